@@ -1,0 +1,227 @@
+#pragma once
+// The engine model: owns the real-time callback state, the effect graph and the graph-walk
+// binding, and carries transport, punch, loop and track flags. Lives on the main thread; the
+// audio thread only ever sees the published AudioCallbackState.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <QVariant>
+
+namespace zv {
+
+class AudioCallbackState;
+class AudioGraphState;
+class ForthGraphWalkDylib;
+class ForthRecordEngine;
+
+class ZelvarEngine {
+public:
+    // Engine-side marker (the timeline's markers live in EngineState).
+    struct EngineMarker {
+        std::string name;
+        uint64_t position = 0;
+    };
+
+    struct AutomationPt {
+        uint64_t position = 0;
+        float value = 0.0f;
+        std::string curve = "linear";
+        float cx = 0.0f;
+        float cy = 0.0f;
+    };
+
+    struct ProjectClip {
+        std::string file;
+        uint64_t startSample = 0;
+        uint64_t endSample = 0;
+    };
+
+    struct ProjectTrack {
+        std::string name;
+        std::string trackType = "audio";
+        float volume = 1.0f;
+        float pan = 0.0f;
+        bool muted = false;
+        bool soloed = false;
+        std::vector<ProjectClip> clips;
+        std::map<std::string, std::vector<AutomationPt>> automation;
+    };
+
+    struct ProjectSnapshot {
+        std::string description;
+        std::vector<ProjectTrack> tracks;
+    };
+
+    // The four sinks EngineState installs at construction.
+    using NoteOnFn = std::function<void(uint8_t note, uint8_t velocity, uint8_t channel)>;
+    using NoteOffFn = std::function<void(uint8_t note)>;
+    using CCFn = std::function<void(uint8_t controller, uint8_t value, uint8_t channel)>;
+    using HeadlessStartedFn = std::function<void()>;
+
+    struct Callbacks {
+        NoteOnFn onNoteOn;
+        NoteOffFn onNoteOff;
+        CCFn onCC;
+        HeadlessStartedFn onHeadlessStarted;
+    };
+
+    ZelvarEngine(uint32_t sampleRate, uint32_t bufferSize);
+    // Device identifiers are accepted and have no effect on the model.
+    ZelvarEngine(uint32_t sampleRate, uint32_t bufferSize, std::optional<std::string> outputDevice,
+                 std::optional<std::string> inputDevice);
+    ZelvarEngine(uint32_t sampleRate, uint32_t bufferSize, Callbacks callbacks);
+    ~ZelvarEngine();
+    ZelvarEngine(const ZelvarEngine&) = delete;
+    ZelvarEngine& operator=(const ZelvarEngine&) = delete;
+
+    void setCallbacks(Callbacks callbacks);
+
+    // Start and stop (main thread).
+    bool startHeadless();
+    void stop();
+    bool start();
+
+    // Transport and flags.
+    void play();
+    void pause();
+    bool transportStop();
+    bool seek(uint64_t sample);
+    uint64_t position() const;
+    bool isPlaying() const;
+    float tempo() const { return _tempo; }
+    void setTempo(float bpm) { _tempo = bpm; }
+    bool isPunchEnabled() const { return _isPunchEnabled; }
+    void setPunchEnabled(bool enabled) { _isPunchEnabled = enabled; }
+    void setPunchPoints(uint64_t in, uint64_t out) { _punchIn = in; _punchOut = out; }
+    uint64_t punchIn() const { return _punchIn; }
+    uint64_t punchOut() const { return _punchOut; }
+    void setLoopPoints(uint64_t start, uint64_t end);
+    uint64_t loopStart() const { return _loopStart; }
+    uint64_t loopEnd() const { return _loopEnd; }
+    void setMasterGain(float gain);
+    void setMonitoring(bool on) { _isMonitoring = on; }
+    bool isMonitoring() const { return _isMonitoring; }
+    bool isRecording() const { return _isRecording; }
+    bool graphWalkActive() const { return graphWalk != nullptr; }
+    static uint64_t getAudioCallbackPtr();
+    bool cancelBounce();
+    bool isBouncing() const { return _isBouncing; }
+    bool isMidiRecordArmed() const { return _isMidiRecordArmed; }
+    void midiRecordArm(uint32_t trackIndex);
+    void midiRecordDisarm() { _isMidiRecordArmed = false; }
+    bool isAutoRecording() const { return _isAutoRecording; }
+    void autoRecordStart() { _isAutoRecording = true; }
+    void autoRecordStop() { _isAutoRecording = false; }
+
+    // Per-node curves, forwarded to the graph state.
+    void setBendCurve(uint32_t nodeId, std::span<const float> times, std::span<const float> scales);
+    void setDriveCurve(uint32_t nodeId, std::span<const float> times, std::span<const float> values);
+    void setSpectralCurve(uint32_t nodeId, std::span<const float> times,
+                          std::span<const float> values);
+    void setTimeWarpCurve(uint32_t nodeId, std::span<const float> times,
+                          std::span<const float> values);
+
+    // Latest finished scope block, interleaved stereo; a view into scopeBuffer.
+    std::span<const float> readScope();
+
+    // Mixer controls of one graph node: heard through the graph walk. Mute silences the node;
+    // while any node is soloed, the nodes that are not soloed are silent.
+    bool setTrackGain(uint32_t nodeId, float gain);
+    bool setTrackPan(uint32_t nodeId, float pan);
+    bool setTrackBypass(uint32_t nodeId, bool bypass);
+    bool setTrackMute(uint32_t nodeId, bool muted);
+    bool setTrackSolo(uint32_t nodeId, bool soloed);
+    // Send level of one node into send bus A or B (bus 0 or 1); 0 = no send.
+    void setSendLevel(uint32_t gainNodeId, float level) { setSendLevel(gainNodeId, 0, level); }
+    bool setSendLevel(uint32_t nodeId, uint32_t bus, float level);
+
+    // Operations that have no engine behaviour of their own.
+    std::optional<std::string> loadAudioFile(const std::string& path) { (void)path; return std::nullopt; }
+    void autoRecordArm(uint32_t paramId) { (void)paramId; }
+    void autoRecordDisarm(uint32_t paramId) { (void)paramId; }
+    void autoRecordSetTrack(uint32_t trackIndex) { (void)trackIndex; }
+    void runBenchmark() {}
+    std::optional<std::string> getBenchmarkResults() const { return std::nullopt; }
+    std::optional<std::string> getProjectBends() const { return std::nullopt; }
+    void setProjectBends(const std::string& json) { (void)json; }
+    uint32_t mpeVoiceCount() const { return 0; }
+    void mpeConfigureZone(uint32_t zone, uint32_t numChannels) { (void)zone; (void)numChannels; }
+
+    // Owned objects (shared with the callback state; the audio thread holds only the published
+    // raw pointer).
+    std::shared_ptr<AudioCallbackState> callbackState;
+    std::shared_ptr<AudioGraphState> graphState;
+    std::shared_ptr<ForthGraphWalkDylib> graphWalk;
+    std::vector<float> scopeBuffer;
+    uint32_t sampleRate;
+    uint32_t bufferSize;
+    std::vector<ProjectSnapshot> undoStack;
+    std::vector<ProjectSnapshot> redoStack;
+
+    float _tempo = 120.0f;
+    bool _isMonitoring = false;
+    bool _isRecording = false;
+    bool _isPunchEnabled = false;
+    uint64_t _punchIn = 0;
+    uint64_t _punchOut = 0;
+    bool _isMidiRecordArmed = false;
+    bool _isAutoRecording = false;
+    uint64_t _loopStart = 0;
+    uint64_t _loopEnd = 0;
+    std::vector<ProjectTrack> projectTracks;
+    bool _isBouncing = false;
+
+    // MIDI input state (the MIDI input code owns the client; these are the engine's slots).
+    uint32_t midiClient = 0;
+    uint32_t midiInputPort = 0;
+    std::mutex midiLock;
+    std::vector<QVariantMap> midiEventQueue;
+    std::map<uint8_t, uint32_t> ccToParamMap;
+    std::optional<uint32_t> learnParamId;
+    // The MIDI learn store is owned by the MIDI code; stop() flushes it through this hook, and
+    // teardown calls forthMidiDestroy.
+    std::function<void()> flushMidiLearnStore;
+    std::function<void()> forthMidiDestroy;
+
+    NoteOnFn onNoteOn;
+    NoteOffFn onNoteOff;
+    CCFn onCC;
+    HeadlessStartedFn onHeadlessStarted;
+    std::vector<std::string> connectedSources;
+    std::function<void(const std::vector<std::string>&)> onMidiSourcesChanged;
+
+    std::shared_ptr<ForthRecordEngine> forthRecordEngine;   // created on first use
+    std::optional<std::string> currentRecordingPath;
+    float bounceProgress = 0.0f;
+    std::vector<EngineMarker> markers;
+
+    // Loaded audio: allocated with new float[] by the loader; the engine frees it at teardown once
+    // no reader can reach it.
+    float* loadedSampleBuffer = nullptr;
+    int64_t loadedSampleCount = 0;
+    uint64_t loadedFrameCount = 0;
+    uint32_t loadedChannelCount = 0;
+    uint32_t loadedSampleRateValue = 0;
+    float _clipPitchSemitones = 0.0f;
+    float _clipStretchRatio = 1.0f;
+    bool _formantPreservation = false;
+    uint32_t _stretchQuality = 1;
+
+private:
+    struct NodeMix {
+        float gain = 1.0f;
+        bool muted = false;
+        bool soloed = false;
+    };
+    void applyNodeGains();
+    std::map<uint32_t, NodeMix> nodeMix_;
+};
+
+} // namespace zv
