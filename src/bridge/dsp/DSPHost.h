@@ -1,0 +1,132 @@
+#pragma once
+// The DSP host: one 64 KiB code page of sixteen 4 KiB slots, the buffers loaded code receives,
+// the 16 KiB factory parameter block and the 4 KiB extended parameter buffer. The main thread
+// loads code and writes parameters; the audio thread only calls processFactory/processChoir.
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bridge/dsp/FactoryMIDIQueue.h"
+
+namespace zv {
+
+struct FactoryProgram;
+
+class DSPHost {
+public:
+    static constexpr std::size_t kSlotCount = 16;
+    static constexpr std::size_t kSlotBytes = 4096;
+    static constexpr std::size_t jitPageSize = 65536;
+    static constexpr std::size_t kDelayFloats = 48003;
+    static constexpr std::size_t kSendFloats = 1024;
+    static constexpr std::size_t kVizFloats = 64;
+    static constexpr std::size_t kExtParamFloats = 1024;
+    static constexpr std::size_t kFactoryBlockBytes = 16384;
+    static constexpr std::size_t kDregBytes = 256;
+    static constexpr std::size_t kVoiceStateCount = 6;
+    static constexpr std::size_t kStageArenaFloats = 15 * 48000;
+    static constexpr std::size_t kMaxRenderFrames = 1024;
+    static constexpr std::size_t kWaveTableFloat = 32768;
+    static constexpr std::size_t kWaveTableFloats = 1025;
+
+    // No graphics device on this platform: the visualisation buffer is plain memory.
+    DSPHost();
+    ~DSPHost();
+    DSPHost(const DSPHost&) = delete;
+    DSPHost& operator=(const DSPHost&) = delete;
+
+    // Reserves the page (no access); true when it exists afterwards.
+    bool initJIT();
+    // Copies code into the page at a slot: mapped read-write, copied, then read-execute for good.
+    // Refuses an empty or oversized image, a bad slot and any slot that already holds code.
+    bool loadBinaryAtSlot(std::span<const uint8_t> data, int64_t slot);
+    bool loadFactoryBinary();
+    bool loadChoirBinary();
+
+    // Audio thread. True when the code ran (or, for the factory, its native fallback).
+    bool processFactory(float* output, int64_t frames, void* dregState);
+    bool processChoir(float* output, int64_t frames, void* dregState);
+
+    void initFactoryMIDI(int64_t oscStageIndex, int64_t envStageIndex);
+    // Refused (false, nothing written) when the program does not fit or names a P-function
+    // without code.
+    bool writeFactoryProgram(const FactoryProgram& program);
+    void drainFactoryMIDIQueue();
+    bool pushFactoryMIDIEvent(FactoryMIDIQueue::EventType type, uint8_t note, float velocity,
+                              float freq);
+
+    // Plain 32-bit stores into the factory parameter block. Offsets outside the block or not a
+    // multiple of 4 are ignored.
+    void writeExtParamFloat(int64_t byteOffset, float value);
+    void writeExtParamUInt32(int64_t byteOffset, uint32_t value);
+    float readFactoryFloat(int64_t byteOffset) const;
+    uint32_t readFactoryUInt32(int64_t byteOffset) const;
+
+    void loadSampleToDelay(const float* data, int64_t frames, int64_t channels);
+    void writeVuzuVedaTable(const float* table, int64_t count);
+    void resetVoiceState(int64_t index);
+    void zeroChoirVoiceState(int64_t voice);
+    void writePerVoiceIdentity(int64_t voice, std::span<const float> scalars,
+                               std::span<const float> formants);
+
+    void setPosition(uint64_t posInt, float posFrac);
+    // The caller keeps the samples alive while the host may read them.
+    void loadSource(const float* ptr, uint64_t lengthFrames, uint32_t channels);
+
+    int64_t activeSlotCount() const;
+    std::array<int64_t, kSlotCount> slotSizes() const;
+    int64_t loadedBinarySize() const;
+    bool isVMCreated() const { return jitPage_ != nullptr; }
+    bool vcpuCreated() const { return jitPage_ != nullptr; }
+
+    // Runs the factory code through the native table instead of the page (set when the system
+    // refuses an executable mapping, or by tests to compare the two).
+    bool usingNativeFactory() const { return useNativeFactory_; }
+    void setUseNativeFactory(bool native) { useNativeFactory_ = native; }
+
+    // Code address of a slot (null without a page). Tests only.
+    const void* slotAddress(int64_t slot) const;
+
+    // Buffers the loaded code receives. All allocated and zeroed by the constructor.
+    float* delayBuffer = nullptr;
+    float* sendABuffer = nullptr;
+    float* sendBBuffer = nullptr;
+    float* vizBuffer = nullptr;
+    float* extParamsBuffer = nullptr;
+    uint8_t* factoryParamsBuffer = nullptr;
+    float* packedParamsBuffer = nullptr;
+    uint8_t* fallbackDregState = nullptr;
+    uint8_t* midiScratchBuffer = nullptr;
+    std::array<float*, kVoiceStateCount> voiceStateBuffers{};
+    float* stageDelayArena = nullptr;
+
+    const float* sourcePtr = nullptr;
+    uint64_t sourceLenFrames = 0;
+    uint32_t sourceChannels = 0;
+    bool stereoSource = false;
+    uint64_t posInt = 0;
+    float posFrac = 0;
+
+    // Main thread sets, audio thread reads.
+    std::atomic<bool> factoryLoaded{false};
+    std::atomic<bool> choirLoaded{false};
+    bool timelineBinaryLoaded = false;
+    bool wavetableLoaded = false;
+
+private:
+    bool runCode(int64_t slot, const void* params, uint8_t* block, float* output, int64_t frames,
+                 void* dreg, float* arena, const char* tag);
+    bool loadResource(const char* fileName, std::vector<uint8_t>& out) const;
+
+    uint8_t* jitPage_ = nullptr;
+    std::array<int64_t, kSlotCount> slotBinarySizes_{};
+    std::array<std::atomic<bool>, kSlotCount> slotLoading_{};
+    bool useNativeFactory_ = false;
+    void* allocation_ = nullptr; // one zeroed arena backing every buffer above
+};
+
+} // namespace zv
