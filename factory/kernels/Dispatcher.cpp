@@ -1,0 +1,178 @@
+// The factory code's entry: runs the program held in the factory parameter block over one buffer.
+// Per frame: consume pending MIDI events (at most 16), clear the bus, run every stage, add main
+// lane 0 to both output channels. Stage words name kernels by code offset; a word that matches
+// no kernel leaves its stage silent.
+#include "KernelCommon.h"
+using namespace zvk;
+
+#ifdef ZV_FACTORY_NATIVE
+extern "C" {
+uint32_t zvk_native_offsets[39] = {
+    0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+    0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+    0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+    0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+    0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+    0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+}
+#endif
+
+namespace {
+
+
+struct Resolved {
+    ZvKernelFn fn;
+    uint32_t pnum;
+};
+
+inline uint32_t kernelOffset(ZvKernelFn fn, uint32_t pnum) {
+#ifdef ZV_FACTORY_NATIVE
+    (void)fn;
+    return zvk_native_offsets[pnum];
+#else
+    (void)pnum;
+    // pc-relative addresses: the difference is the kernel's offset in the code section
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(fn) -
+                                 reinterpret_cast<uintptr_t>(&zvk_entry));
+#endif
+}
+
+// Kernel and P-number for a stage word's offset; null when no kernel lives there. A chain of
+// compares rather than a table: a table of addresses would need relocations.
+Resolved resolve(uint32_t offset) {
+#define ZVK_TRY(fn, p) \
+    if (kernelOffset(fn, p) == offset) return Resolved{fn, p};
+    ZVK_TRY(zvk_p01_arithmetic, 1)
+    ZVK_TRY(zvk_p02_waveshaper, 2)
+    ZVK_TRY(zvk_p03_biquad, 3)
+    ZVK_TRY(zvk_p04_delay, 4)
+    ZVK_TRY(zvk_p05_oscillator, 5)
+    ZVK_TRY(zvk_p06_envelope, 6)
+    ZVK_TRY(zvk_p07_gain, 7)
+    ZVK_TRY(zvk_p08_signalMultiply, 8)
+    ZVK_TRY(zvk_p09_modRouter, 9)
+    ZVK_TRY(zvk_p10_squarePulse, 10)
+    ZVK_TRY(zvk_p11_triangle, 11)
+    ZVK_TRY(zvk_p12_wavetable, 12)
+    ZVK_TRY(zvk_p13_sine, 13)
+    ZVK_TRY(zvk_p14_noise, 14)
+    ZVK_TRY(zvk_p15_slewLimiter, 15)
+    ZVK_TRY(zvk_p16_recurrence, 16)
+    ZVK_TRY(zvk_p17_additive, 17)
+    ZVK_TRY(zvk_p18_samplePlayer, 18)
+#undef ZVK_TRY
+    return Resolved{nullptr, 0};
+}
+
+inline uint32_t loadU32(const uint8_t* p) { return *reinterpret_cast<const zvk_u32_alias*>(p); }
+
+// A note location names stage k when it is a multiple of 64 and k < n.
+inline int32_t locationStage(uint32_t loc, uint32_t n) {
+    if (loc & 63u) return -1;
+    uint32_t k = loc >> 6;
+    return k < n ? static_cast<int32_t>(k) : -1;
+}
+
+__attribute__((noinline)) void applyEvent(uint8_t* block, const Resolved* stages, uint32_t n, const uint8_t* ev) {
+    uint32_t type = loadU32(ev);
+    float velocity = *reinterpret_cast<const zvk_f32_alias*>(ev + 8);
+    float freq = *reinterpret_cast<const zvk_f32_alias*>(ev + 12);
+    int32_t osc = locationStage(loadU32(block + ZV_MIDI_OSC_LOCATION), n);
+    int32_t envk = locationStage(loadU32(block + ZV_MIDI_ENV_LOCATION), n);
+    if (type == 1u) {
+        if (osc >= 0) {
+            float* c = reinterpret_cast<zvk_f32_alias*>(block + ZV_STAGE_CONTEXT_BASE + 64 * osc);
+            uint32_t p = stages[osc].pnum;
+            if (p == 5u || p == 10u || p == 11u || p == 12u || p == 24u) {
+                c[0] = freq;
+            } else if (p == 16u) {
+                float t = freq * (1.0f / 48000.0f);
+                c[0] = 2.0f * cosCycles(t);
+                c[2] = 0.0f;
+                c[3] = -sinCycles(t);
+            }
+        }
+        if (envk >= 0) {
+            float* c = reinterpret_cast<zvk_f32_alias*>(block + ZV_STAGE_CONTEXT_BASE + 64 * envk);
+            uint32_t p = stages[envk].pnum;
+            if (p == 6u) {
+                c[4] = 1.0f;
+                setBits(c + 6, 1u);
+            } else if (p == 21u) {
+                c[4] = 1.0f;
+                c[8] = velocity;
+            }
+        }
+    } else if (type == 2u) {
+        if (envk >= 0) {
+            float* c = reinterpret_cast<zvk_f32_alias*>(block + ZV_STAGE_CONTEXT_BASE + 64 * envk);
+            uint32_t p = stages[envk].pnum;
+            if (p == 6u || p == 21u) c[4] = 0.0f;
+        }
+    }
+}
+
+// NaN to 0, everything else clamped to the bus limit; four lanes at once.
+inline zv_v4 busSane(zv_v4 x) {
+    const zv_v4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const zv_v4 lo = {-kBusLimit, -kBusLimit, -kBusLimit, -kBusLimit};
+    const zv_v4 hi = {kBusLimit, kBusLimit, kBusLimit, kBusLimit};
+    x = x == x ? x : zero;
+    x = x > lo ? x : lo;
+    return x < hi ? x : hi;
+}
+
+} // namespace
+
+ZVK_EXPORT __attribute__((section(".text.entry"))) void zvk_entry(const DspInvocation* inv) {
+    uint8_t* block = inv->block;
+    float* out = inv->output;
+    uint64_t frames = inv->frames > uint64_t(ZV_MAX_FRAMES) ? uint64_t(ZV_MAX_FRAMES) : inv->frames;
+    if (!block || !out || frames == 0) return;
+
+    uint32_t count = loadU32(block);
+    uint32_t n = count < uint32_t(ZV_MAX_STAGES) ? count : uint32_t(ZV_MAX_STAGES);
+
+    Resolved stages[ZV_MAX_STAGES];
+    ZvStageEnv envs[ZV_MAX_STAGES];
+    for (uint32_t k = 0; k < n; ++k) {
+        uint32_t word = loadU32(block + 4 + 4 * k);
+        stages[k] = resolve(word & ZV_OFFSET_MASK);
+        envs[k].block = block;
+        envs[k].delay = inv->delay;
+        envs[k].arena = inv->stageDelayArena ? inv->stageDelayArena + ZV_STAGE_ARENA_FLOATS * k
+                                             : nullptr;
+        envs[k].aux = (word & ZV_AUX_BIT) ? 1u : 0u;
+        envs[k].stage = k;
+    }
+
+    uint32_t* writeCount = reinterpret_cast<uint32_t*>(block + ZV_MIDI_WRITE);
+    uint32_t* readCount = reinterpret_cast<uint32_t*>(block + ZV_MIDI_READ);
+
+    for (uint64_t i = 0; i < frames; ++i) {
+        uint32_t w = __atomic_load_n(writeCount, __ATOMIC_ACQUIRE);
+        uint32_t r = __atomic_load_n(readCount, __ATOMIC_RELAXED);
+        uint32_t pending = w - r;
+        if (pending > ZV_MIDI_RING_SLOTS) pending = ZV_MIDI_RING_SLOTS;
+        for (uint32_t e = 0; e < pending; ++e) {
+            const uint8_t* ev = block + ZV_MIDI_EVENTS + ZV_MIDI_EVENT_BYTES * (r % ZV_MIDI_RING_SLOTS);
+            applyEvent(block, stages, n, ev);
+            r += 1;
+            __atomic_store_n(readCount, r, __ATOMIC_RELEASE);
+        }
+
+        ZvBus bus;
+        bus.main = zv_v4{0.0f, 0.0f, 0.0f, 0.0f};
+        bus.aux = bus.main;
+        for (uint32_t k = 0; k < n; ++k) {
+            if (!stages[k].fn) continue;
+            float* ctx = reinterpret_cast<zvk_f32_alias*>(block + ZV_STAGE_CONTEXT_BASE + 64 * k);
+            stages[k].fn(ctx, &bus, &envs[k]);
+            // every stage hands on finite, bounded values, whatever its context held
+            bus.main = busSane(bus.main);
+            bus.aux = busSane(bus.aux);
+        }
+        out[2 * i] += bus.main[0];
+        out[2 * i + 1] += bus.main[0];
+    }
+}

@@ -1,0 +1,7 @@
+// P8 signal multiply: main * (center + depth * aux), the aux bus carrying the modulator.
+#include "KernelCommon.h"
+using namespace zvk;
+
+ZVK_EXPORT void zvk_p08_signalMultiply(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+    emitProcessor(bus, env, bus->main[0] * (ctx[1] + ctx[0] * bus->aux[0]));
+}

@@ -1,0 +1,30 @@
+// P10 square/pulse: band-limited. Context: freq, amp, 1/sr, width, phase, three floats of edge
+// state. High while phase < width.
+#include "KernelCommon.h"
+using namespace zvk;
+
+ZVK_EXPORT void zvk_p10_squarePulse(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+    float inc = phaseIncrement(ctx[0], ctx[2]);
+    float amp = sane(ctx[1], -1e6f, 1e6f);
+    float width = sane(ctx[3], 0.0f, 1.0f);
+    float* st = ctx + 5;
+    edgeSanitize(st);
+    float c[3];
+    edgeBegin(c, st);
+    float p0 = phase01(ctx[4]);
+    float p = p0 + inc;
+    if (inc > 0.0f) {
+        if (p >= 1.0f) {
+            p -= 1.0f;
+            // falling edge before the wrap when width was still ahead
+            if (p0 < width) zvk_edge_add(c, -2.0f * amp, clamp((p + 1.0f - width) / inc, 0.0f, 0.999999f));
+            if (width > 0.0f) zvk_edge_add(c, 2.0f * amp, clamp(p / inc, 0.0f, 0.999999f));
+            if (p >= width && width > 0.0f) zvk_edge_add(c, -2.0f * amp, clamp((p - width) / inc, 0.0f, 0.999999f));
+        } else if (p0 < width && p >= width) {
+            zvk_edge_add(c, -2.0f * amp, clamp((p - width) / inc, 0.0f, 0.999999f));
+        }
+    }
+    ctx[4] = p;
+    float naive = p < width ? amp : -amp;
+    emitGenerator(bus, env, edgeEnd(naive, c, st));
+}
