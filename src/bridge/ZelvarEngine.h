@@ -214,14 +214,6 @@ public:
     bool _formantPreservation = false;
     uint32_t _stretchQuality = 1;
 
-private:
-    struct NodeMix {
-        float gain = 1.0f;
-        bool muted = false;
-        bool soloed = false;
-    };
-    void applyNodeGains();
-    std::map<uint32_t, NodeMix> nodeMix_;
 };
 
 } // namespace zv

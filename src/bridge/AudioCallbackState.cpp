@@ -1,0 +1,209 @@
+#include "bridge/AudioCallbackState.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "bridge/AudioGraphState.h"
+#include "bridge/SMEBatchProcessor.h"
+#include "bridge/dsp/DSPHost.h"
+
+namespace zv {
+
+const char* audioPathName(AudioPath p) {
+    switch (p) {
+    case AudioPath::factory: return "factory";
+    case AudioPath::waveform: return "waveform";
+    case AudioPath::none: return "none";
+    }
+    return "none";
+}
+
+namespace {
+
+void* zeroed(size_t bytes) {
+    void* p = std::calloc(1, std::max<size_t>(bytes, 1));
+    if (p == nullptr) std::abort();
+    return p;
+}
+
+} // namespace
+
+VCPUInstrumentState::VCPUInstrumentState(int64_t slot) : codeSlot(slot) {
+    params = static_cast<float*>(zeroed(512 * sizeof(float)));
+    dregState = static_cast<uint8_t*>(zeroed(256));
+    scratch = static_cast<float*>(zeroed(2048 * sizeof(float)));
+}
+
+VCPUInstrumentState::~VCPUInstrumentState() {
+    std::free(params);
+    std::free(dregState);
+    std::free(scratch);
+}
+
+void VCPUInstrumentState::resetInstrument() { std::memset(dregState, 0, 256); }
+
+template <class T>
+T* AudioCallbackState::block(int64_t count) {
+    void* p = zeroed(static_cast<size_t>(count) * sizeof(T));
+    blocks_.push_back(p);
+    return static_cast<T*>(p);
+}
+
+AudioCallbackState::AudioCallbackState(std::shared_ptr<AudioGraphState> graph,
+                                       std::shared_ptr<ForthGraphWalkDylib> walk)
+    : graphState(std::move(graph)), graphWalk(std::move(walk)) {
+    // No GPU buffers on this platform: the scope halves are ordinary memory.
+    scopeBufferA = block<float>(kScopeFloats);
+    scopeBufferB = block<float>(kScopeFloats);
+    automationRampBuffer = block<float>(3 * kMaxRamps);
+    factoryMonoScratch = block<float>(2048);
+    factoryDregState = block<uint8_t>(256);
+    choirDregState = block<uint8_t>(256);
+    choirMonoScratch = block<float>(2048);
+    bulletWaveform = block<float>(4096);
+    vuzuvedaWaveform = block<float>(4096);
+    vuzuvedaVoicePhases = block<double>(4);
+    vuzuvedaVoiceIncs = block<double>(4);
+    vuzuvedaVoiceVels = block<float>(4);
+    vuzuvedaVoiceGates = block<int32_t>(4);
+    vuzuvedaDriftPhases = block<float>(4);
+    for (int i = 0; i < 4; ++i) vuzuvedaDriftPhases[i] = 0.25f * static_cast<float>(i);
+    vuzuvedaFormantState = block<float>(12);
+    vuzuvedaFormantCoeffs = block<float>(15);
+    sendBufferA = block<float>(kSendFloats);
+    sendBufferB = block<float>(kSendFloats);
+    sendScratchA = block<float>(kSendFloats);
+    sendScratchB = block<float>(kSendFloats);
+    printCaptureBuffer = block<float>(kPrintCaptureFloats);
+    arpStepNoteFreqs = block<float>(kArpSteps);
+    arpStepNoteFreqsInputOrder = block<float>(kArpSteps);
+    arpSequenceBuffer = block<int8_t>(kArpSteps);
+    arpStepVelocities = block<float>(kArpSteps);
+    arpStepEnabled = block<bool>(kArpSteps);
+    arpStepTies = block<bool>(kArpSteps);
+    arpStepGates = block<float>(kArpSteps);
+    arpStepTranspose = block<int8_t>(kArpSteps);
+    arpEuclideanMask = block<bool>(kArpSteps);
+    arpStepShapes = block<int8_t>(kArpSteps);
+    arpStepProbabilities = block<uint8_t>(kArpSteps);
+    arpStepRatchets = block<uint8_t>(kArpSteps);
+    for (int64_t i = 0; i < kArpSteps; ++i) {
+        arpStepNoteFreqs[i] = 440.0f;
+        arpStepNoteFreqsInputOrder[i] = 440.0f;
+        arpStepVelocities[i] = 0.8f;
+        arpStepEnabled[i] = true;
+        arpEuclideanMask[i] = true;
+        arpStepShapes[i] = -1;
+        arpStepProbabilities[i] = 100;
+        arpStepRatchets[i] = 1;
+    }
+    vintagePolySeqSteps = block<bool>(64);
+    for (auto& a : choirVoiceOnsetAge) a.store(0xFFFFFFFFu, std::memory_order_relaxed);
+    for (auto& d : vintagePolyVintageDrift) d.store(1.0f, std::memory_order_relaxed);
+    vcpuInstrumentStates.reserve(16);
+    for (int64_t s = 0; s < 16; ++s)
+        vcpuInstrumentStates.push_back(std::make_unique<VCPUInstrumentState>(s));
+}
+
+AudioCallbackState::~AudioCallbackState() {
+    for (void* p : blocks_) std::free(p);
+}
+
+void AudioCallbackState::stop() {
+    running = false;
+    position = 0;
+    if (DSPHost* host = dspHost.load()) host->setPosition(0, 0.0f);
+}
+
+void AudioCallbackState::seek(uint64_t sample) {
+    position = sample;
+    if (DSPHost* host = dspHost.load()) host->setPosition(sample, 0.0f);
+}
+
+void AudioCallbackState::setAutomationRamps(std::span<const AutomationRamp> ramps) {
+    const int64_t n = std::min<int64_t>(static_cast<int64_t>(ramps.size()), kMaxRamps);
+    for (int64_t i = 0; i < n; ++i) {
+        rt::store(automationRampBuffer, 3 * i, static_cast<float>(ramps[i].paramIndex));
+        rt::store(automationRampBuffer, 3 * i + 1, ramps[i].startVal);
+        rt::store(automationRampBuffer, 3 * i + 2, ramps[i].endVal);
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    automationRampCount.store(n, std::memory_order_release);
+}
+
+int64_t AudioCallbackState::getAutomationRampCount() const {
+    const int64_t n = automationRampCount.load(std::memory_order_acquire);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return std::clamp<int64_t>(n, 0, kMaxRamps);
+}
+
+std::tuple<float, float, float> AudioCallbackState::getAutomationRamp(int64_t i) const {
+    return {rt::load(automationRampBuffer, 3 * i), rt::load(automationRampBuffer, 3 * i + 1),
+            rt::load(automationRampBuffer, 3 * i + 2)};
+}
+
+// ---- hand-over ---------------------------------------------------------------------------------
+
+std::atomic<uint64_t> audioCallbackHeartbeat{0};
+
+namespace {
+std::atomic<AudioCallbackState*> g_globalCallbackStateRaw{nullptr};
+std::shared_ptr<AudioCallbackState> g_retiredCallbackState; // main thread only
+std::atomic<int64_t> g_callbackGeneration{0};
+int64_t g_retiredAtGeneration = 0; // main thread only
+// Publishing may also happen on a loader queue; the control side is serialised (the audio
+// thread never takes this lock).
+std::mutex g_handoverLock;
+} // namespace
+
+uint64_t readAudioCallbackHeartbeat() { return audioCallbackHeartbeat.load(std::memory_order_relaxed); }
+
+int64_t readCallbackGeneration() {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return g_callbackGeneration.load(std::memory_order_acquire);
+}
+
+void incrementCallbackGeneration() {
+    // Only the render thread writes it; release orders every access to the state before it.
+    g_callbackGeneration.store(g_callbackGeneration.load(std::memory_order_relaxed) + 1,
+                               std::memory_order_release);
+}
+
+void releaseRetiredStateIfSafe() {
+    std::lock_guard lock(g_handoverLock);
+    if (!g_retiredCallbackState) return;
+    if (readCallbackGeneration() >= g_retiredAtGeneration + 2) g_retiredCallbackState.reset();
+}
+
+void setGlobalCallbackState(const std::shared_ptr<AudioCallbackState>& state) {
+    releaseRetiredStateIfSafe();
+    std::lock_guard lock(g_handoverLock);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    g_globalCallbackStateRaw.store(state.get(), std::memory_order_release);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+AudioCallbackState* loadGlobalCallbackState() {
+    return g_globalCallbackStateRaw.load(std::memory_order_acquire);
+}
+
+void clearGlobalCallbackState() {
+    std::lock_guard lock(g_handoverLock);
+    AudioCallbackState* raw = g_globalCallbackStateRaw.load(std::memory_order_acquire);
+    if (raw != nullptr) {
+        // The global pointer never owns; the engine model's reference is shared from here.
+        // A published state always comes from a shared_ptr (setGlobalCallbackState).
+        g_retiredCallbackState = raw->shared_from_this();
+    }
+    g_retiredAtGeneration = g_callbackGeneration.load(std::memory_order_acquire);
+    g_globalCallbackStateRaw.store(nullptr, std::memory_order_release);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+bool hasRetiredCallbackState() {
+    std::lock_guard lock(g_handoverLock);
+    return static_cast<bool>(g_retiredCallbackState); }
+
+} // namespace zv

@@ -1,0 +1,418 @@
+#include "bridge/HostAudioCallback.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
+
+#include "bridge/AudioCallbackState.h"
+#include "bridge/AudioGraphState.h"
+#include "bridge/Modulation.h"
+#include "bridge/SMEBatchProcessor.h"
+#include "bridge/dsp/DSPHost.h"
+
+namespace zv {
+
+using rt::ld;
+using rt::st;
+
+namespace {
+
+void writeStderr(const char* line) {
+    // One write call: no stdio buffer, no lock.
+    ssize_t n = ::write(2, line, std::strlen(line));
+    (void)n;
+}
+
+std::atomic<NanReportSink> g_nanSink{&writeStderr};
+
+uint64_t monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1'000'000'000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+// Denormals would stall the filters; set flush-to-zero once per render thread.
+void setFlushToZero() {
+    thread_local bool done = false;
+    if (done) return;
+    done = true;
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_setcsr(_mm_getcsr() | 0x8040);
+#elif defined(__aarch64__)
+    uint64_t fpcr;
+    asm volatile("mrs %0, fpcr" : "=r"(fpcr));
+    asm volatile("msr fpcr, %0" ::"r"(fpcr | (1ull << 24)));
+#endif
+}
+
+float* factoryParams(DSPHost* h) { return reinterpret_cast<float*>(h->factoryParamsBuffer); }
+
+char* appendText(char* p, char* end, const char* s) {
+    while (*s != '\0' && p < end) *p++ = *s++;
+    return p;
+}
+
+void reportNaN(AudioCallbackState& s) {
+    char line[256];
+    char* p = line;
+    char* end = line + sizeof(line) - 2;
+    auto flag = [](bool b) { return b ? "true" : "false"; };
+    p = appendText(p, end, "[AUDIO] NaN/Inf detected in output! path=");
+    p = appendText(p, end, audioPathName(ld(s.activeAudioPath)));
+    p = appendText(p, end, " factoryActive=");
+    p = appendText(p, end, flag(ld(s.factoryActive)));
+    p = appendText(p, end, " arpActive=");
+    p = appendText(p, end, flag(ld(s.arpStepActive)));
+    p = appendText(p, end, " psModActive=");
+    p = appendText(p, end, flag(ld(s.psModActive)));
+    p = appendText(p, end, " choirActive=");
+    p = appendText(p, end, flag(ld(s.choirActive)));
+    *p++ = '\n';
+    *p = '\0';
+    g_nanSink.load(std::memory_order_relaxed)(line);
+}
+
+float waveRead(const float* w, int64_t L, double pos) {
+    const double fl = std::floor(pos);
+    int64_t i = static_cast<int64_t>(fl) % L;
+    if (i < 0) i += L;
+    const int64_t j = (i + 1) % L;
+    const float a = rt::load(w, i);
+    const float b = rt::load(w, j);
+    return a + (b - a) * static_cast<float>(pos - fl);
+}
+
+void renderFactoryPath(AudioCallbackState& s, float* out, int64_t F, DSPHost* h) {
+    if (ld(s.arpStepActive) && ld(s.arpStepNoteCount) > 0) {
+        arpStepCheck(s, F);
+        arpModulate(s, F);
+    }
+    if (ld(s.vintagePolySeqActive) && h != nullptr) {
+        const int64_t sps = ld(s.vintagePolySeqSamplesPerStep);
+        if (sps >= 1) {
+            const int64_t elapsed = ld(s.vintagePolySeqElapsedSamples) + F;
+            if (elapsed < sps) {
+                st(s.vintagePolySeqElapsedSamples, elapsed);
+            } else {
+                st(s.vintagePolySeqElapsedSamples, elapsed - sps);
+                const int64_t len = std::clamp<int64_t>(ld(s.vintagePolySeqLength), 1, 64);
+                const int64_t idx = (ld(s.vintagePolySeqStepIndex) + 1) % len;
+                st(s.vintagePolySeqStepIndex, idx);
+                const bool on = rt::load(s.vintagePolySeqSteps, idx);
+                const bool open = ld(s.vintagePolySeqGateOpen);
+                if (on && !open) {
+                    for (int k = 116; k < 120; ++k) rt::store(factoryParams(h), k, 1.0f);
+                    st(s.vintagePolySeqGateOpen, true);
+                } else if (!on && open) {
+                    for (int k = 116; k < 120; ++k) rt::store(factoryParams(h), k, 0.0f);
+                    st(s.vintagePolySeqGateOpen, false);
+                }
+            }
+        }
+    }
+    riroDurevModulate(s, F);
+    const float coeff = ld(s.psGlideCoeff);
+    if (ld(s.psGlideActive) && coeff > 0.0f && h != nullptr) {
+        for (int k = 0; k < 4; ++k) {
+            float cur = ld(s.psGlideCurrentFreq[k]);
+            cur += (ld(s.psGlideTargetFreq[k]) - cur) * (1.0f - coeff);
+            st(s.psGlideCurrentFreq[k], cur);
+            if (cur > 0.0f) rt::store(factoryParams(h), 16 + k, cur / 48000.0f);
+        }
+    }
+    if (ld(s.factoryActive) && h != nullptr && h->factoryLoaded.load(std::memory_order_acquire)) {
+        if (h->processFactory(out, F, s.factoryDregState)) {
+            auto* regs = reinterpret_cast<float*>(s.factoryDregState);
+            for (int i = 0; i < 64; ++i) {
+                const float r = regs[i];
+                if (!std::isfinite(r) || (i < 8 && (r > 32.0f || r < -32.0f))) regs[i] = 0.0f;
+            }
+            for (int64_t i = 0; i < 2 * F; ++i) {
+                const float x = out[i];
+                const float a = std::fabs(x);
+                if (a > 0.8f) out[i] = std::copysign(0.8f + 0.2f * std::tanh(3.0f * (a - 0.8f)), x);
+            }
+            // The program's send buses are heard through the callback's sends.
+            const int64_t n = std::min<int64_t>(F, static_cast<int64_t>(DSPHost::kSendFloats));
+            if (h->sendABuffer != nullptr && h->sendBBuffer != nullptr) {
+                for (int64_t i = 0; i < n; ++i) {
+                    s.sendBufferA[i] += h->sendABuffer[i];
+                    s.sendBufferB[i] += h->sendBBuffer[i];
+                }
+            }
+        }
+    }
+    if (ld(s.choirActive) && !ld(s.factoryActive) && h != nullptr &&
+        h->choirLoaded.load(std::memory_order_acquire) && h->extParamsBuffer != nullptr) {
+        choirMicroVariation(s);
+        bool fading[4];
+        for (int v = 0; v < 4; ++v) {
+            const uint32_t age = ld(s.choirVoiceOnsetAge[v]);
+            fading[v] = age < 240;
+            if (fading[v])
+                rt::store(h->extParamsBuffer, 52 + 4 * v,
+                          static_cast<float>(age) / 240.0f * ld(s.choirVoiceTargetVel[v]));
+        }
+        std::memset(s.choirMonoScratch, 0, static_cast<size_t>(F) * sizeof(float));
+        if (h->processChoir(s.choirMonoScratch, F, s.choirDregState)) {
+            for (int64_t i = 0; i < F; ++i) {
+                const float m = 0.5f * s.choirMonoScratch[i];
+                out[2 * i] += m;
+                out[2 * i + 1] += m;
+            }
+        }
+        for (int v = 0; v < 4; ++v) {
+            if (!fading[v]) continue;
+            const uint64_t age = uint64_t(ld(s.choirVoiceOnsetAge[v])) + uint64_t(F);
+            st(s.choirVoiceOnsetAge[v], static_cast<uint32_t>(std::min<uint64_t>(age, 0xFFFFFFFEull)));
+            rt::store(h->extParamsBuffer, 52 + 4 * v, ld(s.choirVoiceTargetVel[v]));
+        }
+    }
+}
+
+void renderWaveformPath(AudioCallbackState& s, float* out, int64_t F) {
+    const int64_t bl = std::min<int64_t>(ld(s.bulletWaveformLength), 4096);
+    if (ld(s.bulletPlaying) && bl > 0) {
+        int64_t pos = ld(s.bulletPosition);
+        if (pos < 0 || pos >= bl) pos = 0;
+        for (int64_t i = 0; i < F; ++i) {
+            const float v = rt::load(s.bulletWaveform, pos);
+            out[2 * i] += v;
+            out[2 * i + 1] += v;
+            if (++pos >= bl) pos = 0;
+        }
+        st(s.bulletPosition, pos);
+        int64_t sent = ld(s.bulletBuffersSent) + 1;
+        if (sent >= ld(s.bulletBufferCap)) sent = 0;
+        st(s.bulletBuffersSent, sent);
+    }
+    const int64_t L = std::min<int64_t>(ld(s.vuzuvedaWaveformLength), 4096);
+    const bool vPlaying = ld(s.vuzuvedaPlaying);
+    if (vPlaying && L > 0) {
+        const double Ld = static_cast<double>(L);
+        const float* w = s.vuzuvedaWaveform;
+        double lastPhase;
+        if (ld(s.vuzuvedaPolyMode) == 0) {
+            double ph = ld(s.vuzuvedaPhase);
+            if (!std::isfinite(ph) || ph < 0.0 || ph >= Ld) ph = 0.0;
+            const double inc = ld(s.vuzuvedaPhaseIncrement);
+            const float vel = ld(s.vuzuvedaVelocity);
+            for (int64_t i = 0; i < F; ++i) {
+                const float v = vel * waveRead(w, L, ph);
+                out[2 * i] += v;
+                out[2 * i + 1] += v;
+                ph += inc;
+                if (ph >= Ld) ph -= Ld;
+                if (ph >= Ld || ph < 0.0 || !std::isfinite(ph)) ph = std::fmod(std::fabs(ph), Ld);
+            }
+            st(s.vuzuvedaPhase, ph);
+            lastPhase = ph;
+        } else {
+            const float d = ld(s.vuzuvedaDriftAmount);
+            if (d > 0.0f) {
+                for (int j = 0; j < 4; ++j) {
+                    float p = rt::load(s.vuzuvedaDriftPhases, j) + static_cast<float>(F) / 48000.0f;
+                    if (p >= 1.0f) p -= 1.0f;
+                    rt::store(s.vuzuvedaDriftPhases, j, p);
+                }
+            }
+            double phase[4], inc[4];
+            float vel[4];
+            bool gate[4];
+            for (int j = 0; j < 4; ++j) {
+                phase[j] = rt::load(s.vuzuvedaVoicePhases, j);
+                if (!std::isfinite(phase[j]) || phase[j] < 0.0 || phase[j] >= Ld) phase[j] = 0.0;
+                inc[j] = rt::load(s.vuzuvedaVoiceIncs, j);
+                if (d > 0.0f)
+                    inc[j] *= 1.0 + d * std::sin(2.0 * std::numbers::pi *
+                                                 rt::load(s.vuzuvedaDriftPhases, j)) * 0.01;
+                vel[j] = rt::load(s.vuzuvedaVoiceVels, j);
+                gate[j] = rt::load(s.vuzuvedaVoiceGates, j) != 0;
+            }
+            for (int64_t i = 0; i < F; ++i) {
+                float sum = 0.0f;
+                for (int j = 0; j < 4; ++j) {
+                    if (!gate[j]) continue;
+                    sum += vel[j] * waveRead(w, L, phase[j]);
+                    phase[j] += inc[j];
+                    if (phase[j] >= Ld) phase[j] -= Ld;
+                    if (phase[j] >= Ld || phase[j] < 0.0 || !std::isfinite(phase[j]))
+                        phase[j] = std::fmod(std::fabs(phase[j]), Ld);
+                }
+                out[2 * i] += 0.25f * sum;
+                out[2 * i + 1] += 0.25f * sum;
+            }
+            for (int j = 0; j < 4; ++j) rt::store(s.vuzuvedaVoicePhases, j, phase[j]);
+            lastPhase = phase[0];
+        }
+        int64_t p = static_cast<int64_t>(std::floor(lastPhase)) % L;
+        st(s.vuzuvedaPosition, p < 0 ? p + L : p);
+    }
+    if (ld(s.vuzuvedaFormantEnabled) && vPlaying) {
+        float c[15];
+        for (int i = 0; i < 15; ++i) c[i] = rt::load(s.vuzuvedaFormantCoeffs, i);
+        float* st4 = s.vuzuvedaFormantState;
+        for (int64_t i = 0; i < F; ++i) {
+            for (int ch = 0; ch < 2; ++ch) {
+                const float x = out[2 * i + ch];
+                float y = 0.0f;
+                for (int k = 0; k < 3; ++k) {
+                    const float* q = c + 5 * k;
+                    float& s1 = st4[4 * k + 2 * ch];
+                    float& s2 = st4[4 * k + 2 * ch + 1];
+                    const float yk = q[0] * x + s1;
+                    s1 = s2 + q[1] * x - q[3] * yk;
+                    s2 = q[2] * x - q[4] * yk;
+                    y += yk;
+                }
+                out[2 * i + ch] = y;
+            }
+        }
+    }
+}
+
+// Steps 5 to 13 for one block of at most kMaxRenderFrames frames.
+void renderBlock(AudioCallbackState& s, float* out, int64_t F) {
+    DSPHost* h = s.dspHost.load(std::memory_order_acquire);
+    if (F > 0) {
+        std::memset(out, 0, static_cast<size_t>(2 * F) * sizeof(float));
+        const size_t n = static_cast<size_t>(std::min<int64_t>(F, AudioCallbackState::kSendFloats));
+        std::memset(s.sendBufferA, 0, n * sizeof(float));
+        std::memset(s.sendBufferB, 0, n * sizeof(float));
+    }
+    // Automation ramps: each sets its parameter to its end value.
+    if (h != nullptr && h->factoryLoaded.load(std::memory_order_acquire)) {
+        const int64_t count = s.getAutomationRampCount();
+        constexpr int64_t kBlockFloats = DSPHost::kFactoryBlockBytes / sizeof(float);
+        for (int64_t i = 0; i < count; ++i) {
+            const auto [index, start, end] = s.getAutomationRamp(i);
+            (void)start;
+            if (!(index >= 0.0f) || index >= static_cast<float>(kBlockFloats)) continue;
+            rt::store(factoryParams(h), static_cast<int64_t>(index), end);
+        }
+    }
+    switch (ld(s.activeAudioPath)) {
+    case AudioPath::factory: renderFactoryPath(s, out, F, h); break;
+    case AudioPath::waveform: renderWaveformPath(s, out, F); break;
+    case AudioPath::none: break;
+    }
+    if (ld(s.printCaptureActive)) {
+        const int64_t pos = std::clamp<int64_t>(ld(s.printCaptureWritePos), 0,
+                                                AudioCallbackState::kPrintCaptureFloats);
+        const int64_t n = std::min(AudioCallbackState::kPrintCaptureFloats - pos, 2 * F);
+        if (n > 0) std::memcpy(s.printCaptureBuffer + pos, out, static_cast<size_t>(n) * sizeof(float));
+        st(s.printCaptureWritePos, pos + n);
+        if (pos + n > AudioCallbackState::kPrintCaptureFloats - 1) st(s.printCaptureActive, false);
+    }
+    if (ld(s.running)) {
+        AudioGraphState* g = s.graphState.get();
+        if (g != nullptr && s.graphWalk && g->populated.load(std::memory_order_acquire) && F > 0) {
+            GraphWalkContext ctx = g->makeContext(static_cast<uint64_t>(F), 2);
+            s.graphWalk->call(ctx);
+            const float* gout = g->outputBuffer;
+            for (int64_t i = 0; i < 2 * F; ++i) out[i] += gout[i];
+            g->mixSends(s.sendBufferA, s.sendBufferB, static_cast<uint64_t>(F), 2);
+        }
+        s.advancePosition(static_cast<uint64_t>(F));
+    }
+    const float retA = ld(s.sendReturnA);
+    const float retB = ld(s.sendReturnB);
+    if ((retA > 0.001f || retB > 0.001f) && F > 0) {
+        const int64_t n = std::min<int64_t>(F, AudioCallbackState::kSendFloats);
+        for (int64_t i = 0; i < n; ++i) {
+            const float v = retB * s.sendBufferB[i] + retA * s.sendBufferA[i];
+            out[2 * i] += v;
+            out[2 * i + 1] += v;
+        }
+    }
+    if (ld(s.smeMasterEQEnabled) && s.smeBatchProcessor) s.smeBatchProcessor->processStereoEQ(out, F);
+    const float g = ld(s.masterGain) * ld(s.midiExpression);
+    if (g != 1.0f)
+        for (int64_t i = 0; i < 2 * F; ++i) out[i] *= g;
+    bool marked = false;
+    for (int64_t i = 0; i < 2 * F; ++i) {
+        const float x = out[i];
+        if (!std::isfinite(x)) {
+            out[i] = 0.0f;
+            marked = true;
+        } else if (x > 1.0f || x < -1.0f) {
+            out[i] = std::tanh(x);
+        }
+    }
+    if (marked && ld(s.nanReportCount) <= 2) {
+        st(s.nanReportCount, ld(s.nanReportCount) + 1);
+        reportNaN(s);
+    }
+}
+
+} // namespace
+
+uint64_t getHostAudioCallbackPtr() { return reinterpret_cast<uint64_t>(&hostAudioCallback); }
+
+void setNanReportSink(NanReportSink sink) { g_nanSink.store(sink != nullptr ? sink : &writeStderr); }
+
+} // namespace zv
+
+extern "C" void hostAudioCallback(const float* input, float* output, uint32_t frames,
+                                  uintptr_t reserved) {
+    using namespace zv;
+    (void)input;
+    (void)reserved;
+    audioCallbackHeartbeat.fetch_add(1, std::memory_order_relaxed);
+    if (output == nullptr) return;
+    AudioCallbackState* sp = loadGlobalCallbackState();
+    if (sp == nullptr) {
+        std::memset(output, 0, size_t(frames) * 2 * sizeof(float));
+        return;
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    AudioCallbackState& s = *sp;
+    setFlushToZero();
+    const uint64_t startNs = monotonicNs();
+
+    // Every buffer the engine owns is sized for kMaxRenderFrames at least: longer host buffers are
+    // rendered block by block.
+    for (uint32_t done = 0; done < frames || done == 0;) {
+        const uint32_t n = std::min(frames - done, kMaxRenderFrames);
+        renderBlock(s, output + size_t(done) * 2, n);
+        done += n;
+        if (n == 0) break;
+    }
+
+    // Meters over the whole buffer.
+    float pl = 0.0f, pr = 0.0f, sl = 0.0f, sr = 0.0f;
+    for (uint32_t i = 0; i < frames; ++i) {
+        const float l = output[2 * i];
+        const float r = output[2 * i + 1];
+        pl = std::max(pl, std::fabs(l));
+        pr = std::max(pr, std::fabs(r));
+        sl += l * l;
+        sr += r * r;
+    }
+    st(s.peakL, pl);
+    st(s.peakR, pr);
+    st(s.rmsL, frames > 0 ? std::sqrt(sl / float(frames)) : 0.0f);
+    st(s.rmsR, frames > 0 ? std::sqrt(sr / float(frames)) : 0.0f);
+
+    // Scope: fill the half the index names, then flip the index.
+    const int32_t wi = s.scopeWriteIndex.load(std::memory_order_relaxed);
+    const int64_t count = std::min<int64_t>(2 * int64_t(frames), AudioCallbackState::kScopeFloats);
+    float* scope = wi == 0 ? s.scopeBufferA : s.scopeBufferB;
+    for (int64_t i = 0; i < count; ++i) rt::store(scope, i, output[i]);
+    (wi == 0 ? s.scopeFrameCountA : s.scopeFrameCountB).store(count / 2, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    s.scopeWriteIndex.store(1 - wi, std::memory_order_release);
+
+    st(s.lastCallbackDurationNs, monotonicNs() - startNs);
+    incrementCallbackGeneration();
+}
