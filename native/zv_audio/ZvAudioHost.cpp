@@ -513,6 +513,7 @@ ZV_EXPORT int64_t _zv_wf_load(const char* path, int64_t length) {
     }
 }
 
+#ifndef ZV_AUDIO_OMIT_SWAP  // a test build leaves it out to show the bridge copes
 ZV_EXPORT int64_t _zv_wf_swap(const char* path, int64_t length) {
     try {
         stopOutput();
@@ -528,6 +529,7 @@ ZV_EXPORT int64_t _zv_wf_swap(const char* path, int64_t length) {
         return 0;
     }
 }
+#endif
 
 ZV_EXPORT void _zv_wf_set_param(uint64_t bits, int64_t index) {
     if (index < 0 || index >= kParamCount) return;  // outside the block: nothing to write

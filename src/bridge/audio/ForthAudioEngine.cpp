@@ -1,0 +1,85 @@
+#include "bridge/audio/ForthAudioEngine.h"
+
+#include "bridge/audio/DylibResolver.h"
+#include "platform/Log.h"
+
+#include <dlfcn.h>
+
+namespace zv {
+
+ForthAudioEngine::ForthAudioEngine(bool stereo) { open(stereo ? "zv_audio_daw" : "zv_audio", stereo); }
+
+ForthAudioEngine::ForthAudioEngine(const QString& libraryName, bool stereo) { open(libraryName, stereo); }
+
+void ForthAudioEngine::open(const QString& libraryName, bool stereo) {
+    const auto path = DylibResolver::resolveLogged(libraryName, "ForthAudioEngine");
+    if (!path) return;
+    // The host's stream threads may outlive this handle, so the library is never unmapped.
+    dlerror();
+    void* handle = ::dlopen(path->toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) {
+        const char* err = dlerror();
+        log::line(std::string("ForthAudioEngine: dlopen failed: ") + (err ? err : "unknown error"));
+        return;
+    }
+    dylib = handle;
+    auto bind = [&](auto& slot, const char* symbol, bool report = true) {
+        void* s = ::dlsym(handle, symbol);
+        if (!s && report) log::line(std::string("ForthAudioEngine: symbol not found: ") + symbol);
+        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(s);
+    };
+    bind(fnInit, "_zv_audio_init");
+    bind(fnLoad, "_zv_wf_load");
+    bind(fnSetParam, "_zv_wf_set_param");
+    bind(fnParamsPtr, "_zv_wf_params_ptr");
+    bind(fnStart, "_zv_audio_start");
+    bind(fnStop, "_zv_audio_stop");
+    bind(fnSwap, "_zv_wf_swap");
+    if (stereo) bind(fnSetCallback, "_zv_set_host_callback");
+    // Configuration exports are optional: an older host simply opens the default device.
+    bind(fnSetDevice, "_zv_audio_set_output_device", false);
+    bind(fnSetFrames, "_zv_audio_set_buffer_frames", false);
+}
+
+ForthAudioEngine::~ForthAudioEngine() {
+    if (initialized && fnStop) fnStop();
+    if (dylib) ::dlclose(dylib);
+}
+
+void ForthAudioEngine::configure(uint32_t bufferFrames, const QString& outputDevice) {
+    if (fnSetFrames) fnSetFrames(int64_t(bufferFrames));
+    if (fnSetDevice) {
+        const QByteArray name = outputDevice.toUtf8();
+        fnSetDevice(name.constData(), int64_t(name.size()));
+    }
+}
+
+bool ForthAudioEngine::initAudio() {
+    if (initialized || !fnInit) return false;
+    const int64_t status = fnInit();
+    initialized = true;
+    initOk_ = status != 0;
+    if (fnParamsPtr) {
+        uint64_t out = 0;
+        fnParamsPtr(&out);
+        if (out) paramsBase = reinterpret_cast<float*>(out);
+    }
+    return initOk_;
+}
+
+void ForthAudioEngine::setHostCallback(uint64_t ptr) {
+    if (fnSetCallback) fnSetCallback(ptr);
+}
+
+bool ForthAudioEngine::start() {
+    if (!fnStart) return false;
+    if (!initialized && !initAudio()) return false;
+    if (!initOk_) return false;  // the output never opened: nothing to start
+    return fnStart() != 0;
+}
+
+void ForthAudioEngine::stop() {
+    if (fnStop) fnStop();
+}
+
+} // namespace zv

@@ -1,0 +1,17 @@
+# Native library lookup, the audio host bridge, the device monitor and the watchdog.
+zelvar_test(test_bridge_audio_unit LABEL unit SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DylibResolverTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WatchdogTest.cpp
+  LIBS zelvar_bridge_audio)
+
+# A host build without _zv_wf_swap, beside the real ones, for the bridge's missing-export path.
+zelvar_native_library(zv_audio_test_noswap SOURCES
+  ${CMAKE_SOURCE_DIR}/native/zv_audio/ZvAudioHost.cpp ${CMAKE_SOURCE_DIR}/native/zv_audio/RenderGlue.S
+  LIBS PkgConfig::RTAUDIO PkgConfig::SAMPLERATE Threads::Threads)
+target_compile_definitions(zv_audio_test_noswap PRIVATE ZV_AUDIO_CHANNELS=2 ZV_AUDIO_HOST_CALLBACK=1
+  ZV_AUDIO_OMIT_SWAP=1)
+
+zelvar_test(test_bridge_audio_host LABEL audio SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AudioHostBridgeTest.cpp
+  LIBS zelvar_bridge_audio)
+add_dependencies(test_bridge_audio_host zv_audio_daw zv_audio zv_audio_test_noswap)
