@@ -244,7 +244,9 @@ TEST_F(DecodeLibrary, CapacityLimitsTheFramesOnBothPaths) {
         EXPECT_EQ(d.frames, c.frames) << *c.file << " capacity " << c.capacity;
         if (c.frames > 0) {
             EXPECT_EQ(d.meta.frames, uint32_t(c.frames));
-            if (c.capacity % 2) EXPECT_FLOAT_EQ(d.samples[size_t(c.capacity) - 1], -9.0f) << "half a frame written";
+            if (c.capacity % 2) {
+                EXPECT_FLOAT_EQ(d.samples[size_t(c.capacity) - 1], -9.0f) << "half a frame written";
+            }
         }
     }
 }
