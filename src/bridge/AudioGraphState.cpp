@@ -365,7 +365,7 @@ std::string resolveGraphWalkLibrary() {
     const std::string name = "libzv_graph_walk.so";
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (const std::string dir : {zv::paths::nativeLibraries().toStdString(),
+    for (const std::string& dir : {zv::paths::nativeLibraries().toStdString(),
                                   std::string(ZELVAR_NATIVE_DIR)}) {
         if (dir.empty()) continue;
         const fs::path p = fs::path(dir) / name;

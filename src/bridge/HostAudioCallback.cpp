@@ -93,6 +93,8 @@ float waveRead(const float* w, int64_t L, double pos) {
 }
 
 void renderFactoryPath(AudioCallbackState& s, float* out, int64_t F, DSPHost* h) {
+    // A host without its parameter block cannot take parameter writes or run programs.
+    if (h != nullptr && h->factoryParamsBuffer == nullptr) h = nullptr;
     if (ld(s.arpStepActive) && ld(s.arpStepNoteCount) > 0) {
         arpStepCheck(s, F);
         arpModulate(s, F);
@@ -291,7 +293,8 @@ void renderBlock(AudioCallbackState& s, float* out, int64_t F) {
         std::memset(s.sendBufferB, 0, n * sizeof(float));
     }
     // Automation ramps: each sets its parameter to its end value.
-    if (h != nullptr && h->factoryLoaded.load(std::memory_order_acquire)) {
+    if (h != nullptr && h->factoryParamsBuffer != nullptr &&
+        h->factoryLoaded.load(std::memory_order_acquire)) {
         const int64_t count = s.getAutomationRampCount();
         constexpr int64_t kBlockFloats = DSPHost::kFactoryBlockBytes / sizeof(float);
         for (int64_t i = 0; i < count; ++i) {

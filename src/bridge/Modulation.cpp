@@ -171,7 +171,7 @@ void arpAdvanceStep(AudioCallbackState& s) {
 
 void arpStepCheck(AudioCallbackState& s, int64_t frames) {
     DSPHost* h = s.dspHost.load(std::memory_order_relaxed);
-    if (h == nullptr) return;
+    if (h == nullptr || h->factoryParamsBuffer == nullptr) return;
     const int64_t S = ld(s.arpStepSamplesPerStep);
     const int64_t N = std::min<int64_t>(ld(s.arpStepNoteCount), AudioCallbackState::kArpSteps);
     if (S <= 0 || N <= 0) return;
@@ -288,7 +288,7 @@ void arpStepCheck(AudioCallbackState& s, int64_t frames) {
 
 void arpModulate(AudioCallbackState& s, int64_t frames) {
     DSPHost* h = s.dspHost.load(std::memory_order_relaxed);
-    if (h == nullptr) return;
+    if (h == nullptr || h->factoryParamsBuffer == nullptr) return;
     const bool lfoOn = ld(s.arpModActive);
     float lambda = 0.0f;
     if (lfoOn) {
@@ -398,7 +398,7 @@ MatrixResult evaluateMatrix(AudioCallbackState& s, float lfo) {
 
 void riroDurevModulate(AudioCallbackState& s, int64_t frames) {
     DSPHost* h = s.dspHost.load(std::memory_order_relaxed);
-    if (h == nullptr || !ld(s.psModActive)) return;
+    if (h == nullptr || h->factoryParamsBuffer == nullptr || !ld(s.psModActive)) return;
     const float F = static_cast<float>(frames);
 
     // 1. LFO (the rate destination of the matrix scales the advance, from the previous buffer).
