@@ -86,7 +86,9 @@ public:
     // Runs the factory code through the native table instead of the page (set when the system
     // refuses an executable mapping, or by tests to compare the two).
     bool usingNativeFactory() const { return useNativeFactory_; }
-    void setUseNativeFactory(bool native) { useNativeFactory_ = native; }
+    void setUseNativeFactory(bool native);
+    // Makes the next loads behave as if the system refused executable pages. Tests only.
+    void refuseExecutableMappingsForTesting(bool refuse) { refuseExecForTesting_ = refuse; }
 
     // Code address of a slot (null without a page). Tests only.
     const void* slotAddress(int64_t slot) const;
@@ -118,14 +120,18 @@ public:
     bool wavetableLoaded = false;
 
 private:
+    bool loadCode(std::span<const uint8_t> data, int64_t slot, bool* execRefused);
     bool runCode(int64_t slot, const void* params, uint8_t* block, float* output, int64_t frames,
-                 void* dreg, float* arena, const char* tag);
+                 void* dreg, const std::array<uint64_t, 10>& context, const char* tag, bool native);
     bool loadResource(const char* fileName, std::vector<uint8_t>& out) const;
 
     uint8_t* jitPage_ = nullptr;
     std::array<int64_t, kSlotCount> slotBinarySizes_{};
     std::array<std::atomic<bool>, kSlotCount> slotLoading_{};
     bool useNativeFactory_ = false;
+    bool refuseExecForTesting_ = false;
+    std::array<uint64_t, 10> factoryContext_{};
+    std::array<uint64_t, 10> choirContext_{};
     void* allocation_ = nullptr; // one zeroed arena backing every buffer above
 };
 

@@ -133,6 +133,8 @@ struct FactoryProgram {
     // than 15 stages keeps them but is refused by serialize (and so never activated).
     explicit FactoryProgram(std::vector<FactoryStage> s) : stages(std::move(s)) {}
     bool fitsBlock() const { return stages.size() <= kMaxStages; }
+    // Fits the block and every stage's P-function has code in the loaded catalogue.
+    bool isRunnable() const;
 
     bool operator==(const FactoryProgram&) const = default;
 
