@@ -74,7 +74,9 @@ TEST(AudioHostLibrary, ParameterBlockWritesStayInside) {
     // Indexes outside the 84 floats would write past the block: they are ignored.
     for (int64_t bad : {int64_t(84), int64_t(-1), int64_t(1) << 40}) lib.setParam(0x42F60000u, bad);
     for (int i = 0; i < 84; ++i) {
-        if (i != 3 && i != 83) EXPECT_EQ(p[i], before[size_t(i)]) << i;
+        if (i != 3 && i != 83) {
+            EXPECT_EQ(p[i], before[size_t(i)]) << i;
+        }
     }
 }
 
