@@ -8,6 +8,7 @@ endif()
 
 zelvar_test(test_bridge_files LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DecodeBridgeTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BounceWriterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BouncePrintToTrackTest.cpp
   LIBS zelvar_bridge_files zelvar_decode_fixtures)
 target_compile_options(test_bridge_files PRIVATE -Wno-missing-field-initializers)
 add_dependencies(test_bridge_files zv_decode)
