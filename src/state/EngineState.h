@@ -1,0 +1,614 @@
+#pragma once
+// The single observable application state. Lives on the main thread; every view reads it and
+// calls it. Published fields announce each assignment; all announcements of one event-loop turn
+// are coalesced into one changed() signal, after which views refresh from the state.
+//
+// Feature members live in their own files: EngineState.cpp (construction, first-use members,
+// view range, entrainment switch), EngineStateTempo.cpp, EngineStateTransport.cpp,
+// EngineStateLoop.cpp, EngineStateBends.cpp, EngineStateMarkers.cpp, EngineStateMacros.cpp.
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bridge/ZelvarEngine.h"
+#include "bridge/dsp/FactoryProgram.h"
+#include "state/EngineTypes.h"
+#include "state/FeatureTypes.h"
+#include "state/Published.h"
+#include "state/TimelineTypes.h"
+
+namespace zv {
+
+class DSPHost;
+class AudioDeviceMonitor;
+class AudioWatchdog;
+class ForthAudioEngine;
+class ForthDecodeEngine;
+class ForthParamBridge;
+class AudioFileScanner;
+class DisplayLinkTarget;
+
+class EngineState : public QObject, public ChangeAnnouncer {
+    Q_OBJECT
+
+public:
+    using ForthInstrument = zv::ForthInstrument;
+    using AudioPathType = zv::AudioPathType;
+    using AudioMode = zv::AudioMode;
+    using ProjectTemplate = zv::ProjectTemplate;
+    using VuzuvedaPlayMode = zv::VuzuvedaPlayMode;
+    using DetuneSpread = zv::DetuneSpread;
+    using ModRoute = zv::ModRoute;
+    using InstrumentChannel = zv::InstrumentChannel;
+    using PendingAudioDevice = zv::PendingAudioDevice;
+    using SculptorLFOConfig = zv::SculptorLFOConfig;
+    using ChoirVoiceIdentity = zv::ChoirVoiceIdentity;
+    using UniversalVoiceState = zv::UniversalVoiceState;
+    using ChoirVoiceState = zv::ChoirVoiceState;
+    using WaveformPeakCache = zv::WaveformPeakCache;
+
+    struct AutomationRamp {
+        int64_t paramIndex = 0;
+        float startVal = 0;
+        float endVal = 0;
+    };
+    struct DemoSweep {
+        std::string keyPath;
+        float from = 0;
+        float to = 0;
+        double startTime = 0;
+        double endTime = 0;
+    };
+
+    // The application passes 48000 and 256. Starts no audio, timer, display link or MIDI.
+    explicit EngineState(uint32_t sampleRate = 48000, uint32_t bufferSize = 256,
+                         QObject* parent = nullptr);
+    ~EngineState() override;
+    EngineState(const EngineState&) = delete;
+    EngineState& operator=(const EngineState&) = delete;
+
+    // Announcements since construction (one per published assignment).
+    uint64_t announcementCount() const { return announcementCount_; }
+    void announceChange() override;
+
+signals:
+    // Once per event-loop turn in which any published field was assigned.
+    void changed();
+
+public:
+    // ============================================================================================
+    // Output meters, scope and engine figures (filled by the poll loop)
+    Published<float> leftPeak{this, 0.0f}, rightPeak{this, 0.0f};
+    Published<float> leftRMS{this, 0.0f}, rightRMS{this, 0.0f};
+    Published<std::vector<float>> scopeData{this};
+    Published<bool> showScopeMath{this, false};
+    Published<float> sendPeakA{this, 0.0f}, sendPeakB{this, 0.0f};
+    Published<float> cpuUsagePercent{this, 0.0f}, callbackDurationMs{this, 0.0f};
+    Published<uint64_t> xrunCount{this, 0};
+    Published<uint64_t> monitorDrainNs{this, 0}, monitorGraphNs{this, 0}, monitorMeteringNs{this, 0};
+    Published<int64_t> monitorPollCounter{this, 0};
+    // Test-and-set by the poll loop around its copy; never held during the copy.
+    bool testAndSetPendingUpdate();
+    void clearPendingUpdate();
+    bool pendingUpdate() const;
+
+    // ============================================================================================
+    // Transport, time and master
+    Published<uint64_t> positionSamples{this, 0};
+    Published<bool> isPlaying{this, false}, isRecording{this, false};
+    Published<double> projectBPM{this, 120.0}; // set through setProjectBPM (20...300)
+    Published<std::vector<TempoPoint>> tempoPoints{this}; // sorted by beat
+    Published<bool> loopEnabled{this, false};
+    Published<uint64_t> loopStart{this, 0}, loopEnd{this, 0};
+    Published<bool> metronomeEnabled{this, false};
+    Published<float> masterGain{this, 0.6f};
+    Published<float> midiExpression{this, 1.0f};
+    Published<std::vector<AutomationRamp>> automationRampScratch{this};
+
+    // ============================================================================================
+    // Audio devices and engine objects
+    Published<std::string> outputDeviceName{this, "System Default"};
+    Published<uint32_t> currentSampleRate{this, 48000}, currentBufferSize{this, 256};
+    std::shared_ptr<AudioDeviceMonitor> audioDeviceMonitor; // created by the device layer
+    Published<std::shared_ptr<AudioWatchdog>> audioWatchdog{this};
+    // Assigning a preferred device stores it under its settings key (absent removes the key).
+    const std::optional<std::string>& preferredOutputUID() const { return preferredOutputUID_; }
+    const std::optional<std::string>& preferredInputUID() const { return preferredInputUID_; }
+    void setPreferredOutputUID(std::optional<std::string> uid);
+    void setPreferredInputUID(std::optional<std::string> uid);
+    Published<std::vector<std::string>> audioWarnings{this};
+    Published<std::optional<PendingAudioDevice>> pendingNewAudioDevice{this};
+    // The engine model; replaced whole on reconfiguration.
+    Published<std::shared_ptr<ZelvarEngine>> engine{this};
+    Published<QPointer<QTimer>> displayLink{this};
+    Published<std::shared_ptr<DisplayLinkTarget>> displayLinkTarget{this};
+    Published<AudioMode> audioMode{this, AudioMode::dylib};
+    std::shared_ptr<ForthAudioEngine> forthDawEngine; // created by engine start
+    // Created on first use and kept for the life of the state.
+    DSPHost& dspHost();
+    bool hasDSPHost() const { return dspHost_ != nullptr; }
+    bool dspInitialized = false;
+    std::shared_ptr<ForthParamBridge> forthParamBridge;
+    Published<bool> audioEngineActive{this, false};
+    Published<bool> forthEngineRunning{this, false};
+    Published<uint64_t> instrumentActivationGeneration{this, 0};
+    Published<std::function<void(const std::string&)>> forthConsoleLog{this};
+    Published<std::shared_ptr<AudioFileScanner>> audioFileScanner{this};
+
+    // ============================================================================================
+    // MIDI input, learn and activity
+    Published<std::vector<std::string>> midiDeviceNames{this};
+    Published<std::vector<QVariantMap>> midiEvents{this};
+    Published<int64_t> midiEventEpoch{this, 0};
+    Published<std::optional<std::string>> midiOutputDeviceName{this};
+    Published<bool> midiThruEnabled{this, false};
+    Published<std::map<uint8_t, std::string>> midiNoteActions{this};
+    Published<bool> isLearningNoteAction{this, false};
+    Published<std::optional<std::string>> pendingNoteActionTab{this};
+    Published<std::optional<uint32_t>> midiLearnArmedParamId{this};
+    Published<std::map<uint8_t, std::string>> midiPadInstrumentMap{this, defaultPadInstrumentMap()};
+    Published<uint8_t> midiPadActivationChannel{this, 9};
+    Published<std::optional<std::string>> midiLastEventDesc{this};
+    Published<bool> midiActivityFlash{this, false};
+    Published<std::optional<int64_t>> ccFlashedParamId{this};
+    Published<uint64_t> ccFlashEpoch{this, 0};
+    uint8_t lastUnmappedCC = 0;
+    QDateTime lastUnmappedCCTime = distantPast();
+
+    // ============================================================================================
+    // Panels and entrainment
+    Published<std::string> activePanel{this, "timeline"};
+    Published<std::optional<std::string>> consciousnessSessionTab{this};
+    Published<int64_t> selectedInstrumentTrack{this, 0};
+    Published<std::optional<ForthInstrument>> midiArmedInstrument{this};
+    std::map<uint8_t, int64_t> midiChannelToSlot;
+    std::set<int64_t> midiArmedSlots;
+
+    // ============================================================================================
+    // Instrument selection and factory programs
+    InstrumentMode instrumentMode;
+    ForthInstrument forthInstrument = ForthInstrument::none;
+    std::vector<ForthInstrument> slotInstruments = std::vector<ForthInstrument>(16, ForthInstrument::none);
+    int64_t selectedSlotIndex = 0;
+    uint8_t vCPULastNote = 0;
+    Published<bool> factoryActive{this, false};
+    Published<bool> factoryNoteIsPlaying{this, false};
+    Published<std::vector<FactoryStage>> dezavOroraChain{this};
+    Published<int64_t> dezavOroraSelectedStage{this, 0};
+    Published<PFunction> playgroundSelectedPFunc{this, PFunction::oscillator};
+    Published<std::vector<float>> playgroundParamValues{this, std::vector<float>(16, 0.0f)};
+    Published<int64_t> playgroundStageIndex{this, 0};
+
+    // ============================================================================================
+    // Mixer, effects chain and modulation
+    Published<std::vector<TrackState>> tracks{this};
+    Published<std::vector<InstrumentChannel>> instrumentChannels{this};
+    Published<float> sendReturnALevel{this, 0.5f};
+    Published<float> sendReturnBLevel{this, 0.3f};
+    std::vector<ModRoute> modRoutes;
+    std::string forthGraphSetup;
+    std::map<std::string, bool> fxChainEnabled = defaultFxChainEnabled();
+    std::map<int64_t, std::string> insertSlotEfxNames;
+    std::map<std::string, std::vector<float>> fxChainParams;
+    std::map<std::string, int64_t> effectParamOffsets;
+    uint32_t graphChainLatencyFrames = 0;
+
+    // ============================================================================================
+    // Waveform view and loaded file
+    Published<float> zoom{this, 1.0f};
+    Published<float> scrollOffset{this, 0.0f};
+    Published<float> verticalGain{this, 1.0f};
+    Published<bool> overlayCoversWaveform{this, false};
+    Published<WaveformViewMode> viewMode{this, WaveformViewMode::waveform};
+    Published<std::vector<VuzuVedaPoint>> vuzuVedaPoints{this};
+    std::vector<BendSnapshot> bendUndoStack, bendRedoStack;
+    Published<std::optional<std::string>> loadedFileName{this};
+    Published<uint32_t> loadedSampleRate{this, 0}, loadedChannels{this, 0};
+    Published<double> loadedDuration{this, 0.0};
+    Published<std::vector<float>> waveformOverview{this};
+    Published<bool> isLoadingFile{this, false};
+    std::map<uint32_t, WaveformPeakCache> waveformPeakCaches;
+    // First and last sample of the loaded file that the waveform view shows.
+    uint64_t visibleStartSample() const;
+    uint64_t visibleEndSample() const;
+
+    // ============================================================================================
+    // Bounce and print to track
+    Published<bool> isBouncing{this, false};
+    Published<float> bounceProgressValue{this, 0.0f};
+    Published<bool> isPrintingToTrack{this, false};
+    Published<float> printToTrackProgress{this, 0.0f};
+    Published<double> printToTrackElapsed{this, 0.0};
+    std::optional<QDateTime> printToTrackStartTime;
+
+    // ============================================================================================
+    // Timeline content, MIDI clip playback and recording, snapshots, markers, macros
+    Published<std::map<std::string, std::vector<MIDIClip>>> timelineMidiClips{this};
+    std::set<NoteKey> midiPlaybackActiveNotes;
+    double midiPlaybackLastBeat = 0;
+    bool midiRecordingActive = false;
+    std::optional<std::string> midiRecordingTrackId;
+    uint64_t midiRecordingStartSample = 0;
+    std::vector<MidiRecordEvent> midiRecordingEvents;
+    Published<std::vector<MixerSnapshot>> snapshots{this};
+    Published<std::vector<TimelineMarker>> timelineMarkers{this}; // by samplePosition
+    Published<std::vector<TimelineRegion>> timelineRegions{this}; // by startSample
+    Published<std::vector<PerformanceMacro>> macros{this};
+    QPointer<QTimer> autoBackupTimer;
+
+    // ============================================================================================
+    // Arpeggiator and drum pattern
+    float arpBaseBPM = 120;
+    float arpRateMultiplier = 1;
+    std::vector<uint8_t> arpHeldNotes;
+    int64_t arpOctaveRange = 1;
+    bool arpIsLatched = false;
+    std::vector<float> arpChordIntervals{0, 3, 7, 12};
+    std::set<uint8_t> arpPhysicallyHeldKeys;
+    float arpLastCutoff = 20000;
+    float arpLastResonance = 1;
+    std::vector<uint32_t> drumPatternMasks{0x8888, 0x2020, 0xAAAA}; // bit n: step n sounds
+    uint32_t drumPatternLength = 16;
+
+    // ============================================================================================
+    // Polyphonic synthesizer
+    std::weak_ptr<InstrumentPanelState> riroDurevPanelState;
+    Published<std::vector<uint8_t>> riroDurevVoiceNotes{this, std::vector<uint8_t>(6, 0)};
+    Published<std::vector<int64_t>> riroDurevVoiceAge{this, std::vector<int64_t>(6, 0)};
+    Published<int64_t> riroDurevAgeCounter{this, 0};
+    Published<std::vector<bool>> riroDurevUnisonFill{this, std::vector<bool>(4, false)};
+    Published<std::vector<float>> riroDurevParams{this, defaultRiroDurevParams()};
+    Published<float> riroDurevDetuneCents{this, 10.0f};
+    Published<float> riroDurevSemitone{this, 0.0f}, riroDurevFineCents{this, 0.0f};
+    Published<int64_t> riroDurevMaxVoices{this, 4};
+    Published<bool> riroDurevUsingBentPipeline{this, false};
+    Published<VuzuVedaMaterial> vuzuVedaMaterial{this, VuzuVedaMaterial::string};
+
+    // ============================================================================================
+    // Other synthesizers
+    Published<std::vector<SculptorLFOConfig>> sculptorLFOs{
+        this, {{2.0f, 1.0f}, {0.5f, 2.0f}, {0.1f, 1.0f}, {8.0f, 1.0f}}};
+    Published<uint8_t> sculptorLastNote{this, 0};
+    Published<std::vector<uint8_t>> sculptorHeldNotes{this};
+    Published<bool> sculptorBendEnabled{this, false};
+    Published<float> sculptorBlend{this, 0.0f};
+    Published<std::optional<std::string>> sculptorLayerAName{this}, sculptorLayerBName{this};
+    Published<int64_t> sculptorOscShape{this, 0};
+    Published<std::vector<float>> sculptorParams{this, defaultSculptorParams()};
+    Published<float> fiberSemitone{this, 0.0f}, fiberFineCents{this, 0.0f}, fiberDetuneCents{this, 0.0f};
+    Published<int64_t> fiberMaxVoices{this, 4};
+    Published<std::vector<uint8_t>> fiberVoiceNotes{this, std::vector<uint8_t>(4, 0)};
+    Published<std::vector<int64_t>> fiberVoiceAge{this, std::vector<int64_t>(4, 0)};
+    Published<int64_t> fiberAgeCounter{this, 0};
+    Published<std::vector<float>> fiberParams{this, defaultFiberParams()};
+    Published<std::vector<float>> controllerParams{this, defaultControllerParams()};
+    // One object for the life of the state; the controller replicas edit it in place.
+    Published<std::shared_ptr<ControllerState>> controllerState{this, std::make_shared<ControllerState>()};
+    Published<bool> controllerTabActive{this, false};
+    Published<std::vector<float>> monoParams{this, defaultMonoParams()};
+    Published<uint8_t> monoLastNote{this, 0};
+    Published<std::vector<float>> partialsParams{this, defaultPartialsParams()};
+    Published<uint8_t> partialsLastNote{this, 0};
+    Published<std::vector<UniversalVoiceState>> universalVoices{this, std::vector<UniversalVoiceState>(8)};
+    Published<float> universalLastCutoff{this, 5000.0f};
+    Published<float> universalLastResonanceQ{this, 0.707f};
+    Published<std::vector<uint8_t>> wavetableVoiceNotes{this, std::vector<uint8_t>(4, 0)};
+    Published<std::vector<int64_t>> wavetableVoiceAge{this, std::vector<int64_t>(4, 0)};
+    Published<int64_t> wavetableAgeCounter{this, 0};
+
+    // ============================================================================================
+    // Choir, formants and voice
+    Published<std::vector<ChoirVoiceState>> choirVoices{this, std::vector<ChoirVoiceState>(4)};
+    Published<uint32_t> choirVoiceAge{this, 0};
+    Published<VoiceFamily> choirActiveFamily{this, VoiceFamily::tenor};
+    Published<float> choirVariation{this, 0.3f};
+    Published<std::vector<ChoirVoiceIdentity>> choirVoiceIdentities{this, std::vector<ChoirVoiceIdentity>(4)};
+    Published<int64_t> choirFilterTopology{this, 0};
+    Published<float> choirMicroPitchJitter{this, 0.0f}, choirMicroFormantShimmer{this, 0.0f},
+        choirMicroAmplitudeWobble{this, 0.0f};
+    Published<std::vector<float>> formantCurrentFreqs{this, {730, 1090, 2440, 3300, 3850}};
+    Published<std::vector<float>> formantTargetFreqs{this, {730, 1090, 2440, 3300, 3850}};
+    Published<std::vector<float>> formantCurrentQs{this, {8, 10, 15, 12, 8}};
+    Published<std::vector<float>> formantTargetQs{this, {8, 10, 15, 12, 8}};
+    Published<QPointer<QTimer>> formantGlideTimer{this};
+    Published<float> formantGlideRate{this, 0.08f};
+    Published<std::vector<ActiveGesture>> activeGestures{this};
+    Published<std::set<std::string>> enabledGestures{this};
+    Published<std::vector<float>> voiceVector{this, std::vector<float>(256, 0.0f)};
+    Published<bool> identityNormalizationEnabled{this, true};
+    Published<float> wavetableBlend{this, 0.0f};
+    std::vector<float> glottalWavetable;
+
+    // ============================================================================================
+    // Vocal lab
+    Published<VerudUdoEngine> verudUdoEngine{this, VerudUdoEngine::formantSynth};
+    Published<VerudUdoSnapshot> verudUdoSlotA{this}, verudUdoSlotB{this};
+    Published<float> verudUdoMorphPosition{this, 0.0f};
+    Published<std::vector<FactoryStage>> vocalChainStages{this};
+    Published<std::vector<VowelTarget>> verudUdoVowelTargets{this, defaultVowelTargets()};
+    std::vector<GestureSlot> verudUdoGestureSlots = defaultGestureSlots();
+    Published<std::vector<VoiceDesignerPreset>> verudUdoVoicePresets{this, defaultVoicePresets()};
+    Published<std::vector<float>> verudUdoVoiceVector{this, std::vector<float>(256, 0.5f)};
+    Published<QPointer<QTimer>> verudUdoGestureRecordTimer{this}, verudUdoGesturePlaybackTimer{this};
+    Published<double> verudUdoGestureRecordStart{this, 0.0}, verudUdoGesturePlaybackStart{this, 0.0};
+    Published<int64_t> verudUdoGestureRecordingSlot{this, -1}, verudUdoGesturePlaybackSlot{this, -1};
+
+    // ============================================================================================
+    // Wave-bend instrument
+    Published<uint8_t> vuzuvedaCurrentNote{this, 0};
+    Published<std::vector<uint8_t>> vuzuvedaHeldNotes{this};
+    Published<VuzuvedaPlayMode> vuzuvedaPlayMode{this, VuzuvedaPlayMode::mono};
+    std::vector<uint8_t> vuzuvedaVoiceNotes = std::vector<uint8_t>(4, 0);
+    std::vector<int64_t> vuzuvedaVoiceAge = std::vector<int64_t>(4, 0);
+    int64_t vuzuvedaAgeCounter = 0;
+    Published<float> vuzuvedaUnisonDetune{this, 10.0f};
+    Published<DetuneSpread> vuzuvedaDetuneSpread{this, DetuneSpread::linear};
+    Published<float> vuzuvedaSynthCutoff{this, 5000.0f};
+    Published<float> vuzuvedaSynthResonance{this, 0.3f};
+    Published<float> vuzuvedaSynthAttack{this, 0.01f}, vuzuvedaSynthDecay{this, 0.2f},
+        vuzuvedaSynthSustain{this, 0.7f}, vuzuvedaSynthRelease{this, 0.3f};
+    Published<float> vuzuvedaSynthGain{this, 0.5f};
+    Published<bool> vuzuvedaDrawMode{this, false};
+    Published<float> vuzuvedaBrushSize{this, 20.0f};
+    Published<float> vuzuvedaDriftAmount{this, 0.0f};
+    Published<float> vuzuvedaScanPosition{this, 0.0f};
+    int64_t vuzuvedaScanFrameCount = 0;
+    std::vector<std::vector<float>> vuzuvedaScanFrames;
+    Published<float> vuzuvedaFoldGain{this, 1.0f};
+    Published<bool> vuzuvedaFoldEnabled{this, false};
+    Published<float> vuzuvedaSubLevel{this, 0.3f};
+    Published<bool> vuzuvedaSubEnabled{this, false};
+    std::vector<float> vuzuvedaMorphA, vuzuvedaMorphB;
+    Published<float> vuzuvedaMorphPosition{this, 0.0f};
+    Published<std::vector<float>> vuzuvedaSpectralAmps{this, std::vector<float>(8, 1.0f)};
+    Published<std::vector<float>> vuzuvedaSpectralFlowRates{this, std::vector<float>(8, 0.0f)};
+    Published<std::vector<float>> vuzuvedaSpectralMacros{this, std::vector<float>(8, 0.0f)};
+    Published<bool> vuzuvedaSpectralMode{this, false};
+    Published<float> vuzuvedaFlowVelocity{this, 0.0f};
+    Published<bool> vuzuvedaFlowActive{this, false};
+    Published<int64_t> vuzuvedaFlowMode{this, 0};
+    std::vector<float> vuzuvedaFlowMomentum = std::vector<float>(1024, 0.0f);
+    Published<float> vuzuvedaFlowFriction{this, 0.3f};
+    Published<bool> vuzuvedaMomentumEnabled{this, false};
+    std::vector<float> vuzuvedaFlowAnchor, vuzuvedaFlowAnchorB;
+    QPointer<QTimer> vuzuvedaFlowTimer;
+    float vuzuvedaFlowPosition = 0;
+    Published<float> vuzuvedaFlowBaseT{this, 0.0f}, vuzuvedaFlowBaseS{this, 0.0f};
+    Published<float> vuzuvedaFlowLFORate{this, 0.3f};
+    Published<float> vuzuvedaFlowLFODepth{this, 0.0f};
+    float vuzuvedaFlowLFOPhase = 0;
+    Published<float> vuzuvedaFlowVelocitySens{this, 0.0f};
+    float vuzuvedaFlowVelocityOffset = 0;
+    Published<float> vuzuvedaMorphLFORate{this, 0.2f};
+    Published<float> vuzuvedaMorphLFODepth{this, 0.0f};
+    float vuzuvedaMorphLFOPhase = 0;
+    std::vector<float> vuzuvedaFlowStateA, vuzuvedaFlowStateB;
+    float vuzuvedaFlowCurrentT = 0;
+    std::vector<std::vector<float>> vuzuvedaMotionSnapshots;
+    Published<bool> vuzuvedaMotionRecording{this, false}, vuzuvedaMotionPlaying{this, false};
+    int64_t vuzuvedaMotionPlayIndex = 0;
+    Published<std::vector<float>> vuzuvedaFormantFreqs{this, {800, 1200, 2500}};
+    Published<bool> vuzuvedaFormantEnabled{this, false};
+    Published<bool> vuzuvedaRingModEnabled{this, false};
+    Published<float> vuzuvedaRingModDepth{this, 0.5f};
+    Published<bool> vuzuvedaKeyTrackEnabled{this, false};
+
+    // ============================================================================================
+    // Sample player
+    Published<std::vector<float>> arcadeWaveformOverview{this};
+    Published<uint32_t> arcadeSampleRate{this, 0}, arcadeSampleChannels{this, 0};
+    Published<int64_t> arcadeSampleFrames{this, 0};
+    Published<double> arcadeSampleDuration{this, 0.0};
+    Published<std::string> arcadeSampleName{this};
+    Published<bool> arcadePlaying{this, false};
+    Published<float> arcadeRate{this, 1.0f};
+    Published<float> arcadeLoopStart{this, 0.0f};
+    Published<float> arcadeLoopEnd{this, 48000.0f};
+    Published<float> arcadeVolume{this, 0.8f};
+    Published<std::vector<float>> arcadeSliceBoundaries{this};
+
+    // ============================================================================================
+    // Scripted demos and self-tests
+    Published<bool> demoPlaying{this, false};
+    Published<std::string> demoMessage{this};
+    Published<float> demoProgress{this, 0.0f};
+    QPointer<QTimer> demoTimer;
+    double demoStartTime = 0;
+    std::shared_ptr<const DemoSequence> demoSequence;
+    int64_t demoStepIndex = 0;
+    std::vector<DemoSweep> demoActiveSweeps;
+    Published<bool> qaRunning{this, false};
+    Published<std::string> qaMessage{this};
+    Published<double> qaProgress{this, 0.0};
+    Published<std::vector<QATestResult>> qaResults{this};
+    Published<std::vector<AutomationLogEntry>> qaLog{this};
+    QPointer<QTimer> qaTimer;
+    int64_t qaStepIndex = 0;
+    std::optional<QATestType> qaCurrentTest;
+    double qaSoakDuration = 60;
+    int64_t qaSoakNoteCount = 0, qaSoakSwitchCount = 0;
+
+    // ============================================================================================
+    // Labels and entrainment
+
+    // "RiroDurev" for the poly synth, "Ready" with no instrument, else the instrument's name.
+    std::string activeInstrumentLabel() const;
+    // Starts, switches or ends the entrainment session with that panel id.
+    void toggleConsciousnessSession(const std::string& id);
+    static std::string instrumentDisplayName(ForthInstrument instrument);
+    static std::string instrumentShortName(ForthInstrument instrument);
+
+    // ============================================================================================
+    // Tempo map and engine monitor figures
+
+    // Limits to 20...300 (not-a-number gives 300) and pushes the tempo to the instruments that
+    // run on one and to the engine.
+    void setProjectBPM(double bpm);
+    double tempoAtBeat(double beat) const;
+    // A point within 0.001 beat of an existing one replaces it. Non-finite input is refused.
+    bool addTempoChange(double beat, double bpm);
+    void removeTempoChange(double beat);
+    // Follows the map while playing: the tempo at the playhead's beat, when it differs.
+    void followTempoMap();
+    // Decodes the engine's monitor text into the published figures and writes it unchanged to
+    // the metrics folder (atomically). False when there was no text or the file failed.
+    bool readEngineMonitor();
+    struct MonitorFigures {
+        float cpuUsagePercent = 0;
+        float callbackDurationMs = 0;
+        uint64_t xrunCount = 0, drainNs = 0, graphNs = 0, meteringNs = 0;
+    };
+    static MonitorFigures decodeMonitorJSON(const std::string& text);
+    static QString monitorJsonPath();
+    static QString metricsFolder();
+
+    // ============================================================================================
+    // Transport
+    void togglePlayback();
+    void transportStop();
+    void seek(uint64_t sample);
+    void setMasterGain(float gain);
+    void stopAllPlayback();
+    void play();
+    void pause();
+    // Wraps the playhead to the loop start once it passes the loop end (called by the poll loop).
+    bool wrapLoopIfNeeded();
+
+    // ============================================================================================
+    // Loop and punch
+    void toggleLoop();
+    void setLoopPoints(uint64_t start, uint64_t end);
+    bool punchEnabled() const;
+    void setPunchEnabled(bool enabled);
+    void setPunchInHere();
+    void setPunchOutHere();
+    uint64_t punchInSamples() const;
+    uint64_t punchOutSamples() const;
+    void armPunchRecording();
+
+    // ============================================================================================
+    // Wave-bend points and bend curves
+    void pushBendSnapshot();
+    bool undoBend();
+    bool redoBend();
+    void clearAllBends();
+    void syncAllBendCurves();
+    std::optional<uint32_t> activeSourceNodeId() const;
+    void saveBendsToProject();
+    // "points": one [time, amplitude, drive, spectral, warp] list per point.
+    std::string bendsJSON() const;
+    // Restores points saved by bendsJSON (project load); refuses malformed text, changing nothing.
+    bool restoreBendsFromJSON(const std::string& text);
+    std::vector<std::pair<float, float>> waveformPeaks(uint32_t nodeId, uint64_t startSample,
+                                                       uint64_t endSample, int64_t numBins);
+    uint64_t sourceLengthFrames(uint32_t nodeId) const;
+    void invalidateAllWaveformCaches();
+    bool canUndoBend() const { return !bendUndoStack.empty(); }
+    bool canRedoBend() const { return !bendRedoStack.empty(); }
+    // Bend history is bounded so a long session cannot grow it without limit.
+    static constexpr std::size_t kMaxBendHistory = 200;
+
+    // ============================================================================================
+    // Markers and regions
+    void addMarkerAtPlayhead(const std::string& name, std::optional<std::string> colorHex = {});
+    void removeMarker(const QUuid& id);
+    void jumpToMarker(const TimelineMarker& marker);
+    void jumpToNextMarker();
+    void jumpToPreviousMarker();
+    void addRegion(const std::string& name, int64_t startSample, int64_t endSample,
+                   std::optional<std::string> colorHex = {});
+    void removeRegion(const QUuid& id);
+
+    // ============================================================================================
+    // Performance macros
+    void ensureDefaultMacros();
+    void setMacroValue(int64_t macroIndex, float value);
+    // Refuses (false) a bad macro index or a target whose parameter lies outside 0...511.
+    bool addMacroTarget(int64_t macroIndex, const MacroTarget& target);
+    void removeMacroTarget(int64_t macroIndex, const QUuid& targetId);
+    void renameMacro(int64_t macroIndex, const std::string& name);
+    // Writes one float of the selected slot's parameter block; skipped without a callback
+    // state, with no valid slot or an index outside 0...511.
+    void forthSetParam(int64_t index, float value);
+
+    // ============================================================================================
+    // Class-level tables
+    static const std::vector<float>& demoScope();
+    static std::optional<std::string> lcxlButtonTab(int64_t cc);
+    static std::optional<ForthInstrument> lcxlButtonInstrument(int64_t cc);
+    static const std::map<std::string, int64_t>& effectParamCounts();
+    static const std::map<std::string, uint32_t>& effectLatencyFrames();
+    static std::vector<VowelTarget> defaultVowelTargets();
+    static std::vector<VoiceDesignerPreset> defaultVoicePresets();
+    static std::vector<GestureSlot> defaultGestureSlots();
+    static std::vector<float> defaultRiroDurevParams();
+    static std::vector<float> defaultSculptorParams();
+    static std::vector<float> defaultFiberParams();
+    static std::vector<float> defaultControllerParams();
+    static std::vector<float> defaultMonoParams();
+    static std::vector<float> defaultPartialsParams();
+    static std::map<uint8_t, std::string> defaultPadInstrumentMap();
+    static std::map<std::string, bool> defaultFxChainEnabled();
+    static QDateTime distantPast();
+
+    // ============================================================================================
+    // Entry points of note routing and instrument activation. Those features install their
+    // handlers here; until then each entry point does nothing (ensureDSPHostLoaded answers false).
+    void routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel);
+    void routeNoteOff(uint8_t note, uint8_t channel);
+    void routeMidiCC(uint8_t cc, uint8_t value, uint8_t channel);
+    bool ensureDSPHostLoaded();
+    void setInstrumentParam(int64_t index, float value);
+    struct FeatureHandlers {
+        std::function<void(uint8_t, uint8_t, uint8_t)> routeNoteOn;
+        std::function<void(uint8_t, uint8_t)> routeNoteOff;
+        std::function<void(uint8_t, uint8_t, uint8_t)> routeMidiCC;
+        std::function<bool()> ensureDSPHostLoaded;
+        std::function<void(const std::string&)> activateInstrumentForTab;
+        std::function<void(bool)> writeConsciousnessGate;
+        std::function<void(int64_t, float)> setInstrumentParam;
+        // Device follow-up: the active device died, the device list changed, a device's
+        // sample rate changed (with the notification's object).
+        std::function<void()> handleActiveDeviceDied;
+        std::function<void()> handleDeviceListChanged;
+        std::function<void(const QVariant&)> handleDeviceSampleRateChanged;
+        std::function<void()> allNotesOff;
+        std::function<void()> resetMidiPlayback;
+        std::function<std::optional<MIDIClip>()> stopMidiRecording;
+        std::function<void(ForthInstrument)> removeInstrument;
+        // Peak bins of a node's range, from the loaded audio.
+        std::function<std::vector<std::pair<float, float>>(uint32_t, uint64_t, uint64_t, int64_t)>
+            readWaveformPeaks;
+    };
+    FeatureHandlers handlers;
+
+private:
+    void installEngineCallbacks(ZelvarEngine& engine);
+    void writeConsciousnessGate(bool on);
+    void limitBendHistory(std::vector<BendSnapshot>& stack);
+
+    bool constructing_ = true;
+    uint64_t announcementCount_ = 0;
+    bool flushScheduled_ = false;
+    std::atomic<bool> pendingUpdate_{false};
+    std::optional<std::string> preferredOutputUID_;
+    std::optional<std::string> preferredInputUID_;
+    std::optional<std::string> awaitingDeviceUID_;
+    QPointer<QTimer> deviceGraceWorkItem_;
+    std::set<std::string> knownAudioDeviceUIDs_;
+    bool engineStarted_ = false;
+    std::unique_ptr<DSPHost> dspHost_;
+};
+
+} // namespace zv

@@ -1,0 +1,184 @@
+// EngineState: project tempo, the tempo map and the engine monitor figures.
+#include <QByteArray>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "state/EngineMonitor.h"
+#include "state/EngineState.h"
+
+namespace zv {
+
+namespace {
+
+constexpr double kMinBPM = 20.0;
+constexpr double kMaxBPM = 300.0;
+constexpr double kSameBeat = 0.001;
+
+double limitBPM(double bpm)
+{
+    if (std::isnan(bpm)) return kMaxBPM;
+    return std::clamp(bpm, kMinBPM, kMaxBPM);
+}
+
+bool isArpeggiator(ForthInstrument i)
+{
+    switch (i) {
+    case ForthInstrument::arp:
+    case ForthInstrument::analogArp:
+    case ForthInstrument::quickArp:
+    case ForthInstrument::euclideanArp:
+    case ForthInstrument::chordArp:
+    case ForthInstrument::droneArp:
+    case ForthInstrument::randomArp:
+    case ForthInstrument::bassArp: return true;
+    default: return false;
+    }
+}
+
+void sortByBeat(std::vector<TempoPoint>& points)
+{
+    std::stable_sort(points.begin(), points.end(),
+                     [](const TempoPoint& a, const TempoPoint& b) { return a.beat < b.beat; });
+}
+
+} // namespace
+
+void EngineState::setProjectBPM(double bpm)
+{
+    const double v = limitBPM(bpm);
+    projectBPM = v;
+    const auto f = static_cast<float>(v);
+    if (forthInstrument == ForthInstrument::drums) {
+        setInstrumentParam(0, f);
+    } else if (isArpeggiator(forthInstrument)) {
+        arpBaseBPM = f;
+        setInstrumentParam(5, arpRateMultiplier * f);
+    } else if (forthInstrument == ForthInstrument::metronome) {
+        setInstrumentParam(0, f);
+    }
+    if (const auto& e = engine.get()) e->setTempo(f);
+}
+
+double EngineState::tempoAtBeat(double beat) const
+{
+    const auto& points = tempoPoints.get();
+    if (points.empty()) return projectBPM;
+    std::vector<TempoPoint> sorted = points;
+    sortByBeat(sorted);
+    if (beat <= sorted.front().beat) return sorted.front().bpm;
+    if (beat >= sorted.back().beat) return sorted.back().bpm;
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        const TempoPoint& a = sorted[i - 1];
+        const TempoPoint& b = sorted[i];
+        if (a.beat <= beat && beat < b.beat)
+            return a.bpm + (beat - a.beat) / (b.beat - a.beat) * (b.bpm - a.bpm);
+    }
+    return projectBPM; // only a not-a-number beat gets here
+}
+
+bool EngineState::addTempoChange(double beat, double bpm)
+{
+    // A non-finite beat or tempo would break the map's order and every later lookup.
+    if (!std::isfinite(beat) || !std::isfinite(bpm)) {
+        log::line("EngineState: tempo change refused — beat and bpm must be finite numbers");
+        return false;
+    }
+    std::vector<TempoPoint> points = tempoPoints;
+    std::erase_if(points, [beat](const TempoPoint& p) { return std::abs(p.beat - beat) < kSameBeat; });
+    TempoPoint point;
+    point.beat = beat;
+    point.bpm = limitBPM(bpm);
+    points.push_back(point);
+    sortByBeat(points);
+    const double first = points.front().bpm;
+    tempoPoints = std::move(points);
+    // Not pushed to the engine here; the next setProjectBPM does that.
+    projectBPM = first;
+    return true;
+}
+
+void EngineState::removeTempoChange(double beat)
+{
+    std::vector<TempoPoint> points = tempoPoints;
+    std::erase_if(points, [beat](const TempoPoint& p) { return std::abs(p.beat - beat) < kSameBeat; });
+    const std::optional<double> first =
+        points.empty() ? std::nullopt : std::optional<double>(points.front().bpm);
+    tempoPoints = std::move(points);
+    if (first) projectBPM = *first;
+}
+
+void EngineState::followTempoMap()
+{
+    if (tempoPoints.get().empty()) return;
+    const double rate = currentSampleRate == 0u ? 48000.0 : static_cast<double>(currentSampleRate);
+    const double beat = static_cast<double>(positionSamples.get()) / rate * projectBPM / 60.0;
+    const double target = tempoAtBeat(beat);
+    if (std::abs(target - projectBPM) > 0.01) setProjectBPM(target);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engine monitor.
+
+QString EngineState::metricsFolder() { return paths::home() + QStringLiteral("/DAW/.metrics"); }
+
+QString EngineState::monitorJsonPath()
+{
+    return metricsFolder() + QStringLiteral("/audio_monitor.json");
+}
+
+EngineState::MonitorFigures EngineState::decodeMonitorJSON(const std::string& text)
+{
+    MonitorFigures f;
+    const auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_object()) return f;
+    auto number = [&j](const char* key) -> const nlohmann::json* {
+        const auto it = j.find(key);
+        return (it != j.end() && it->is_number()) ? &*it : nullptr;
+    };
+    auto unsignedValue = [&number](const char* key) -> uint64_t {
+        const auto* v = number(key);
+        if (!v) return 0;
+        if (v->is_number_unsigned()) return v->get<uint64_t>();
+        if (v->is_number_integer()) return static_cast<uint64_t>(std::max<int64_t>(0, v->get<int64_t>()));
+        const double d = v->get<double>();
+        return d > 0 && d < 1.8e19 ? static_cast<uint64_t>(d) : 0;
+    };
+    if (const auto* v = number("cpu_usage_percent")) f.cpuUsagePercent = v->get<float>();
+    f.callbackDurationMs =
+        static_cast<float>(unsignedValue("last_callback_duration_ns")) / 1'000'000.0f;
+    f.xrunCount = unsignedValue("xrun_count");
+    f.drainNs = unsignedValue("drain_commands_ns");
+    f.graphNs = unsignedValue("graph_process_ns");
+    f.meteringNs = unsignedValue("metering_ns");
+    return f;
+}
+
+bool EngineState::readEngineMonitor()
+{
+    const auto& e = engine.get();
+    if (!e) return false;
+    const std::optional<std::string> text = engineMonitorJSON(*e);
+    if (!text) return false; // no callback state: the figures keep their values
+    const MonitorFigures f = decodeMonitorJSON(*text);
+    cpuUsagePercent = f.cpuUsagePercent;
+    callbackDurationMs = f.callbackDurationMs;
+    xrunCount = f.xrunCount;
+    monitorDrainNs = f.drainNs;
+    monitorGraphNs = f.graphNs;
+    monitorMeteringNs = f.meteringNs;
+
+    if (!paths::ensureDir(metricsFolder())) return false;
+    QSaveFile file(monitorJsonPath());
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = QByteArray::fromStdString(*text);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace zv

@@ -1,0 +1,168 @@
+#pragma once
+// Types of the instrument, vocal, controller, MIDI-clip and self-test features whose state
+// EngineState holds. Their behaviour lives with those features; here are the records and the
+// defaults EngineState starts from.
+#include <QDateTime>
+#include <QUuid>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace zv {
+
+// Materials of the wave-bend display.
+enum class VuzuVedaMaterial : uint8_t { string, membrane, bell, glass, rubber };
+
+// ---------------------------------------------------------------------------------------------
+// Vocal synthesis.
+
+enum class VoiceFamily : uint8_t { bass, tenor, alto, soprano };
+enum class VerudUdoEngine : uint8_t { formantSynth, chainBuilder, sourceLab, vowelMorpher,
+                                      gestureEngine, voiceDesigner };
+
+struct VerudUdoSnapshot {
+    std::vector<float> extParams = std::vector<float>(64, 0.0f);
+    VerudUdoEngine engine = VerudUdoEngine::formantSynth;
+    std::string label = "Init";
+    bool operator==(const VerudUdoSnapshot&) const = default;
+};
+
+struct GestureSlot {
+    struct Breakpoint {
+        float time = 0; // fraction of the slot's duration
+        std::vector<float> values;
+        bool operator==(const Breakpoint&) const = default;
+    };
+    QUuid id = QUuid::createUuid();
+    std::string name;
+    bool isRecording = false;
+    bool hasData = false;
+    std::vector<Breakpoint> trajectory;
+    std::vector<int64_t> mappedParams;
+    float duration = 2.0f;
+    bool operator==(const GestureSlot&) const = default;
+};
+
+struct VowelTarget {
+    QUuid id = QUuid::createUuid();
+    std::string name;
+    float x = 0, y = 0;
+    float f1 = 0, f2 = 0, f3 = 0, f4 = 0, f5 = 0;
+    std::vector<float> qs; // five formant Qs, F1 first
+    bool operator==(const VowelTarget&) const = default;
+};
+
+struct VoiceDesignerPreset {
+    QUuid id = QUuid::createUuid();
+    std::string name;
+    std::string category;
+    std::vector<float> vector; // 256 designer values, 16 categories of 16
+    bool operator==(const VoiceDesignerPreset&) const = default;
+};
+
+// Built by the vocal features; held here by shared ownership of a copy.
+struct GestureDefinition;
+struct ActiveGesture {
+    std::shared_ptr<const GestureDefinition> definition;
+    double startTime = 0;
+    float velocity = 0;
+    uint8_t fromNote = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Hardware-controller replicas: normalised knob and fader values, on/off buttons and pads.
+// Arrays keep their sizes; writers replace elements.
+
+struct ControllerState {
+    using Row = std::array<float, 8>;
+    std::array<Row, 3> lcxlKnobs{};
+    Row lcxlFaders{};
+    std::array<bool, 8> lcxlButtonsGreen{};
+    std::array<bool, 8> lcxlButtonsBlue{};
+    std::array<Row, 3> akaiKnobs{};
+    Row akaiFaders{};
+    std::array<bool, 8> akaiButtonsTop{};
+    std::array<bool, 8> akaiButtonsBot{};
+    Row lkKnobs{};
+    float lkMasterFader = 0;
+    Row lkFaders{};
+    std::array<bool, 8> lkPadsTop{};
+    std::array<bool, 8> lkPadsBot{};
+};
+
+// The instrument editor's per-panel state; EngineState refers to it weakly.
+class InstrumentPanelState;
+
+// ---------------------------------------------------------------------------------------------
+// MIDI clips, clip playback and recording.
+
+struct MidiNoteData {
+    uint8_t note = 0;
+    uint8_t velocity = 0;
+    uint64_t startSample = 0;
+    uint64_t durationSamples = 0;
+    bool operator==(const MidiNoteData&) const = default;
+};
+
+struct MIDIClip {
+    std::string id;
+    std::string name;
+    double startBeat = 0;
+    double durationBeats = 0;
+    std::vector<MidiNoteData> notes;
+    int64_t colorIndex = 0;
+    // Clips are the same clip when their ids match.
+    bool operator==(const MIDIClip& other) const { return id == other.id; }
+};
+
+// One sounding clip note.
+struct NoteKey {
+    std::string clip;
+    uint8_t note = 0;
+    uint64_t startSample = 0;
+    auto operator<=>(const NoteKey& o) const
+    {
+        return std::tie(clip, note, startSample) <=> std::tie(o.clip, o.note, o.startSample);
+    }
+    bool operator==(const NoteKey&) const = default;
+};
+
+enum class MidiRecordEventType : uint8_t { noteOn, noteOff };
+struct MidiRecordEvent {
+    MidiRecordEventType type = MidiRecordEventType::noteOn;
+    uint8_t note = 0;
+    uint8_t velocity = 0;
+    uint64_t samplePosition = 0;
+    int64_t track = 0;
+    bool operator==(const MidiRecordEvent&) const = default;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Scripted demos and self-tests.
+
+struct DemoSequence; // built by the demo feature; EngineState holds the running one
+
+enum class QATestType : uint8_t { smoke, boundary, soak };
+
+struct QATestResult {
+    QUuid id = QUuid::createUuid();
+    QDateTime timestamp;
+    std::string instrument;
+    std::string test;
+    bool passed = false;
+    std::string message;
+};
+
+struct AutomationLogEntry {
+    enum class LogSeverity : uint8_t { info, warning, error };
+    QUuid id = QUuid::createUuid();
+    QDateTime timestamp;
+    std::string source;
+    std::string message;
+    LogSeverity severity = LogSeverity::info;
+};
+
+} // namespace zv
