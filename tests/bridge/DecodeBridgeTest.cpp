@@ -389,3 +389,36 @@ TEST_F(DecodeFileLoader, WithoutTheDecoderOnlyTheDirectLoaderCanAnswer) {
 }
 
 } // namespace
+
+// --- SampleResolver ------------------------------------------------------------------------
+
+#include "bridge/files/SampleResolver.h"
+#include "platform/Paths.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+
+TEST(DecodeSampleResolver, ResourcesComeFirstThenTheUserFolderAndNamesStayInside) {
+    zv::test::TempHome home;
+    const QString bundled = zv::paths::resources() + "/LibrarySamples";
+    const QString user = QString::fromStdString(SampleResolver::externalSamplesDirectory());
+    ASSERT_TRUE(QDir().mkpath(user));
+    EXPECT_EQ(user, zv::paths::appData() + "/Samples");
+    auto touch = [](const QString& p) { writeFile(p.toStdString(), "x"); };
+    touch(user + "/kick.wav");
+    touch(user + "/only-user.wav");
+    EXPECT_EQ(SampleResolver::resolve("only-user", "wav"), (user + "/only-user.wav").toStdString());
+    EXPECT_FALSE(SampleResolver::resolve("absent", "wav"));
+    touch(zv::paths::appData() + "/secret.wav");
+    EXPECT_FALSE(SampleResolver::resolve("../secret", "wav"));
+    EXPECT_FALSE(SampleResolver::resolve("kick", "wav/../../secret"));
+
+    // The resources folder belongs to the build; leave it as it was found.
+    const bool existed = QFileInfo(bundled).isDir();
+    if ((existed || QDir().mkpath(bundled)) && !QFileInfo::exists(bundled + "/kick.wav")) {
+        touch(bundled + "/kick.wav");
+        EXPECT_EQ(SampleResolver::resolve("kick", "wav"), QFileInfo(bundled + "/kick.wav").absoluteFilePath().toStdString());
+        QFile::remove(bundled + "/kick.wav");
+        if (!existed) QDir().rmdir(bundled);
+    }
+}
