@@ -8,6 +8,17 @@ extern "C" {
 // no allocation, no system call.
 void zv_fault_breadcrumb(const char* tag, uint32_t slot, uint32_t pfunc, uint64_t pos,
                          uint32_t frames);
+
+// First call only: keeps the report folder (up to 255 bytes) and build hash (up to 47 bytes;
+// either may be null), gives the calling thread the alternate signal stack and installs the
+// handler for SIGSEGV, SIGBUS, SIGILL and SIGFPE. The handler writes
+// <folder>/fault-<pid>-<unix_time>.txt (standard error when that cannot be created) and then
+// ends the process by the same signal.
+void zv_fault_install(const char* logFolder, const char* buildHash);
+// Copies up to 47 bytes; null empties it.
+void zv_fault_set_factory_hash(const char* hash);
+// Non-zero once the handler has been entered.
+int zv_fault_tripped(void);
 }
 
 namespace zv::fault {
