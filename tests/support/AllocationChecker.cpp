@@ -8,7 +8,9 @@
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZV_ALLOC_SANITIZER 1
-#include <sanitizer/allocator_interface.h>
+// Declared here: GCC ships the sanitizer runtimes with this hook but not its header.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
 #endif
 
 namespace {
