@@ -1,7 +1,6 @@
 // P6 envelope: ADSR with per-sample rates. Context: attack, decay, sustain, release rates, gate,
 // level (state), stage (state, raw u32: 0 idle, 1 attack, 2 decay, 3 sustain, 4 release).
-// A rate of zero or below means the segment is instant. A segment ends on the sample where the
-// level comes within half a step of its target, so t*48000 samples land exactly.
+// A rate of zero or below makes its segment instant.
 #include "KernelCommon.h"
 using namespace zvk;
 
@@ -16,28 +15,33 @@ ZVK_EXPORT void zvk_p06_envelope(float* ctx, ZvBus* bus, const ZvStageEnv* env) 
     if (gate && (stage == 0u || stage == 4u)) stage = 1u;
     if (!gate && stage >= 1u && stage <= 3u) stage = 4u;
 
+    // each segment lands on its target on the sample where the next step would come within half
+    // a step of it
     if (stage == 1u) {
-        if (!(atk > 0.0f && atk < 1e30f) || level + atk * 0.5f >= 1.0f) {
+        float next = level + atk;
+        if (!(atk > 0.0f && atk < 1e30f) || next >= 1.0f - atk * 0.5f) {
             level = 1.0f;
             stage = 2u;
         } else {
-            level += atk;
+            level = next;
         }
     } else if (stage == 2u) {
-        if (!(dcy > 0.0f && dcy < 1e30f) || level - dcy * 0.5f <= sus) {
+        float next = level - dcy;
+        if (!(dcy > 0.0f && dcy < 1e30f) || next <= sus + dcy * 0.5f) {
             level = sus;
             stage = 3u;
         } else {
-            level -= dcy;
+            level = next;
         }
     } else if (stage == 3u) {
         level = sus;
     } else if (stage == 4u) {
-        if (!(rel > 0.0f && rel < 1e30f) || level - rel * 0.5f <= 0.0f) {
+        float next = level - rel;
+        if (!(rel > 0.0f && rel < 1e30f) || next <= rel * 0.5f) {
             level = 0.0f;
             stage = 0u;
         } else {
-            level -= rel;
+            level = next;
         }
     }
     ctx[5] = level;

@@ -39,7 +39,7 @@ const Entry kCatalogue[] = {
     {5, "zvk_p05_oscillator", "oscillator", "Band-limited saw", "saw+B-spline step residual",
      "freq,twoAmp,invSr,negAmp,phase,e0,e1,e2", 8, 4},
     {6, "zvk_p06_envelope", "envelope", "ADSR envelope", "4-stage ADSR, per-sample rates",
-     "attack,decay,sustain,release,gate,level,stage", 7, 5},
+     "atk,dcy,sus,rel,gate,level,stage", 7, 5},
     {7, "zvk_p07_gain", "gain", "Gain", "y=x*gain", "gain", 1, 1},
     {8, "zvk_p08_signalMultiply", "signalMultiply", "Amplitude modulation",
      "y=x*(center+depth*aux)", "depth,center", 2, 2},

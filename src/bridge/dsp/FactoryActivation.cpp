@@ -1,6 +1,8 @@
 #include "bridge/dsp/FactoryActivation.h"
 
 #include <atomic>
+#include <charconv>
+#include <string>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -12,6 +14,15 @@
 namespace zv {
 
 namespace {
+// Shortest round-trip form, "1.0" rather than "1" (the log's float style).
+std::string floatText(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, r.ptr);
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
 float noteFrequency(uint8_t note) {
     return 440.0f * std::pow(2.0f, (float(note) - 69.0f) / 12.0f);
 }
@@ -123,9 +134,9 @@ bool FactoryActivation::switchFactoryProgram(const FactoryProgram& program) {
     const int64_t ctx = 64 + 64 * e;
     log::line("[Factory] Switched to " + std::to_string(program.stages.size()) +
               "-stage program envIdx=" + std::to_string(e) +
-              " gate=" + std::to_string(host_.readFactoryFloat(ctx + 16)) +
-              " level=" + std::to_string(host_.readFactoryFloat(ctx + 20)) +
-              " stage=" + std::to_string(host_.readFactoryFloat(ctx + 24)) +
+              " gate=" + floatText(host_.readFactoryFloat(ctx + 16)) +
+              " level=" + floatText(host_.readFactoryFloat(ctx + 20)) +
+              " stage=" + floatText(host_.readFactoryFloat(ctx + 24)) +
               " midi:w=" + std::to_string(FactoryMIDIQueue::writeCount(host_.factoryParamsBuffer)) +
               "/r=" + std::to_string(FactoryMIDIQueue::readCount(host_.factoryParamsBuffer)));
     return true;

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <complex>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "FactoryABI.h"
+#include "FactoryTestSupport.h"
+
+namespace zv {
+namespace {
+
+using S = FactoryStage;
+using test::renderProgram;
+
+class FactoryKernels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = test::loadedHost();
+        ASSERT_TRUE(host);
+        // a one-cycle sine table for the wavetable stage, with its guard point
+        for (int i = 0; i <= 1024; ++i) host->delayBuffer[i] = float(std::sin(2 * M_PI * i / 1024.0));
+    }
+    std::unique_ptr<DSPHost> host;
+};
+
+S wavetable(float f, float amp) {
+    return S(PFunction::wavetable, {f, amp, 1.0f / 48000, 1024, 0, 0});
+}
+S additive(float f, float amp) {
+    // harmonic amplitudes in the context of stage 14: only the fundamental
+    return S::additive(f, amp, 64 + 64 * 14);
+}
+FactoryProgram withHarmonics(std::vector<S> stages) {
+    while (stages.size() < 14) stages.push_back(S::gain(1));
+    stages.push_back(S(PFunction::gain, {1, 0, 0}));
+    return FactoryProgram(std::move(stages));
+}
+S constant(float v) { return S::recurrence(2, v, 1, 1); }
+
+// Every scalar kernel and every builder program: the loaded code and the native table agree
+// sample for sample.
+TEST_F(FactoryKernels, LoadedCodeAndNativeTableAgreeExactly) {
+    std::vector<std::pair<const char*, FactoryProgram>> programs = {
+        {"arithmetic", FactoryProgram({S::oscillator(300, 0.5f), S::arithmetic(0.7f, 0.1f, 0.6f)})},
+        {"waveshaper", FactoryProgram({S::oscillator(300, 0.9f), S::waveshaper(3)})},
+        {"biquad", FactoryProgram({S::noise(0.5f, 7), S::bandpass(900, 4)})},
+        {"delay", FactoryProgram({S::squarePulse(200, 0.3f, 0.3f), S::delay(333, 0.6f, 0.5f)})},
+        {"oscillator", FactoryProgram({S::oscillator(1234.5f, 0.8f)})},
+        {"envelope", FactoryProgram({constant(1), S::envelope(0.01f, 0.02f, 0.4f, 0.01f, 1)})},
+        {"gain", FactoryProgram({S::oscillator(100, 1), S::gain(0.3f, true), S::gain(0.5f)})},
+        {"signalMultiply", FactoryProgram({S::recurrenceSine(3, 1, 48000, true),
+                                           S::oscillator(220, 0.5f), S::signalMultiply(0.5f, 0.5f)})},
+        {"modRouter", FactoryProgram({S::oscillator(220, 0.5f), S::recurrenceSine(2, 1, 48000, true),
+                                      S::modRouter(64, 50, 220)})},
+        {"squarePulse", FactoryProgram({S::squarePulse(777, 0.5f, 0.25f)})},
+        {"triangle", FactoryProgram({S::triangle(555, 0.5f)})},
+        {"wavetable", FactoryProgram({wavetable(440, 0.5f)})},
+        {"sine", FactoryProgram({S::oscillator(200, 0.9f), S(PFunction::sine, {0.5f})})},
+        {"noise", FactoryProgram({S::noise(0.5f, 12345)})},
+        {"slewLimiter", FactoryProgram({S::squarePulse(100, 0.5f, 0.5f), S::slewLimiter(0.01f)})},
+        {"recurrence", FactoryProgram({S::recurrencePluck(440, 0.5f, 0.9999f)})},
+        {"additive", withHarmonics({additive(220, 0.5f)})},
+        {"samplePlayer", FactoryProgram({S(PFunction::samplePlayer, {1.37f, 0.8f, 3, 10, 900, 1, 0, 1})})},
+        {"basicSynth", FactoryProgram::basicSynth(440, 2000, 0.5f)},
+        {"detunedDuo", FactoryProgram::detunedDuo(440, 5000, 0.5f)},
+        {"drumKit", FactoryProgram::drumKit(0.5f)},
+        {"bellTone", FactoryProgram::bellTone(880, 0.9998f, 0.5f)},
+        {"feedbackResonance", FactoryProgram::feedbackResonance(0.3f)},
+        {"chaosEngine", FactoryProgram::chaosEngine(0.2f)},
+        {"polyphase", FactoryProgram::polyphase(0.25f)},
+        {"teslaCoil", FactoryProgram::teslaCoil(0.2f)},
+        {"sculptorFull", FactoryProgram::sculptorFull(std::vector<float>(24, 0.3f), 3)},
+        {"fiberSimplified", FactoryProgram::fiberSimplified({})},
+    };
+    for (const auto& [name, p] : programs) {
+        SCOPED_TRACE(name);
+        auto blob = renderProgram(*host, p, 3000, false, true);
+        auto native = renderProgram(*host, p, 3000, true, true);
+        ASSERT_EQ(blob.size(), 3000u);
+        EXPECT_EQ(blob, native);
+        double energy = 0;
+        for (float v : blob) energy += double(v) * v;
+        EXPECT_GT(energy, 0.0);
+    }
+}
+
+TEST_F(FactoryKernels, GeneratorsHitTheirPitchWithinOneCent) {
+    struct Case {
+        const char* name;
+        float freq;
+        FactoryProgram program;
+    };
+    std::vector<Case> cases;
+    for (float f : {110.0f, 440.0f, 1234.5f, 3520.0f}) {
+        cases.push_back({"saw", f, FactoryProgram({S::oscillator(f, 0.5f)})});
+        cases.push_back({"pulse", f, FactoryProgram({S::squarePulse(f, 0.5f, 0.5f)})});
+        cases.push_back({"triangle", f, FactoryProgram({S::triangle(f, 0.5f)})});
+        cases.push_back({"wavetable", f, FactoryProgram({wavetable(f, 0.5f)})});
+        cases.push_back({"recurrence", f, FactoryProgram({S::recurrenceSine(f, 0.5f)})});
+        cases.push_back({"additive", f, withHarmonics({additive(f, 0.5f)})});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.freq));
+        auto x = renderProgram(*host, c.program, 65536);
+        EXPECT_NEAR(test::cents(test::peakFrequency(x, 65536), c.freq), 0.0, 1.0);
+    }
+}
+
+// Strongest component below 20 kHz that is not a harmonic, relative to the fundamental (dB).
+double strongestAlias(const std::vector<float>& x, double f0) {
+    const size_t n = 65536;
+    auto mag = test::spectrum(x, n, test::Window::blackmanHarris);
+    const double bin = 48000.0 / n;
+    double fund = 0, alias = 0;
+    for (size_t k = 1; k < mag.size(); ++k) {
+        double f = double(k) * bin;
+        if (f < 30 || f > 20000) continue;
+        double h = std::round(f / f0);
+        bool harmonic = h >= 1 && std::abs(f - h * f0) < 8 * bin;
+        if (harmonic && h == 1) fund = std::max(fund, mag[k]);
+        else if (!harmonic) alias = std::max(alias, mag[k]);
+    }
+    return 20 * std::log10(alias / fund);
+}
+
+TEST_F(FactoryKernels, HardEdgedOscillatorsAreBandLimited) {
+    for (float f0 : {440.0f, 1100.0f, 2500.0f, 5000.0f, 10000.0f}) {
+        std::vector<float> naiveSaw(65536), naiveSquare(65536);
+        double p = 0;
+        for (size_t i = 0; i < naiveSaw.size(); ++i) {
+            p += double(f0) / 48000.0;
+            p -= std::floor(p);
+            naiveSaw[i] = float(p - 0.5);
+            naiveSquare[i] = p < 0.5 ? 0.5f : -0.5f;
+        }
+        auto saw = renderProgram(*host, FactoryProgram({S::oscillator(f0, 0.5f)}), 65536);
+        auto sq = renderProgram(*host, FactoryProgram({S::squarePulse(f0, 0.5f, 0.5f)}), 65536);
+        double nSaw = strongestAlias(naiveSaw, f0), bSaw = strongestAlias(saw, f0);
+        double nSq = strongestAlias(naiveSquare, f0), bSq = strongestAlias(sq, f0);
+        SCOPED_TRACE(f0);
+        EXPECT_LE(bSaw, nSaw - 20) << "saw naive " << nSaw << " dB, ours " << bSaw << " dB";
+        EXPECT_LE(bSq, nSq - 20) << "square naive " << nSq << " dB, ours " << bSq << " dB";
+    }
+}
+
+TEST_F(FactoryKernels, BiquadResponseMatchesItsCoefficients) {
+    const S lp = S::lowpass(1000);
+    for (float f : {200.0f, 1000.0f, 5000.0f}) {
+        SCOPED_TRACE(f);
+        auto y = renderProgram(*host, FactoryProgram({S::recurrenceSine(f, 0.25f), lp}), 24000);
+        double sum = 0;
+        for (size_t i = 12000; i < y.size(); ++i) sum += double(y[i]) * y[i];
+        double measured = std::sqrt(2 * sum / 12000.0) / 0.25;
+        double w = 2 * M_PI * f / 48000;
+        std::complex<double> z = std::polar(1.0, -w);
+        const auto& c = lp.context;
+        std::complex<double> h = (double(c[0]) + double(c[1]) * z + double(c[2]) * z * z) /
+                                 (1.0 + double(c[3]) * z + double(c[4]) * z * z);
+        EXPECT_NEAR(20 * std::log10(measured), 20 * std::log10(std::abs(h)), 0.05);
+    }
+}
+
+TEST_F(FactoryKernels, EnvelopeSegmentsEndOnTheirSample) {
+    // attack 10 ms = 480 samples; decay rate 1/(0.02*48000) falls 0.5 in 480 samples
+    auto p = FactoryProgram({constant(1), S::envelope(0.01f, 0.02f, 0.5f, 0.005f, 1)});
+    ASSERT_TRUE(host->writeFactoryProgram(p));
+    auto y = test::renderLeft(*host, 2048);
+    EXPECT_LT(y[478], 1.0f);
+    EXPECT_EQ(y[479], 1.0f);
+    EXPECT_LT(y[480], 1.0f);
+    EXPECT_GT(y[479 + 479], 0.5f);
+    EXPECT_EQ(y[479 + 480], 0.5f);
+    EXPECT_EQ(y[2047], 0.5f);
+    // gate off: release rate 1/240 falls from 0.5 in 120 samples
+    host->writeExtParamFloat(64 + 64 + 16, 0);
+    auto r = test::renderLeft(*host, 256);
+    EXPECT_GT(r[118], 0.0f);
+    EXPECT_EQ(r[119], 0.0f);
+
+    // zero times are instant, never stuck
+    auto q = FactoryProgram({constant(1), S::envelope(0, 0, 0.8f, 0, 1)});
+    ASSERT_TRUE(host->writeFactoryProgram(q));
+    auto z = test::renderLeft(*host, 4);
+    EXPECT_EQ(z[0], 1.0f);
+    EXPECT_EQ(z[1], 0.8f);
+    host->writeExtParamFloat(64 + 64 + 16, 0);
+    EXPECT_EQ(test::renderLeft(*host, 1)[0], 0.0f);
+}
+
+// Behind a 1 kHz sine of 0.25, every context float driven to 0, +1e5, -1e5 and random draws of
+// those, 600 calls of 32 frames: every output finite and within +-4.
+TEST_F(FactoryKernels, EveryKernelSurvivesAnyContext) {
+    std::mt19937 rng(1234);
+    const float values[3] = {0.0f, 1e5f, -1e5f};
+    for (int pnum = 1; pnum <= 18; ++pnum) {
+        SCOPED_TRACE(pnum);
+        const PFunction f = *pfunction::fromRaw(pnum);
+        std::memset(host->stageDelayArena, 0, sizeof(float) * 2 * 48000);
+        ASSERT_TRUE(host->writeFactoryProgram(FactoryProgram({S::recurrenceSine(1000, 0.25f), S(f)})));
+        std::vector<float> buf(64);
+        for (int call = 0; call < 600; ++call) {
+            float* ctx = reinterpret_cast<float*>(host->factoryParamsBuffer + 128);
+            if (call < 48) {
+                std::memset(ctx, 0, 64);
+                ctx[call / 3] = values[call % 3];
+            } else {
+                for (int j = 0; j < 16; ++j) ctx[j] = values[rng() % 3];
+            }
+            std::fill(buf.begin(), buf.end(), 0.0f);
+            ASSERT_TRUE(host->processFactory(buf.data(), 32, nullptr));
+            for (float v : buf) {
+                ASSERT_TRUE(std::isfinite(v)) << "call " << call;
+                ASSERT_LE(std::abs(v), 4.0f) << "call " << call;
+            }
+        }
+    }
+}
+
+TEST_F(FactoryKernels, RawByteOffsetsOutsideTheirRangeWriteNothing) {
+    const uint32_t bad[] = {0, 4, 60, 62, 3072, 3076, 3084, 3340, 16384, 16382, 0xFFFFFFFCu, 1026};
+    for (uint32_t t : bad) {
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(host->writeFactoryProgram(
+            FactoryProgram({S::recurrenceSine(5, 1, 48000, true), S::modRouter(t, 1, 2)})));
+        std::vector<uint8_t> before(host->factoryParamsBuffer, host->factoryParamsBuffer + 16384);
+        test::renderLeft(*host, 64);
+        std::vector<uint8_t> after(host->factoryParamsBuffer, host->factoryParamsBuffer + 16384);
+        // only the sine's own state (floats 2 and 3 of stage 0) may change
+        std::memcpy(&after[64 + 8], &before[64 + 8], 8);
+        EXPECT_EQ(after, before);
+    }
+    // a good target is written
+    ASSERT_TRUE(host->writeFactoryProgram(
+        FactoryProgram({S::recurrenceSine(5, 1, 48000, true), S::modRouter(4000, 0, 2.5f)})));
+    test::renderLeft(*host, 4);
+    EXPECT_EQ(host->readFactoryFloat(4000), 2.5f);
+
+    // harmonics that would overlap the header, the ring or the end leave the additive silent
+    for (uint32_t h : {0u, 32u, 3040u, 3300u, 16352u, 16384u, 1000002u}) {
+        SCOPED_TRACE(h);
+        auto y = renderProgram(*host, FactoryProgram({S::additive(440, 1, h)}), 256);
+        for (float v : y) ASSERT_EQ(v, 0.0f);
+    }
+}
+
+TEST_F(FactoryKernels, NotesFromTheRingReachTheirStages) {
+    auto p = FactoryProgram::basicSynth(100, 8000, 1);
+    ASSERT_TRUE(host->writeFactoryProgram(p));
+    host->initFactoryMIDI(p.oscillatorStageIndex(), p.envelopeStageIndex());
+    host->writeExtParamFloat(64 + 64 + 16, 0); // gate closed
+    host->pushFactoryMIDIEvent(FactoryMIDIQueue::EventType::noteOn, 81, 1.0f, 880.0f);
+    test::renderLeft(*host, 1);
+    EXPECT_EQ(host->readFactoryFloat(64), 880.0f);
+    EXPECT_EQ(host->readFactoryFloat(128 + 16), 1.0f);
+    EXPECT_EQ(FactoryMIDIQueue::pending(host->factoryParamsBuffer), 0u);
+    host->pushFactoryMIDIEvent(FactoryMIDIQueue::EventType::noteOff, 81, 0, 0);
+    test::renderLeft(*host, 1);
+    EXPECT_EQ(host->readFactoryFloat(128 + 16), 0.0f);
+
+    // a recurrence oscillator gets its coefficients; a location beyond the count is ignored
+    auto r = FactoryProgram({S::recurrenceSine(100, 0.5f), S::envelope(0.01f, 0.1f, 0.5f, 0.1f, 0)});
+    ASSERT_TRUE(host->writeFactoryProgram(r));
+    host->initFactoryMIDI(0, 1);
+    host->pushFactoryMIDIEvent(FactoryMIDIQueue::EventType::noteOn, 69, 1.0f, 440.0f);
+    test::renderLeft(*host, 1);
+    EXPECT_NEAR(host->readFactoryFloat(64), 2 * std::cos(2 * M_PI * 440 / 48000), 1e-6);
+    host->initFactoryMIDI(5, 7);
+    const float c1 = host->readFactoryFloat(64), gate = host->readFactoryFloat(128 + 16);
+    host->pushFactoryMIDIEvent(FactoryMIDIQueue::EventType::noteOn, 60, 1.0f, 261.6f);
+    test::renderLeft(*host, 1);
+    EXPECT_EQ(FactoryMIDIQueue::pending(host->factoryParamsBuffer), 0u); // consumed all the same
+    EXPECT_EQ(host->readFactoryFloat(64), c1);
+    EXPECT_EQ(host->readFactoryFloat(128 + 16), gate);
+
+    // more than 16 pending (a corrupt count): at most 16 per frame, never past the ring
+    uint32_t w = FactoryMIDIQueue::readCount(host->factoryParamsBuffer) + 40;
+    host->writeExtParamUInt32(ZV_MIDI_WRITE, w);
+    test::renderLeft(*host, 1);
+    EXPECT_EQ(FactoryMIDIQueue::pending(host->factoryParamsBuffer), 24u);
+    test::renderLeft(*host, 2);
+    EXPECT_EQ(FactoryMIDIQueue::pending(host->factoryParamsBuffer), 0u);
+}
+
+} // namespace
+} // namespace zv
