@@ -31,6 +31,31 @@ constexpr int64_t kFastChunkBytes = 1 << 20;
 // damaged, and trusting it would size a buffer of gigabytes for a tiny file.
 constexpr int64_t kMaxFramesPerCompressedByte = 8192;
 
+// Largest magnitude as a bit pattern (sign cleared), so NaN and infinity outrank finite values.
+// Cloned for AVX2, whose unsigned max does this eight lanes at a time.
+__attribute__((target_clones("avx2", "default")))
+uint32_t peakBits(const float* samples, int64_t count, uint32_t peak) {
+    uint32_t lanes[8] = {peak, peak, peak, peak, peak, peak, peak, peak};
+    int64_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        for (int k = 0; k < 8; ++k) {
+            uint32_t bits;
+            std::memcpy(&bits, samples + i + k, 4);
+            bits &= 0x7fffffffu;
+            lanes[k] = bits > lanes[k] ? bits : lanes[k];
+        }
+    }
+    for (; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, samples + i, 4);
+        bits &= 0x7fffffffu;
+        lanes[0] = bits > lanes[0] ? bits : lanes[0];
+    }
+    uint32_t p = lanes[0];
+    for (int k = 1; k < 8; ++k) p = lanes[k] > p ? lanes[k] : p;
+    return p;
+}
+
 // Peak overview built while samples are copied: block = F / 4096 frames per point (at least 1).
 struct OverviewBuilder {
     int64_t block = 1;
@@ -50,14 +75,7 @@ struct OverviewBuilder {
         while (frames > 0) {
             const int64_t take = std::min(frames, block - inBlock);
             const int64_t count = take * channels;
-            uint32_t p = peak;
-            for (int64_t i = 0; i < count; ++i) {
-                uint32_t bits;
-                std::memcpy(&bits, samples + i, 4);
-                bits &= 0x7fffffffu;
-                p = bits > p ? bits : p;
-            }
-            peak = p;
+            peak = peakBits(samples, count, peak);
             samples += count;
             frames -= take;
             inBlock += take;
