@@ -6,7 +6,12 @@
 #include <QTimeZone>
 #include <cmath>
 
+#include "bridge/AudioCallbackState.h"
+#include "bridge/audio/AudioDeviceMonitor.h"
+#include "bridge/audio/AudioWatchdog.h"
 #include "bridge/dsp/DSPHost.h"
+#include "bridge/files/ForthDecodeEngine.h"
+#include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Settings.h"
 
@@ -17,6 +22,7 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
 {
     // Defaults are the member initialisers; nothing done during construction is announced.
     automationRampScratch.modify([](auto& v) { v.reserve(32); });
+    audioDeviceMonitor = std::make_shared<AudioDeviceMonitor>();
 
     currentSampleRate = sampleRate;
     currentBufferSize = bufferSize;
@@ -25,11 +31,26 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
     installEngineCallbacks(*newEngine);
     engine = std::move(newEngine);
 
+    QPointer<EngineState> weak(this);
+    AudioWatchdog::Requests requests;
+    requests.heartbeat = [] { return audioCallbackHeartbeat.load(std::memory_order_relaxed); };
+    requests.hostRunning = [weak] { return weak && weak->audioEngineActive.get(); };
+    requests.raiseAudioWarning = [weak](const QString& text) {
+        if (weak) weak->raiseAudioWarning(text.toStdString());
+    };
+    requests.attemptAudioRestart = [weak] {
+        if (weak && weak->handlers.attemptAudioRestart) weak->handlers.attemptAudioRestart();
+    };
+    audioWatchdog = std::make_shared<AudioWatchdog>(this, std::move(requests));
+
     Settings settings;
     if (settings.contains(keys::preferredOutputUID))
         preferredOutputUID_ = settings.value(keys::preferredOutputUID).toString().toStdString();
     if (settings.contains(keys::preferredInputUID))
         preferredInputUID_ = settings.value(keys::preferredInputUID).toString().toStdString();
+
+    for (const auto& device : AudioDeviceMonitor::allOutputDevices())
+        knownAudioDeviceUIDs_.insert(device.uid.toStdString());
 
     // Device notifications; the handlers belong to the device follow-up and are looked up when
     // a notification arrives, so they may be installed after construction.
@@ -52,6 +73,8 @@ EngineState::~EngineState()
 {
     if (QTimer* link = displayLink.get()) link->stop();
     if (const auto& e = engine.get()) e->stop();
+    // The watchdog thread may still ask for work; it holds this state weakly and stops here.
+    if (const auto& dog = audioWatchdog.get()) dog->stop();
 }
 
 void EngineState::installEngineCallbacks(ZelvarEngine& target)
@@ -116,6 +139,17 @@ void EngineState::setPreferredInputUID(std::optional<std::string> uid)
     storePreference(keys::preferredInputUID, preferredInputUID_);
 }
 
+void EngineState::raiseAudioWarning(const std::string& message)
+{
+    const std::string line = "[audio] " + message;
+    audioWarnings.modify([&](auto& warnings) {
+        warnings.push_back(line);
+        if (warnings.size() > kMaxAudioWarnings)
+            warnings.erase(warnings.begin(), warnings.end() - static_cast<std::ptrdiff_t>(kMaxAudioWarnings));
+    });
+    log::line("⚠️ " + line);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Members created on first use.
 
@@ -123,6 +157,12 @@ DSPHost& EngineState::dspHost()
 {
     if (!dspHost_) dspHost_ = std::make_unique<DSPHost>();
     return *dspHost_;
+}
+
+ForthDecodeEngine& EngineState::forthDecodeEngine()
+{
+    if (!forthDecodeEngine_) forthDecodeEngine_ = std::make_unique<ForthDecodeEngine>();
+    return *forthDecodeEngine_;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -120,7 +120,9 @@ public:
     // Audio devices and engine objects
     Published<std::string> outputDeviceName{this, "System Default"};
     Published<uint32_t> currentSampleRate{this, 48000}, currentBufferSize{this, 256};
-    std::shared_ptr<AudioDeviceMonitor> audioDeviceMonitor; // created by the device layer
+    // Follows the device list from construction on; never replaced.
+    std::shared_ptr<AudioDeviceMonitor> audioDeviceMonitor;
+    // Created at construction, started by engine start.
     Published<std::shared_ptr<AudioWatchdog>> audioWatchdog{this};
     // Assigning a preferred device stores it under its settings key (absent removes the key).
     const std::optional<std::string>& preferredOutputUID() const { return preferredOutputUID_; }
@@ -128,6 +130,11 @@ public:
     void setPreferredOutputUID(std::optional<std::string> uid);
     void setPreferredInputUID(std::optional<std::string> uid);
     Published<std::vector<std::string>> audioWarnings{this};
+    // Keeps "[audio] <message>" among the last 16 warnings and prints it.
+    void raiseAudioWarning(const std::string& message);
+    static constexpr std::size_t kMaxAudioWarnings = 16;
+    // UIDs of the output devices present at construction.
+    const std::set<std::string>& knownAudioDeviceUIDs() const { return knownAudioDeviceUIDs_; }
     Published<std::optional<PendingAudioDevice>> pendingNewAudioDevice{this};
     // The engine model; replaced whole on reconfiguration.
     Published<std::shared_ptr<ZelvarEngine>> engine{this};
@@ -138,6 +145,8 @@ public:
     // Created on first use and kept for the life of the state.
     DSPHost& dspHost();
     bool hasDSPHost() const { return dspHost_ != nullptr; }
+    ForthDecodeEngine& forthDecodeEngine();
+    bool hasDecodeEngine() const { return forthDecodeEngine_ != nullptr; }
     bool dspInitialized = false;
     std::shared_ptr<ForthParamBridge> forthParamBridge;
     Published<bool> audioEngineActive{this, false};
@@ -583,6 +592,8 @@ public:
         std::function<void()> handleActiveDeviceDied;
         std::function<void()> handleDeviceListChanged;
         std::function<void(const QVariant&)> handleDeviceSampleRateChanged;
+        // The watchdog's restart request (after its warning was raised).
+        std::function<void()> attemptAudioRestart;
         std::function<void()> allNotesOff;
         std::function<void()> resetMidiPlayback;
         std::function<std::optional<MIDIClip>()> stopMidiRecording;
@@ -609,6 +620,7 @@ private:
     std::set<std::string> knownAudioDeviceUIDs_;
     bool engineStarted_ = false;
     std::unique_ptr<DSPHost> dspHost_;
+    std::unique_ptr<ForthDecodeEngine> forthDecodeEngine_;
 };
 
 } // namespace zv

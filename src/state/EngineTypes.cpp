@@ -168,7 +168,7 @@ void from_json(const json& j, ForthInstrument& v)
 namespace {
 using IC = InstrumentMode::Case;
 using FI = ForthInstrument;
-using AP = InstrumentAudioPath;
+using AP = AudioPath;
 struct ModeRow {
     IC kind;
     const char* name;
@@ -218,7 +218,7 @@ InstrumentMode::InstrumentMode(Case c, FactoryProgram p)
 }
 
 ForthInstrument InstrumentMode::forthInstrument() const { return modeRow(kind).instrument; }
-InstrumentAudioPath InstrumentMode::audioPath() const { return modeRow(kind).path; }
+AudioPath InstrumentMode::audioPath() const { return modeRow(kind).path; }
 const char* InstrumentMode::caseName(Case c) { return modeRow(c).name; }
 
 std::optional<InstrumentMode::Case> InstrumentMode::caseFromName(std::string_view name)

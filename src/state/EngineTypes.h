@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/AudioCallbackState.h"
 #include "bridge/dsp/FactoryProgram.h"
 
 namespace zv {
@@ -57,9 +58,6 @@ std::optional<ForthInstrument> fromCaseName(std::string_view name);
 void to_json(nlohmann::json& j, ForthInstrument v);
 void from_json(const nlohmann::json& j, ForthInstrument& v);
 
-// Which path the render callback takes for an instrument.
-enum class InstrumentAudioPath : uint8_t { factory, waveform, none };
-
 // Which instrument receives notes. The first 27 cases carry the factory program they run;
 // the last five carry none.
 struct InstrumentMode {
@@ -79,7 +77,7 @@ struct InstrumentMode {
 
     static bool carriesProgram(Case c) { return static_cast<int>(c) < 27; }
     ForthInstrument forthInstrument() const;
-    InstrumentAudioPath audioPath() const;
+    AudioPath audioPath() const; // the render callback's path
     // Same case, whatever program each carries.
     bool isSameInstrument(const InstrumentMode& other) const { return kind == other.kind; }
     bool operator==(const InstrumentMode&) const = default;

@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <cmath>
 
+#include "bridge/audio/AudioDeviceMonitor.h"
+#include "bridge/audio/AudioWatchdog.h"
 #include "bridge/dsp/DSPHost.h"
 #include "platform/Notifications.h"
 #include "platform/Settings.h"
+#include "bridge/files/ForthDecodeEngine.h"
 #include "state/EngineState.h"
 #include "support/TempHome.h"
 
@@ -289,8 +292,25 @@ TEST(EngineStateConstruction, BuildsTheEngineAndStartsNothing)
     s.engine->onCC(7, 99, 3);
     s.engine->onHeadlessStarted();
     EXPECT_EQ(calls, (std::vector<std::string>{"on 60 100 2", "off 60 255", "cc 7 99 3", "dsp"}));
+    // The device monitor and the watchdog exist; the watchdog waits for engine start.
+    ASSERT_TRUE(s.audioDeviceMonitor);
+    ASSERT_TRUE(s.audioWatchdog.get());
+    EXPECT_FALSE(s.audioWatchdog->isStarted());
+    std::set<std::string> present;
+    for (const auto& d : AudioDeviceMonitor::allOutputDevices()) present.insert(d.uid.toStdString());
+    EXPECT_EQ(s.knownAudioDeviceUIDs(), present);
     // Construction announced nothing.
     EXPECT_EQ(s.announcementCount(), 0u);
+}
+
+TEST(EngineStateConstruction, AudioWarningsKeepTheLastSixteen)
+{
+    test::TempHome home;
+    EngineState s;
+    for (int i = 0; i < 20; ++i) s.raiseAudioWarning("stall " + std::to_string(i));
+    ASSERT_EQ(s.audioWarnings.get().size(), 16u);
+    EXPECT_EQ(s.audioWarnings.get().front(), "[audio] stall 4");
+    EXPECT_EQ(s.audioWarnings.get().back(), "[audio] stall 19");
 }
 
 TEST(EngineStateConstruction, CallbacksDoNothingOnceTheStateIsGone)
@@ -387,6 +407,9 @@ TEST(EngineStateFirstUse, DSPHostIsCreatedOnceOnFirstRead)
     DSPHost* first = &s.dspHost();
     EXPECT_TRUE(s.hasDSPHost());
     EXPECT_EQ(&s.dspHost(), first);
+    EXPECT_FALSE(s.hasDecodeEngine());
+    ForthDecodeEngine* decoder = &s.forthDecodeEngine();
+    EXPECT_EQ(&s.forthDecodeEngine(), decoder);
 }
 
 TEST(EngineStateView, VisibleRange)

@@ -27,17 +27,17 @@ TEST(InstrumentModeTable, DerivedInstrumentAndPath)
     struct Row {
         C mode;
         ForthInstrument instrument;
-        InstrumentAudioPath path;
+        AudioPath path;
     } rows[] = {
-        {C::synth, ForthInstrument::synth, InstrumentAudioPath::factory},
-        {C::custom, ForthInstrument::none, InstrumentAudioPath::factory},
-        {C::vuzuveda, ForthInstrument::none, InstrumentAudioPath::waveform},
-        {C::bullet, ForthInstrument::bullet, InstrumentAudioPath::waveform},
-        {C::none, ForthInstrument::none, InstrumentAudioPath::none},
-        {C::bassArp, ForthInstrument::bassArp, InstrumentAudioPath::factory},
-        {C::choir, ForthInstrument::choir, InstrumentAudioPath::factory},
-        {C::voice, ForthInstrument::voice, InstrumentAudioPath::factory},
-        {C::vintagePoly, ForthInstrument::vintagePoly, InstrumentAudioPath::factory},
+        {C::synth, ForthInstrument::synth, AudioPath::factory},
+        {C::custom, ForthInstrument::none, AudioPath::factory},
+        {C::vuzuveda, ForthInstrument::none, AudioPath::waveform},
+        {C::bullet, ForthInstrument::bullet, AudioPath::waveform},
+        {C::none, ForthInstrument::none, AudioPath::none},
+        {C::bassArp, ForthInstrument::bassArp, AudioPath::factory},
+        {C::choir, ForthInstrument::choir, AudioPath::factory},
+        {C::voice, ForthInstrument::voice, AudioPath::factory},
+        {C::vintagePoly, ForthInstrument::vintagePoly, AudioPath::factory},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(InstrumentMode::caseName(r.mode));
