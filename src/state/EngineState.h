@@ -523,6 +523,9 @@ public:
                                                        uint64_t endSample, int64_t numBins);
     uint64_t sourceLengthFrames(uint32_t nodeId) const;
     void invalidateAllWaveformCaches();
+    // Pitch (semitones) and stretch (ratio) of the loaded source; nothing without a source.
+    void setClipPitch(float semitones);
+    void setClipStretch(float ratio);
     bool canUndoBend() const { return !bendUndoStack.empty(); }
     bool canRedoBend() const { return !bendRedoStack.empty(); }
     // Bend history is bounded so a long session cannot grow it without limit.

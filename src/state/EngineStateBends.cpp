@@ -1,6 +1,7 @@
 // EngineState: wave-bend points with their undo history, the four bend curves of the loaded
 // source node, and the per-node waveform peak cache.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "state/EngineState.h"
@@ -133,6 +134,21 @@ uint64_t EngineState::sourceLengthFrames(uint32_t) const
 {
     const auto& e = engine.get();
     return e ? e->loadedFrameCount : 0;
+}
+
+void EngineState::setClipPitch(float semitones)
+{
+    const auto& e = engine.get();
+    if (!e || !activeSourceNodeId() || !std::isfinite(semitones)) return;
+    e->_clipPitchSemitones = semitones;
+}
+
+void EngineState::setClipStretch(float ratio)
+{
+    const auto& e = engine.get();
+    // A ratio must be a positive finite number.
+    if (!e || !activeSourceNodeId() || !std::isfinite(ratio) || ratio <= 0) return;
+    e->_clipStretchRatio = ratio;
 }
 
 void EngineState::invalidateAllWaveformCaches() { waveformPeakCaches.clear(); }

@@ -467,6 +467,23 @@ TEST(Bends, CurvesReachTheSourceNodeSortedByTime)
     EXPECT_EQ(j["points"][1][1].get<float>(), 1.5f);
 }
 
+TEST(Bends, ClipPitchAndStretchNeedASource)
+{
+    test::TempHome home;
+    EngineState s;
+    s.setClipPitch(3);
+    EXPECT_EQ(s.engine->_clipPitchSemitones, 0.0f); // no source track
+    s.tracks = std::vector<TrackState>{TrackState{4, 0, 1, 0, false, 0}};
+    s.setClipPitch(3);
+    s.setClipStretch(1.5f);
+    EXPECT_EQ(s.engine->_clipPitchSemitones, 3.0f);
+    EXPECT_EQ(s.engine->_clipStretchRatio, 1.5f);
+    for (float bad : {0.0f, -1.0f, std::nanf(""), INFINITY}) s.setClipStretch(bad);
+    s.setClipPitch(std::nanf(""));
+    EXPECT_EQ(s.engine->_clipStretchRatio, 1.5f);
+    EXPECT_EQ(s.engine->_clipPitchSemitones, 3.0f);
+}
+
 TEST(Bends, RestoreFromProjectTextRefusesBadInput)
 {
     test::TempHome home;
