@@ -12,6 +12,7 @@
 #include "bridge/dsp/DspTrampoline.h"
 #include "bridge/fault/FaultCapture.h"
 #include "platform/Log.h"
+#include "support/AllocationChecker.h"
 
 #if defined(__x86_64__)
 extern "C" {
@@ -133,6 +134,20 @@ TEST(DSPHost, ProcessRefusesWithoutCodeAndChunksLongBuffers) {
     EXPECT_STREQ(last.tag, "factory");
     EXPECT_EQ(last.slot, 0u);
     EXPECT_EQ(last.frames, 1024u);
+}
+
+TEST(DSPHost, RenderingAllocatesNothing) {
+    auto host = test::loadedHost();
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->writeFactoryProgram(FactoryProgram::feedbackResonance(0.3f)));
+    std::vector<float> out(2 * 4096);
+    for (bool native : {false, true}) {
+        host->setUseNativeFactory(native);
+        test::NoAllocationGuard guard(native ? "native factory render" : "factory render");
+        for (int i = 0; i < 8; ++i) host->processFactory(out.data(), 4096, nullptr);
+        host->pushFactoryMIDIEvent(FactoryMIDIQueue::EventType::noteOn, 60, 1, 261.6f);
+        host->processFactory(out.data(), 256, nullptr);
+    }
 }
 
 TEST(DSPHost, ParameterWritesStayInsideTheBlock) {
