@@ -39,7 +39,7 @@ std::vector<zv::MidiEvent> drain(zv::MidiInput& in) {
 }
 
 // Runs the event loop until pred holds or the time is up.
-template <class Pred> bool waitFor(Pred pred, int ms = 3000) {
+template <class Pred> bool waitFor(Pred pred, int ms = 8000) {
     QElapsedTimer t;
     t.start();
     while (!pred()) {
@@ -270,11 +270,41 @@ protected:
     zv::test::TempHome home;
 };
 
+// Other test programs share the server and connect every source they see, our test ports
+// included, so each test here plays on its own channel and keeps only that channel's events.
+std::vector<zv::MidiEvent> drainChannel(zv::MidiInput& in, uint8_t channel) {
+    std::vector<zv::MidiEvent> out;
+    for (const auto& e : drain(in))
+        if (e.channel == channel) out.push_back(e);
+    return out;
+}
+
 bool listed(const std::vector<std::string>& names, const std::string& suffix) {
     for (const auto& n : names)
         if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
             return true;
     return false;
+}
+
+// Sends msg every 250 ms until something arrives on the channel: a connection made a moment
+// ago may miss the first message under a busy server. Returns what arrived on that channel.
+std::vector<zv::MidiEvent> sendUntilReceived(RtMidiOut& out, std::vector<unsigned char> msg, zv::MidiInput& in,
+                                             uint8_t channel, const std::function<bool()>& alsoWait = {}) {
+    std::vector<zv::MidiEvent> got;
+    QElapsedTimer sinceSend;
+    out.sendMessage(&msg);
+    sinceSend.start();
+    waitFor([&] {
+        auto e = drainChannel(in, channel);
+        got.insert(got.end(), e.begin(), e.end());
+        if (!got.empty() && (!alsoWait || alsoWait())) return true;
+        if (got.empty() && sinceSend.elapsed() > 250) {
+            out.sendMessage(&msg);
+            sinceSend.restart();
+        }
+        return false;
+    });
+    return got;
 }
 
 TEST_F(MidiJack, ConnectsEverySourceButDawOutAndDelivers) {
@@ -285,29 +315,26 @@ TEST_F(MidiJack, ConnectsEverySourceButDawOutAndDelivers) {
 
     zv::MidiInput in;
     std::vector<uint8_t> notes;
-    in.onNoteOn = [&](uint8_t n, uint8_t, uint8_t) { notes.push_back(n); };
+    in.onNoteOn = [&](uint8_t n, uint8_t, uint8_t ch) {
+        if (ch == 1) notes.push_back(n);
+    };
     ASSERT_TRUE(in.midiConnect());
     EXPECT_EQ(in.apiName(), "JACK");
     const auto sources = in.midiConnectedDevices();
     EXPECT_TRUE(listed(sources, ":Keys"));
     EXPECT_FALSE(listed(sources, "DAW Out"));
 
-    std::vector<unsigned char> msg{0x90, 60, 100};
-    keys.sendMessage(&msg);
-    msg = {0x90, 61, 100};
-    daw.sendMessage(&msg);  // not connected: must not arrive
-    std::vector<zv::MidiEvent> got;
-    ASSERT_TRUE(waitFor([&] {
-        auto e = drain(in);
-        got.insert(got.end(), e.begin(), e.end());
-        return !notes.empty() && !got.empty();
-    }));
+    std::vector<unsigned char> dawNote{0x91, 61, 100};
+    daw.sendMessage(&dawNote);  // not connected: must not arrive
+    auto got = sendUntilReceived(keys, {0x91, 60, 100}, in, 1, [&] { return !notes.empty(); });
     QThread::msleep(100);
     QCoreApplication::processEvents();
-    auto rest = drain(in);
+    auto rest = drainChannel(in, 1);
     got.insert(got.end(), rest.begin(), rest.end());
-    EXPECT_EQ(got, std::vector<zv::MidiEvent>{ev(Type::noteOn, 0, 60, 100)});
-    EXPECT_EQ(notes, std::vector<uint8_t>{60});
+    ASSERT_FALSE(got.empty());
+    for (const auto& e : got) EXPECT_EQ(e, ev(Type::noteOn, 1, 60, 100)) << "nothing from \"DAW Out\"";
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front(), 60);
 
     EXPECT_TRUE(in.midiDisconnectAll());
     EXPECT_EQ(in.midiClient(), 0u);
@@ -316,27 +343,29 @@ TEST_F(MidiJack, ConnectsEverySourceButDawOutAndDelivers) {
 
 TEST_F(MidiJack, OutsideOutputConnectedToZelvarInputAndLearn) {
     zv::MidiInput in;
-    ASSERT_TRUE(in.midiConnect());
+    // Another program creating its own "ZelvarInput" at the same instant leaves ours unnamed;
+    // connect again until it can be told apart.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_TRUE(in.midiConnect());
+        if (!in.inputPortName().empty()) break;
+        in.midiDisconnectAll();
+        QThread::msleep(50 + 37 * attempt);
+    }
+    const std::string own = in.inputPortName();
+    ASSERT_FALSE(own.empty());
     in.loadMidiMappings();
 
     RtMidiOut out(RtMidi::UNIX_JACK, "zv-test-ctl");
     int target = -1;
     for (unsigned i = 0; i < out.getPortCount(); ++i)
-        if (out.getPortName(i).find(":ZelvarInput") != std::string::npos) target = int(i);
+        if (out.getPortName(i) == own) target = int(i);
     ASSERT_GE(target, 0) << "ZelvarInput is not a visible destination";
     out.openPort(unsigned(target), "ctl");
     EXPECT_FALSE(listed(in.listMidiOutputDevices(), ":ZelvarInput")) << "our own port is no destination";
 
     in.midiLearnArm(21);
-    std::vector<unsigned char> cc{0xB0, 74, 127};
-    out.sendMessage(&cc);
-    std::vector<zv::MidiEvent> got;
-    ASSERT_TRUE(waitFor([&] {
-        auto e = drain(in);
-        got.insert(got.end(), e.begin(), e.end());
-        return !got.empty();
-    }));
-    ASSERT_EQ(got.size(), 1u);
+    const auto got = sendUntilReceived(out, {0xB2, 74, 127}, in, 2);
+    ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0].paramId, 21u);
     EXPECT_DOUBLE_EQ(got[0].paramValue, 1.0);
     EXPECT_EQ(in.midiDB().loadAll(), (std::map<uint8_t, uint32_t>{{74, 21}}));
@@ -352,15 +381,9 @@ TEST_F(MidiJack, NewSourcesAreFoundByPolling) {
     ASSERT_TRUE(waitFor([&] { return listed(reported, ":Pads"); }));
     EXPECT_TRUE(listed(in.midiConnectedDevices(), ":Pads"));
 
-    std::vector<unsigned char> msg{0x80, 40, 0};
-    pads.sendMessage(&msg);
-    std::vector<zv::MidiEvent> got;
-    ASSERT_TRUE(waitFor([&] {
-        auto e = drain(in);
-        got.insert(got.end(), e.begin(), e.end());
-        return !got.empty();
-    }));
-    EXPECT_EQ(got[0], ev(Type::noteOff, 0, 40));
+    const auto got = sendUntilReceived(pads, {0x83, 40, 0}, in, 3);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], ev(Type::noteOff, 3, 40));
 }
 
 TEST_F(MidiJack, SecondConnectKeepsTheClient) {

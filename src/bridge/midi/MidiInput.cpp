@@ -21,6 +21,19 @@ namespace {
 constexpr const char* kClientName = "ZelvarEngine";
 constexpr const char* kPortName = "ZelvarInput";
 
+// Full names of the JACK MIDI input ports whose name ends in ":ZelvarInput".
+std::set<std::string> jackInputPorts() {
+    std::set<std::string> names;
+    jack_client_t* c = jack_client_open("ZelvarProbe", JackNoStartServer, nullptr);
+    if (!c) return names;
+    if (const char** ports = jack_get_ports(c, ":ZelvarInput$", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput)) {
+        for (const char** p = ports; *p; ++p) names.insert(*p);
+        jack_free(ports);
+    }
+    jack_client_close(c);
+    return names;
+}
+
 bool jackServerAnswers() {
     jack_status_t status{};
     jack_client_t* probe = jack_client_open("ZelvarProbe", JackNoStartServer, &status);
@@ -159,7 +172,20 @@ void MidiInput::forthMidiOpenInput() {
     try {
         backend_->in->ignoreTypes(true, true, true);
         backend_->in->setCallback(&onRtMidiMessage, this);
+        const bool jack = backend_->api == RtMidi::UNIX_JACK;
+        const auto before = jack ? jackInputPorts() : std::set<std::string>{};
         backend_->in->openVirtualPort(kPortName);
+        inputPortName_.clear();
+        if (jack) {
+            // Ours is the one that was not there before (RtMidi does not tell its full name).
+            std::vector<std::string> fresh;
+            for (const auto& name : jackInputPorts())
+                if (!before.count(name)) fresh.push_back(name);
+            if (fresh.size() == 1) inputPortName_ = fresh.front();
+        } else if (auto addr = backend_->alsa.ownPort()) {
+            inputPortName_ = std::string(kClientName) + ":" + kPortName + " " + std::to_string(addr->client) +
+                             ":" + std::to_string(addr->port);
+        }
     } catch (const RtMidiError& e) {
         log::errorLine("[MIDI] Input port failed: " + std::to_string(-1 - int(e.getType())) + " (" +
                        e.getMessage() + ")");
@@ -203,8 +229,17 @@ void MidiInput::reconnectMidiSources() {
         bool ok = false;
         try {
             if (backend_->api == RtMidi::UNIX_JACK) {
-                // The port already exists, so this only connects source i to it.
-                backend_->in->openPort(i, kPortName);
+                // RtMidi connects by index; other clients may have come or gone since the list
+                // was read, so find the name's index again right before connecting.
+                unsigned index = i;
+                if (backend_->in->getPortName(index) != names[i]) {
+                    const unsigned n = backend_->in->getPortCount();
+                    for (index = 0; index < n && backend_->in->getPortName(index) != names[i]; ++index) {
+                    }
+                    if (index == n) continue;  // gone again
+                }
+                // The port already exists, so this only connects that source to it.
+                backend_->in->openPort(index, kPortName);
                 ok = true;
             } else if (alsaDest) {
                 ok = backend_->alsa.subscribe(names[i], *alsaDest);
@@ -234,6 +269,7 @@ void MidiInput::forthMidiDestroy() {
     backend_.reset();
     midiInputPort_ = 0;
     midiClient_ = 0;
+    inputPortName_.clear();
     connectedSources.clear();
     lastSeenSources_.clear();
     log::line("[MIDI] Destroyed");

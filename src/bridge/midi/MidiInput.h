@@ -54,6 +54,9 @@ public:
     uint32_t midiInputPort() const { return midiInputPort_; }
     // "JACK" or "ALSA" once a client exists, else empty.
     std::string apiName() const;
+    // The input port's full name as other programs see it ("ZelvarEngine:ZelvarInput" on JACK,
+    // with the sequencer address on ALSA); empty when there is no port or it cannot be told.
+    const std::string& inputPortName() const { return inputPortName_; }
 
     void forthMidiInit();
     void forthMidiOpenInput();
@@ -107,6 +110,7 @@ private:
     uint32_t midiClient_ = 0;
     uint32_t midiInputPort_ = 0;
     std::unique_ptr<Backend> backend_;
+    std::string inputPortName_;
     QTimer* sourcePollTimer_ = nullptr;
     std::vector<std::string> lastSeenSources_;
 
