@@ -129,6 +129,13 @@ int main(int argc, char** argv) {
     const std::string flac = fixture("pcm16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
     const std::string wavf = canonicalFloatWav();
     struct { const char* name; std::string path; } files[] = {{"wav_float", wavf}, {"wav_pcm16", wav16}, {"flac", flac}};
+    // Both readers start from a warm page cache: one untimed read of each file first.
+    for (const auto& f : files) {
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(f.path.c_str(), SFM_READ, &info);
+        while (sf && sf_readf_float(sf, target().data(), 8192) > 0) {}
+        if (sf) sf_close(sf);
+    }
     for (const auto& f : files) {
         benchmark::RegisterBenchmark((std::string("sndfile/") + f.name).c_str(), readWithSndfile, f.path)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("zv_decode/") + f.name).c_str(), readWithZvDecode, f.path)->Unit(benchmark::kMillisecond);

@@ -32,29 +32,36 @@ constexpr int64_t kFastChunkBytes = 1 << 20;
 constexpr int64_t kMaxFramesPerCompressedByte = 8192;
 
 // Largest magnitude as a bit pattern (sign cleared), so NaN and infinity outrank finite values.
-// Cloned for AVX2, whose unsigned max does this eight lanes at a time.
-__attribute__((target_clones("avx2", "default")))
-uint32_t peakBits(const float* samples, int64_t count, uint32_t peak) {
-    uint32_t lanes[8] = {peak, peak, peak, peak, peak, peak, peak, peak};
-    int64_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        for (int k = 0; k < 8; ++k) {
-            uint32_t bits;
-            std::memcpy(&bits, samples + i + k, 4);
-            bits &= 0x7fffffffu;
-            lanes[k] = bits > lanes[k] ? bits : lanes[k];
-        }
-    }
-    for (; i < count; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, samples + i, 4);
-        bits &= 0x7fffffffu;
-        lanes[0] = bits > lanes[0] ? bits : lanes[0];
-    }
-    uint32_t p = lanes[0];
-    for (int k = 1; k < 8; ++k) p = lanes[k] > p ? lanes[k] : p;
+// Eight independent lanes let the compiler use packed unsigned max.
+#define ZV_PEAK_BODY                                                              \
+    uint32_t lanes[8] = {peak, peak, peak, peak, peak, peak, peak, peak};         \
+    int64_t i = 0;                                                                \
+    for (; i + 8 <= count; i += 8) {                                              \
+        for (int k = 0; k < 8; ++k) {                                             \
+            uint32_t bits;                                                        \
+            std::memcpy(&bits, samples + i + k, 4);                               \
+            bits &= 0x7fffffffu;                                                  \
+            lanes[k] = bits > lanes[k] ? bits : lanes[k];                         \
+        }                                                                         \
+    }                                                                             \
+    for (; i < count; ++i) {                                                      \
+        uint32_t bits;                                                            \
+        std::memcpy(&bits, samples + i, 4);                                       \
+        bits &= 0x7fffffffu;                                                      \
+        lanes[0] = bits > lanes[0] ? bits : lanes[0];                             \
+    }                                                                             \
+    uint32_t p = lanes[0];                                                        \
+    for (int k = 1; k < 8; ++k) p = lanes[k] > p ? lanes[k] : p;                  \
     return p;
+
+uint32_t peakBitsPlain(const float* samples, int64_t count, uint32_t peak) { ZV_PEAK_BODY }
+__attribute__((target("avx2"))) uint32_t peakBitsAvx2(const float* samples, int64_t count, uint32_t peak) {
+    ZV_PEAK_BODY
 }
+#undef ZV_PEAK_BODY
+
+// Chosen by the CPU's own feature query at init (no ifunc: resolvers run before sanitizers start).
+uint32_t (*peakBits)(const float*, int64_t, uint32_t) = peakBitsPlain;
 
 // Peak overview built while samples are copied: block = F / 4096 frames per point (at least 1).
 struct OverviewBuilder {
@@ -440,6 +447,8 @@ int64_t runGeneral() {
 ZV_EXPORT void _zv_decode_init(void) {
     if (g.initialized) return;
     av_log_set_level(AV_LOG_QUIET);  // the library prints nothing
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) peakBits = peakBitsAvx2;
     g.initialized = true;
 }
 
