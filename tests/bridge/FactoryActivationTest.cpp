@@ -21,8 +21,8 @@ struct Captured {
     ~Captured() { log::setConsoleSink({}); }
 };
 
-// The engine side as the render callback sees it: flags, register state and the generation
-// counter a real rendering thread advances.
+// The engine side as the render callback sees it: flags, register state and the callback count
+// a real rendering thread advances.
 struct Port : FactoryCallbackPort {
     bool stateExists = true;
     bool headlessCreates = true;
@@ -33,7 +33,7 @@ struct Port : FactoryCallbackPort {
     std::atomic<bool> factoryActive{false};
     bool arpStepActive = true, arpGateOpen = false, choirActive = true;
     int heldCleared = 0;
-    std::atomic<int64_t> generation{0};
+    std::atomic<int64_t> callbacks{0};
     std::atomic<bool> running{false};
 
     Port() { std::memset(dreg, 0x55, sizeof dreg); }
@@ -50,7 +50,7 @@ struct Port : FactoryCallbackPort {
     void setArpStepGateOpen(bool o) override { arpGateOpen = o; }
     void setChoirActive(bool a) override { choirActive = a; }
     void clearArpHeldNotes() override { ++heldCleared; }
-    int64_t callbackGeneration() override { return generation.load(std::memory_order_seq_cst); }
+    int64_t callbackCount() override { return callbacks.load(std::memory_order_seq_cst); }
     bool callbacksRunning() override { return running.load(); }
 };
 
@@ -171,8 +171,9 @@ TEST(FactoryActivation, SwitchReplacesTheProgramAndClosesTheArpGate) {
     EXPECT_TRUE(port.factoryActive.load());
 }
 
-// Two constant programs: any rendered buffer holds one value throughout, and that value is one
-// of the two programs' outputs. A torn block (a count from one program, stages from the other,
+// Switching (and now and then unpublishing and publishing again) between two constant programs:
+// any rendered buffer holds one value throughout, and that value is one of the two programs'
+// outputs. A torn block (a count from one program, stages from the other,
 // a half-cleared context) gives anything else.
 TEST(FactoryActivation, TenThousandSwitchesAgainstARenderingThreadNeverTear) {
     for (bool native : {false, true}) {
@@ -202,11 +203,19 @@ TEST(FactoryActivation, TenThousandSwitchesAgainstARenderingThreadNeverTear) {
                         rendered.fetch_add(1);
                     }
                 }
-                port.generation.fetch_add(1, std::memory_order_seq_cst);
+                port.callbacks.fetch_add(1, std::memory_order_seq_cst);
             }
         });
         log::setConsoleSink([](const std::string&) {});
-        for (int i = 0; i < 10000; ++i) ASSERT_TRUE(act.switchFactoryProgram(i % 2 ? a : b));
+        for (int i = 0; i < 10000; ++i) {
+            if (i % 100 == 99) {
+                // unpublish and publish again at once: the block still waits for the callback
+                act.deactivateFactory();
+                ASSERT_TRUE(act.activateFactory(i % 2 ? a : b));
+            } else {
+                ASSERT_TRUE(act.switchFactoryProgram(i % 2 ? a : b));
+            }
+        }
         log::setConsoleSink({});
         stop.store(true);
         audio.join();

@@ -220,7 +220,7 @@ bool DSPHost::loadFactoryBinary() {
     if (!loadCode(code, 0, &refused)) {
         if (!refused) return false;
         nativefactory::adoptCatalogueOffsets();
-        useNativeFactory_ = true;
+        useNativeFactory_.store(true, std::memory_order_relaxed);
         log::line("DSPHost: executable mapping refused, running the built-in factory code");
     }
     factoryLoaded.store(true, std::memory_order_release);
@@ -259,7 +259,7 @@ bool DSPHost::loadChoirBinary() {
 
 void DSPHost::setUseNativeFactory(bool native) {
     if (native) nativefactory::adoptCatalogueOffsets();
-    useNativeFactory_ = native;
+    useNativeFactory_.store(native, std::memory_order_relaxed);
 }
 
 bool DSPHost::runCode(int64_t slot, const void* params, uint8_t* block, float* output,
@@ -302,7 +302,7 @@ bool DSPHost::processFactory(float* output, int64_t frames, void* dregState) {
         return false;
     void* dreg = dregState ? dregState : fallbackDregState;
     return runCode(0, factoryParamsBuffer, factoryParamsBuffer, output, frames, dreg,
-                   factoryContext_, "factory", useNativeFactory_);
+                   factoryContext_, "factory", useNativeFactory_.load(std::memory_order_relaxed));
 }
 
 bool DSPHost::processChoir(float* output, int64_t frames, void* dregState) {

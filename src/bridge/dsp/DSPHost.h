@@ -85,7 +85,7 @@ public:
 
     // Runs the factory code through the native table instead of the page (set when the system
     // refuses an executable mapping, or by tests to compare the two).
-    bool usingNativeFactory() const { return useNativeFactory_; }
+    bool usingNativeFactory() const { return useNativeFactory_.load(std::memory_order_relaxed); }
     void setUseNativeFactory(bool native);
     // Makes the next loads behave as if the system refused executable pages. Tests only.
     void refuseExecutableMappingsForTesting(bool refuse) { refuseExecForTesting_ = refuse; }
@@ -128,7 +128,7 @@ private:
     uint8_t* jitPage_ = nullptr;
     std::array<int64_t, kSlotCount> slotBinarySizes_{};
     std::array<std::atomic<bool>, kSlotCount> slotLoading_{};
-    bool useNativeFactory_ = false;
+    std::atomic<bool> useNativeFactory_{false};
     bool refuseExecForTesting_ = false;
     std::array<uint64_t, 10> factoryContext_{};
     std::array<uint64_t, 10> choirContext_{};

@@ -56,11 +56,12 @@ bool FactoryActivation::ensureDSPHostLoaded() {
     return true;
 }
 
-void FactoryActivation::waitForCallbacksSince(int64_t g) {
-    if (g < 0) return;
-    // two completed callbacks after the unpublish: none can still be inside the old program
+void FactoryActivation::waitForCallbacksSince(int64_t c) {
+    if (c < 0) return;
+    // two more callbacks after the unpublish: the one that may have seen the program published
+    // has finished
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (port_.callbacksRunning() && port_.callbackGeneration() < g + 2) {
+    while (port_.callbacksRunning() && port_.callbackCount() < c + 2) {
         if (std::chrono::steady_clock::now() > deadline) {
             log::line("[Factory] audio callback stalled; rewriting the program without it");
             return;
@@ -122,7 +123,7 @@ bool FactoryActivation::switchFactoryProgram(const FactoryProgram& program) {
     if (hasState) port_.setCallbackFactoryActive(false);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     // never rewrite a block the audio thread may be running
-    if (hasState) waitForCallbacksSince(port_.callbackGeneration());
+    if (hasState) waitForCallbacksSince(port_.callbackCount());
     host_.drainFactoryMIDIQueue();
     host_.writeFactoryProgram(program);
     if (hasState) std::memset(port_.factoryDregState(), 0, DSPHost::kDregBytes);
@@ -149,7 +150,7 @@ void FactoryActivation::deactivateFactory() {
         port_.setArpStepActive(false);
         port_.setArpStepGateOpen(false);
         std::atomic_thread_fence(std::memory_order_seq_cst);
-        unpublishedAt_ = port_.callbackGeneration();
+        unpublishedAt_ = port_.callbackCount();
     }
     factoryActive_ = false;
     log::line("[Factory] Deactivated");

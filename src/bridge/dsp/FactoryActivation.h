@@ -30,8 +30,9 @@ public:
     virtual void setArpStepGateOpen(bool open) = 0;
     virtual void setChoirActive(bool active) = 0;
     virtual void clearArpHeldNotes() = 0;
-    // Callbacks completed so far, and whether callbacks are being issued at all.
-    virtual int64_t callbackGeneration() = 0;
+    // A count of audio callbacks that advances with every callback, published state or not
+    // (the audio callback heartbeat), and whether the audio host is issuing callbacks at all.
+    virtual int64_t callbackCount() = 0;
     virtual bool callbacksRunning() = 0;
 };
 
@@ -57,8 +58,8 @@ public:
     static void installNoteStages(DSPHost& host, const FactoryProgram& program);
 
 private:
-    // Waits until no callback can still be running a program unpublished at generation g.
-    void waitForCallbacksSince(int64_t g);
+    // Waits until no callback can still be running a program unpublished at callback count c.
+    void waitForCallbacksSince(int64_t c);
     void pushNote(FactoryMIDIQueue::EventType type, uint8_t note, float velocity, float freq);
 
     DSPHost& host_;
@@ -66,7 +67,7 @@ private:
     bool dspInitialized_ = false;
     bool factoryActive_ = false;
     bool factoryNoteIsPlaying_ = false;
-    // Generation at the last unpublish; the block is not rewritten before two more callbacks.
+    // Callback count at the last unpublish; the block is not rewritten before two more callbacks.
     int64_t unpublishedAt_ = -1;
 };
 
