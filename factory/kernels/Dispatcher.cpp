@@ -37,30 +37,45 @@ inline uint32_t kernelOffset(ZvKernelFn fn, uint32_t pnum) {
 #endif
 }
 
-// Kernel and P-number for a stage word's offset; null when no kernel lives there. A chain of
-// compares rather than a table: a table of addresses would need relocations.
+// Kernel addresses as distances from their own table slot: resolved by the linker, the same at
+// any load address, four bytes a kernel. Index = P-number - 1.
+asm(R"(
+    .pushsection .rodata.zvk_kernels,"a"
+    .p2align 2
+    .globl zvk_kernel_table
+    .hidden zvk_kernel_table
+zvk_kernel_table:
+    .long zvk_p01_arithmetic - .
+    .long zvk_p02_waveshaper - .
+    .long zvk_p03_biquad - .
+    .long zvk_p04_delay - .
+    .long zvk_p05_oscillator - .
+    .long zvk_p06_envelope - .
+    .long zvk_p07_gain - .
+    .long zvk_p08_signalMultiply - .
+    .long zvk_p09_modRouter - .
+    .long zvk_p10_squarePulse - .
+    .long zvk_p11_triangle - .
+    .long zvk_p12_wavetable - .
+    .long zvk_p13_sine - .
+    .long zvk_p14_noise - .
+    .long zvk_p15_slewLimiter - .
+    .long zvk_p16_recurrence - .
+    .long zvk_p17_additive - .
+    .long zvk_p18_samplePlayer - .
+    .popsection
+)");
+constexpr uint32_t kKernelCount = 18;
+extern "C" __attribute__((visibility("hidden"))) const int32_t zvk_kernel_table[kKernelCount];
+
+// Kernel and P-number for a stage word's offset; null when no kernel lives there.
 Resolved resolve(uint32_t offset) {
-#define ZVK_TRY(fn, p) \
-    if (kernelOffset(fn, p) == offset) return Resolved{fn, p};
-    ZVK_TRY(zvk_p01_arithmetic, 1)
-    ZVK_TRY(zvk_p02_waveshaper, 2)
-    ZVK_TRY(zvk_p03_biquad, 3)
-    ZVK_TRY(zvk_p04_delay, 4)
-    ZVK_TRY(zvk_p05_oscillator, 5)
-    ZVK_TRY(zvk_p06_envelope, 6)
-    ZVK_TRY(zvk_p07_gain, 7)
-    ZVK_TRY(zvk_p08_signalMultiply, 8)
-    ZVK_TRY(zvk_p09_modRouter, 9)
-    ZVK_TRY(zvk_p10_squarePulse, 10)
-    ZVK_TRY(zvk_p11_triangle, 11)
-    ZVK_TRY(zvk_p12_wavetable, 12)
-    ZVK_TRY(zvk_p13_sine, 13)
-    ZVK_TRY(zvk_p14_noise, 14)
-    ZVK_TRY(zvk_p15_slewLimiter, 15)
-    ZVK_TRY(zvk_p16_recurrence, 16)
-    ZVK_TRY(zvk_p17_additive, 17)
-    ZVK_TRY(zvk_p18_samplePlayer, 18)
-#undef ZVK_TRY
+    for (uint32_t p = 1; p <= kKernelCount; ++p) {
+        const int32_t* slot = &zvk_kernel_table[p - 1];
+        ZvKernelFn fn = reinterpret_cast<ZvKernelFn>(reinterpret_cast<uintptr_t>(slot) +
+                                                     static_cast<intptr_t>(*slot));
+        if (kernelOffset(fn, p) == offset) return Resolved{fn, p};
+    }
     return Resolved{nullptr, 0};
 }
 

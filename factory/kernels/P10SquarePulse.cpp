@@ -12,18 +12,14 @@ ZVK_EXPORT void zvk_p10_squarePulse(float* ctx, ZvBus* bus, const ZvStageEnv* en
     float c[3];
     edgeBegin(c, st);
     float p0 = phase01(ctx[4]);
-    float p = p0 + inc;
+    float q = p0 + inc;
     if (inc > 0.0f) {
-        if (p >= 1.0f) {
-            p -= 1.0f;
-            // falling edge before the wrap when width was still ahead
-            if (p0 < width) zvk_edge_add(c, -2.0f * amp, clamp((p + 1.0f - width) / inc, 0.0f, 0.999999f));
-            if (width > 0.0f) zvk_edge_add(c, 2.0f * amp, clamp(p / inc, 0.0f, 0.999999f));
-            if (p >= width && width > 0.0f) zvk_edge_add(c, -2.0f * amp, clamp((p - width) / inc, 0.0f, 0.999999f));
-        } else if (p0 < width && p >= width) {
-            zvk_edge_add(c, -2.0f * amp, clamp((p - width) / inc, 0.0f, 0.999999f));
-        }
+        // the falling edge is at `width` on the unwrapped phase, or one cycle on when already past
+        float fall = p0 < width ? width : width + 1.0f;
+        if (q >= fall) zvk_edge_add(c, -2.0f * amp, clamp((q - fall) / inc, 0.0f, 0.999999f));
+        if (q >= 1.0f) zvk_edge_add(c, 2.0f * amp, clamp((q - 1.0f) / inc, 0.0f, 0.999999f));
     }
+    float p = q >= 1.0f ? q - 1.0f : q;
     ctx[4] = p;
     float naive = p < width ? amp : -amp;
     emitGenerator(bus, env, edgeEnd(naive, c, st));
