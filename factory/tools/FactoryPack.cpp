@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
     if (!elfSymbols(elf, syms)) return fail("no symbol table in " + args["--elf"]);
     auto entry = syms.find("zvk_entry");
     if (entry == syms.end()) return fail("no entry symbol");
+    // the image is linked at base 0: the entry must open it, kernels are offsets from it
+    if (entry->second.value != 0) return fail("the entry is not at byte 0 of the code");
 
     const bool x86 = args["--arch"] == "x86_64";
     std::map<std::string, int> insns;
