@@ -122,7 +122,7 @@ struct Shape {
     std::vector<std::pair<PFunction, bool>> stages; // P-function, aux
 };
 
-TEST(FactoryProgramBuilders, StageListsAsSpecified) {
+TEST(FactoryProgramBuilders, StageListsInOrder) {
     using P = PFunction;
     const bool A = true, M = false;
     const std::vector<float> sculpt(24, 0.5f);

@@ -11,16 +11,16 @@ namespace zv {
 
 std::vector<std::pair<std::string, std::string>> PFunctionRecord::contextLayout() const {
     std::vector<std::pair<std::string, std::string>> out;
-    std::string piece;
+    std::string field;
     auto flush = [&] {
-        if (!piece.empty()) {
-            out.emplace_back("+" + std::to_string(4 * out.size()), piece);
-            piece.clear();
+        if (!field.empty()) {
+            out.emplace_back("+" + std::to_string(4 * out.size()), field);
+            field.clear();
         }
     };
     for (char c : contextFields) {
         if (c == ',') flush();
-        else piece.push_back(c);
+        else field.push_back(c);
     }
     flush();
     return out;

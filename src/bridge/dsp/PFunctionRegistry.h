@@ -26,7 +26,7 @@ struct PFunctionRecord {
     std::string formula;
     std::string contextFields;
 
-    // ("+0", first field), ("+4", second), ... ; empty pieces dropped.
+    // ("+0", first field), ("+4", second), ... ; empty fields dropped.
     std::vector<std::pair<std::string, std::string>> contextLayout() const;
 };
 
