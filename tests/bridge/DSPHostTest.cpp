@@ -260,6 +260,7 @@ TEST(DSPTrampoline, KeepsCalleeSavedRegistersAndControlStateAgainstAClobberingBl
     for (int i = 0; i < 6; ++i) EXPECT_EQ(seen[i], sentinels[i]) << "register " << i;
     EXPECT_EQ(seen[6] & 0xFFFFFFFFu, 0x9FC0u) << "MXCSR";
     EXPECT_EQ((seen[6] >> 32) & 0xFFFFu, 0x027Fu) << "x87 control word";
+    EXPECT_EQ((seen[6] >> 48) & 0x3800u, 0u) << "x87 stack left loaded";
     EXPECT_EQ(seen[7] & (1u << 10), 0u) << "direction flag";
     // the state was written in place; parameters and context are untouched
     float s0;

@@ -31,6 +31,8 @@ zv_test_clobber_blob_start:
     movw $0x0c7f, (%rsp)            // x87: round toward zero
     fldcw (%rsp)
     popq %rax
+    fld1                            // leave the x87 stack loaded
+    fld1
     std
     ret
 zv_test_clobber_blob_end:
@@ -40,7 +42,7 @@ zv_test_return_blob_start:
     ret
 zv_test_return_blob_end:
 
-// uint64_t seen[8]: rbx rbp r12 r13 r14 r15, then mxcsr|fpcw<<32, rflags
+// uint64_t seen[8]: rbx rbp r12 r13 r14 r15, then mxcsr | fpcw<<32 | fpsw<<48, rflags
 // void zv_test_trampoline_probe(const uint64_t args[8], uint64_t* seen)
     .globl zv_test_trampoline_probe
     .type zv_test_trampoline_probe, @function
@@ -87,6 +89,7 @@ zv_test_trampoline_probe:
     movq $0, 48(%rax)
     stmxcsr 48(%rax)
     fnstcw 52(%rax)
+    fnstsw 54(%rax)
     pushfq
     popq %rcx
     movq %rcx, 56(%rax)

@@ -1,5 +1,6 @@
 // dsp_trampoline for x86_64 (System V). Loaded code may clobber every register, the MXCSR, the
-// x87 control word and the direction flag; only the stack pointer must come back unchanged.
+// x87 control word and stack and the direction flag; only the stack pointer must come back
+// unchanged.
 #if defined(__x86_64__)
     .text
     .globl dsp_trampoline
@@ -53,8 +54,9 @@ dsp_trampoline:
     movq %rdi, %rax
     movq %rsp, %rdi
     call *%rax
-    // only the stack pointer is trusted here
+    // only the stack pointer is trusted here; the x87 stack goes back empty
     cld
+    fninit
     ldmxcsr 128(%rsp)
     fldcw 132(%rsp)
     movq 136(%rsp), %rsp
