@@ -247,6 +247,39 @@ TEST_F(FactoryKernels, RawByteOffsetsOutsideTheirRangeWriteNothing) {
     }
 }
 
+TEST_F(FactoryKernels, SamplePlayerModes) {
+    for (int i = 0; i < 48003; ++i) host->delayBuffer[i] = float(i);
+    struct Case {
+        const char* name;
+        float mode;
+        std::vector<float> expect; // first outputs at rate 1 over [10, 14)
+        bool gateAfter;
+    };
+    const Case cases[] = {
+        {"one-shot", 0, {10, 11, 12, 13, 0, 0}, false},
+        {"loop", 1, {10, 11, 12, 13, 10, 11}, true},
+        {"reverse", 2, {13, 12, 11, 10, 0, 0}, false},
+        {"ping-pong", 3, {10, 11, 12, 13, 13, 12}, true},
+    };
+    // gain 1/4 keeps the sample values inside the bus limit
+    auto quarter = [](std::vector<float> v) {
+        for (auto& x : v) x *= 0.25f;
+        return v;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto y = renderProgram(*host, FactoryProgram({S(PFunction::samplePlayer, {1, 0.25f, c.mode, 10, 14, 1, 0, 1})}), 6);
+        EXPECT_EQ(y, quarter(c.expect));
+        EXPECT_EQ(host->readFactoryFloat(64 + 20) > 0.5f, c.gateAfter);
+    }
+    // a closed gate plays nothing; play (position 0, then the gate) starts from the loop start
+    auto y = renderProgram(*host, FactoryProgram({S(PFunction::samplePlayer, {1, 0.25f, 1, 10, 14, 0, 0, 1})}), 3);
+    EXPECT_EQ(y, (std::vector<float>{0, 0, 0}));
+    host->writeExtParamFloat(64 + 24, 0);
+    host->writeExtParamFloat(64 + 20, 1);
+    EXPECT_EQ(test::renderLeft(*host, 2), quarter({10, 11}));
+}
+
 TEST_F(FactoryKernels, NotesFromTheRingReachTheirStages) {
     auto p = FactoryProgram::basicSynth(100, 8000, 1);
     ASSERT_TRUE(host->writeFactoryProgram(p));
