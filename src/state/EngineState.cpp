@@ -9,6 +9,8 @@
 #include "bridge/AudioCallbackState.h"
 #include "bridge/audio/AudioDeviceMonitor.h"
 #include "bridge/audio/AudioWatchdog.h"
+#include "bridge/audio/ForthAudioEngine.h"
+#include "bridge/control/ForthParamBridge.h"
 #include "bridge/dsp/DSPHost.h"
 #include "bridge/files/ForthDecodeEngine.h"
 #include "platform/Log.h"
@@ -52,8 +54,15 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
     for (const auto& device : AudioDeviceMonitor::allOutputDevices())
         knownAudioDeviceUIDs_.insert(device.uid.toStdString());
 
-    // Device notifications; the handlers belong to the device follow-up and are looked up when
-    // a notification arrives, so they may be installed after construction.
+    // Device follow-up and the watchdog's restart go to this state's own members unless a
+    // feature installs others; looked up when a notification arrives.
+    handlers.handleActiveDeviceDied = [this] { handleActiveDeviceDied(); };
+    handlers.handleDeviceListChanged = [this] { handleDeviceListChanged(); };
+    handlers.handleDeviceSampleRateChanged = [this](const QVariant& info) {
+        handleDeviceSampleRateChanged(info);
+    };
+    handlers.attemptAudioRestart = [this] { attemptAudioRestart(); };
+
     auto& hub = Notifications::shared();
     connect(&hub, &Notifications::zvAudioDeviceDied, this, [this](const QVariant&) {
         if (handlers.handleActiveDeviceDied) handlers.handleActiveDeviceDied();
@@ -71,7 +80,12 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
 
 EngineState::~EngineState()
 {
+    constructing_ = true; // nothing is announced while tearing down
     if (QTimer* link = displayLink.get()) link->stop();
+    if (forthParamBridge) forthParamBridge->disconnect();
+    // The host stops before the engine withdraws the state its callback reads.
+    if (forthDawEngine) forthDawEngine->stop();
+    forthDawEngine.reset();
     if (const auto& e = engine.get()) e->stop();
     // The watchdog thread may still ask for work; it holds this state weakly and stops here.
     if (const auto& dog = audioWatchdog.get()) dog->stop();
@@ -192,6 +206,71 @@ void EngineState::setInstrumentParam(int64_t index, float value)
 {
     if (handlers.setInstrumentParam) handlers.setInstrumentParam(index, value);
     else forthSetParam(index, value);
+}
+
+void EngineState::routePitchBend(int64_t value)
+{
+    if (handlers.routePitchBend) handlers.routePitchBend(value);
+}
+
+void EngineState::routeCC(uint32_t paramId, float normalized)
+{
+    if (handlers.routeCC) handlers.routeCC(paramId, normalized);
+}
+
+void EngineState::selectInstrument(ForthInstrument instrument)
+{
+    if (handlers.selectInstrument) handlers.selectInstrument(instrument);
+}
+
+void EngineState::activateRiroDurev()
+{
+    if (handlers.activateRiroDurev) handlers.activateRiroDurev();
+}
+
+void EngineState::activateCustom(const FactoryProgram& program)
+{
+    if (handlers.activateCustom) handlers.activateCustom(program);
+}
+
+void EngineState::handleDezavOroraCommand(uint8_t type, uint8_t arg)
+{
+    if (handlers.handleDezavOroraCommand) handlers.handleDezavOroraCommand(type, arg);
+}
+
+void EngineState::setRecording(bool on)
+{
+    if (handlers.setRecording) handlers.setRecording(on);
+}
+
+void EngineState::toggleMetronome()
+{
+    if (handlers.toggleMetronome) handlers.toggleMetronome();
+}
+
+void EngineState::pollMidiClips()
+{
+    if (handlers.pollMidiClips) handlers.pollMidiClips();
+}
+
+void EngineState::evaluateAutomationForBuffer()
+{
+    if (handlers.evaluateAutomationForBuffer) handlers.evaluateAutomationForBuffer();
+}
+
+void EngineState::stopPrintToTrack()
+{
+    if (handlers.stopPrintToTrack) handlers.stopPrintToTrack();
+}
+
+void EngineState::setupPadInstrumentMap()
+{
+    if (handlers.setupPadInstrumentMap) handlers.setupPadInstrumentMap();
+}
+
+void EngineState::loadCCMapForInstrument(const InstrumentMode& mode)
+{
+    if (handlers.loadCCMapForInstrument) handlers.loadCCMapForInstrument(mode);
 }
 
 void EngineState::writeConsciousnessGate(bool on)

@@ -5,13 +5,16 @@
 //
 // Feature members live in their own files: EngineState.cpp (construction, first-use members,
 // view range, entrainment switch), EngineStateTempo.cpp, EngineStateTransport.cpp,
-// EngineStateLoop.cpp, EngineStateBends.cpp, EngineStateMarkers.cpp, EngineStateMacros.cpp.
+// EngineStateLoop.cpp, EngineStateBends.cpp, EngineStateMarkers.cpp, EngineStateMacros.cpp,
+// EngineStateLifecycle.cpp (engine start, stop, rebuild, device follow-up), EngineStatePoll.cpp
+// (display link, poll loop, scope accessors).
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,6 +41,9 @@ class ForthDecodeEngine;
 class ForthParamBridge;
 class AudioFileScanner;
 class DisplayLinkTarget;
+class MidiInput;
+class EngineState;
+
 
 class EngineState : public QObject, public ChangeAnnouncer {
     Q_OBJECT
@@ -555,6 +561,63 @@ public:
     void forthSetParam(int64_t index, float value);
 
     // ============================================================================================
+    // Engine start, stop, rebuild and audio-device follow-up
+
+    // Runs once per process: audio host (or headless), watchdog, MIDI, display link, control
+    // link, then the poly synth and its panel.
+    void startEngine();
+    void stopEngine();
+    // Headless engine model plus the audio host; true only once output runs.
+    bool startWithForthAudio();
+    // Stops and drops the audio host binding only.
+    void stopDawEngine();
+    // Builds a new engine model (keeping the project) and starts it; false only when not even a
+    // headless engine could start.
+    bool reconfigure(uint32_t sampleRate, uint32_t bufferSize,
+                     std::optional<std::string> outputDevice,
+                     std::optional<std::string> inputDevice);
+    void acceptPendingNewAudioDevice();
+    void attemptAudioRestart();
+    void handleActiveDeviceDied();
+    void handleDeviceListChanged();
+    // The notification's object: a map with "sampleRate".
+    void handleDeviceSampleRateChanged(const QVariant& info);
+    AudioPathType audioPath() const;
+    std::string audioEngineLabel() const;
+    bool engineStarted() const { return engineStarted_; }
+    const std::optional<std::string>& awaitingDeviceUID() const { return awaitingDeviceUID_; }
+    bool deviceGracePending() const { return !deviceGraceWorkItem_.isNull(); }
+    // How long a vanished preferred device may take to come back.
+    std::chrono::milliseconds deviceGracePeriod{3000};
+    // The audio host library; a variant build of it may be named here.
+    std::string audioHostLibraryName = "zv_audio_daw";
+    // The shared-memory control file.
+    std::string controlLinkPath = "/tmp/zv_ui.shm";
+    // MIDI input: created by engine start, kept across rebuilds (learned mappings stay).
+    std::shared_ptr<MidiInput> midiInput;
+
+    // ============================================================================================
+    // Display link and poll loop
+
+    void startDisplayLink();
+    void stopDisplayLink();
+    // One poll: MIDI clips and events, the monitor every 60th poll, meters, position, scope,
+    // tracks, automation, tempo map, slots, sends, progress, then the control link.
+    void pollEngine();
+    // Polls so far (tests and diagnostics).
+    uint64_t pollCount() const { return pollCount_; }
+    std::vector<float> displayScopeData() const;
+    // "sample\tL\tR\n" and one line per stereo pair; copyScopeVector puts it on the pasteboard.
+    std::string scopeVectorText() const;
+    void copyScopeVector();
+    struct ScopeStats {
+        int64_t frames = 0;
+        float peakL = 0, peakR = 0, rmsL = 0, rmsR = 0;
+    };
+    ScopeStats scopeStats() const;
+    std::vector<std::string> scopeMathLines() const;
+
+    // ============================================================================================
     // Class-level tables
     static const std::vector<float>& demoScope();
     static std::optional<std::string> lcxlButtonTab(int64_t cc);
@@ -582,6 +645,19 @@ public:
     void routeMidiCC(uint8_t cc, uint8_t value, uint8_t channel);
     bool ensureDSPHostLoaded();
     void setInstrumentParam(int64_t index, float value);
+    void routePitchBend(int64_t value);
+    void routeCC(uint32_t paramId, float normalized);
+    void selectInstrument(ForthInstrument instrument);
+    void activateRiroDurev();
+    void activateCustom(const FactoryProgram& program);
+    void handleDezavOroraCommand(uint8_t type, uint8_t arg);
+    void setRecording(bool on);
+    void toggleMetronome();
+    void pollMidiClips();
+    void evaluateAutomationForBuffer();
+    void stopPrintToTrack();
+    void setupPadInstrumentMap();
+    void loadCCMapForInstrument(const InstrumentMode& mode);
     struct FeatureHandlers {
         std::function<void(uint8_t, uint8_t, uint8_t)> routeNoteOn;
         std::function<void(uint8_t, uint8_t)> routeNoteOff;
@@ -604,11 +680,34 @@ public:
         // Peak bins of a node's range, from the loaded audio.
         std::function<std::vector<std::pair<float, float>>(uint32_t, uint64_t, uint64_t, int64_t)>
             readWaveformPeaks;
+        std::function<void(int64_t)> routePitchBend;
+        std::function<void(uint32_t, float)> routeCC;
+        std::function<void(ForthInstrument)> selectInstrument;
+        std::function<void()> activateRiroDurev;
+        std::function<void(const FactoryProgram&)> activateCustom;
+        std::function<void(uint8_t, uint8_t)> handleDezavOroraCommand;
+        std::function<void(bool)> setRecording;
+        std::function<void()> toggleMetronome;
+        std::function<void()> pollMidiClips;
+        std::function<void()> evaluateAutomationForBuffer;
+        std::function<void()> stopPrintToTrack;
+        std::function<void()> setupPadInstrumentMap;
+        std::function<void(const InstrumentMode&)> loadCCMapForInstrument;
+        // Puts text on the general pasteboard (installed by the application, which owns the GUI).
+        std::function<void(const std::string&)> setPasteboardText;
     };
     FeatureHandlers handlers;
 
 private:
     void installEngineCallbacks(ZelvarEngine& engine);
+    void installMidiHooks(ZelvarEngine& engine);
+    std::shared_ptr<MidiInput> ensureMidiInput();
+    void carryProjectInto(ZelvarEngine& from, ZelvarEngine& to);
+    void restoreLoadedSource(ZelvarEngine& target);
+    void startGracePeriod(const std::string& uid);
+    void handleMidiBatch(const std::vector<QVariantMap>& batch);
+    void exchangeControlLink();
+    void runControlCommand(uint8_t code, uint8_t arg, float value);
     void writeConsciousnessGate(bool on);
     void limitBendHistory(std::vector<BendSnapshot>& stack);
 
@@ -622,8 +721,30 @@ private:
     QPointer<QTimer> deviceGraceWorkItem_;
     std::set<std::string> knownAudioDeviceUIDs_;
     bool engineStarted_ = false;
+    // The output device asked for by the last rebuild (absent: the system default).
+    std::optional<std::string> requestedOutputDevice_;
+    // The loaded source as it stood before a rebuild, reinstalled into the new graph.
+    struct CarriedSource {
+        const float* samples = nullptr;
+        uint64_t frames = 0;
+        uint32_t channels = 0;
+        float sampleRate = 0;
+        double position = 0;
+        float playbackRate = 1;
+        bool looping = false;
+        uint64_t transportPosition = 0;
+    };
+    std::optional<CarriedSource> carriedSource_;
+    uint64_t pollCount_ = 0;
+    bool monitorReadThisPoll_ = false;
     std::unique_ptr<DSPHost> dspHost_;
     std::unique_ptr<ForthDecodeEngine> forthDecodeEngine_;
+};
+
+// Gives the display link a pointer that does not keep the state alive.
+class DisplayLinkTarget {
+public:
+    QPointer<EngineState> engine;
 };
 
 } // namespace zv
