@@ -51,7 +51,7 @@ public:
     // Every other kind (float, unsigned or narrower integers, records) is wrapped as given and
     // refused at encoding time.
     template <class T>
-        requires(!std::is_same_v<std::decay_t<T>, AnyCodable>)
+        requires(!std::is_same_v<std::decay_t<T>, AnyCodable> && !std::is_array_v<T>)
     AnyCodable(const T&) : value(Unsupported{unsupportedName<T>()})
     {
     }

@@ -25,6 +25,13 @@ std::string sysError(const std::string& what, const std::string& path, int err)
     return what + " " + path + ": " + std::strerror(err);
 }
 
+std::string sizeText(int64_t bytes)
+{
+    if (bytes >= (int64_t(1) << 20) && bytes % (int64_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 std::string folderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -183,8 +190,7 @@ std::optional<std::string> AtomicFile::read(const std::string& path, int64_t max
         return std::nullopt;
     }
     if (st.st_size > maxBytes) {
-        setError(error, "cannot read " + path + ": larger than " +
-                            std::to_string(maxBytes >> 20) + " MiB");
+        setError(error, "cannot read " + path + ": larger than " + sizeText(maxBytes));
         ::close(fd);
         return std::nullopt;
     }
@@ -209,8 +215,7 @@ std::optional<std::string> AtomicFile::read(const std::string& path, int64_t max
     }
     ::close(fd);
     if (static_cast<int64_t>(have) > maxBytes) {
-        setError(error, "cannot read " + path + ": larger than " +
-                            std::to_string(maxBytes >> 20) + " MiB");
+        setError(error, "cannot read " + path + ": larger than " + sizeText(maxBytes));
         return std::nullopt;
     }
     data.resize(have);

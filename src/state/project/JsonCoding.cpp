@@ -93,7 +93,7 @@ void JsonWriter::endArray()
 void JsonWriter::key(std::string_view k)
 {
     separate();
-    string(k);
+    quoted(k);
     out_ += ": ";
     afterKey_ = true;
 }
@@ -178,6 +178,11 @@ size_t utf8Length(std::string_view s, size_t i)
 void JsonWriter::string(std::string_view s)
 {
     separate();
+    quoted(s);
+}
+
+void JsonWriter::quoted(std::string_view s)
+{
     out_ += '"';
     size_t run = 0; // start of the pending run of bytes copied as they are
     size_t i = 0;

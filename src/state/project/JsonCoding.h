@@ -71,6 +71,7 @@ public:
 private:
     void separate();
     void indent();
+    void quoted(std::string_view s);
 
     std::string out_;
     CodingPath path_;

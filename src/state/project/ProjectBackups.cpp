@@ -121,8 +121,15 @@ std::optional<std::string> ProjectBackups::performBackup(const std::string& fold
         return failed("cannot create the folder " + folder);
 
     const std::string stamp = timestamp(now);
+    // Continue after the newest backup of the same second, so a new one never sorts before
+    // (and is never pruned in place of) an older one.
+    uint64_t newest = 0;
+    for (const std::string& name : backupNames(folder)) {
+        const SortKey k = sortKey(name);
+        if (k.base == stamp) newest = std::max(newest, k.counter);
+    }
     std::string lastError;
-    for (int n = 1; n <= 10000; ++n) {
+    for (uint64_t n = newest + 1; n <= newest + 10000; ++n) {
         const std::string path =
             folder + "/" + stamp + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".json";
         if (QFileInfo::exists(QString::fromStdString(path))) continue;
