@@ -148,14 +148,18 @@ TEST(AudioHostStream, RenderPathAllocatesNothing) {
 }
 
 TEST(AudioHostStream, CaptureHearsTheCallbackSine) {
-    REQUIRE_JACK();
+    // A server of its own: on the shared one, other test programs' hosts are "Zelvar" clients too
+    // and the capture could not tell whose output it hears.
+    PrivateJackd server(48000);
+    ASSERT_TRUE(server.running()) << "could not start a private jackd";
+    JackServerEnv env(server.name());
     HostLibrary lib("zv_audio_daw");
     ASSERT_TRUE(lib.ok());
     resetCounters();
     ASSERT_EQ(lib.init(), -1);
     lib.setCallback(reinterpret_cast<uint64_t>(&sineCallback));
     ASSERT_EQ(lib.start(), -1);
-    CaptureClient cap(defaultServer(), 16384);
+    CaptureClient cap(server.name(), 16384);
     ASSERT_TRUE(cap.ok());
     ASSERT_TRUE(cap.connectFrom("Zelvar", 2));
     std::this_thread::sleep_for(200ms);
