@@ -5,6 +5,7 @@
 
 #include "RealtimeFixture.h"
 #include "bridge/SMEBatchProcessor.h"
+#include "bridge/dsp/FactoryProgram.h"
 #include "support/AllocationChecker.h"
 
 namespace zv::test {
@@ -58,6 +59,22 @@ TEST_F(RealtimeCallback, EdgeCases) {
              // 0.5 from the walk, plus send A: 0.2 x 0.5 x return 0.5
              for (float v : t.out) ASSERT_FLOAT_EQ(v, 0.55f);
              EXPECT_EQ(t.state->position.load(), 256u);
+         }},
+        {"a factory sample of 0.9 is soft-clipped to 0.8 + 0.2 tanh(0.3)",
+         [](RealtimeCallback& t) {
+             DSPHost host;
+             ASSERT_TRUE(host.initJIT());
+             ASSERT_TRUE(host.loadFactoryBinary());
+             // A single stage whose output is the constant 0.9.
+             const FactoryProgram program({FactoryStage::arithmetic(0.0f, 0.9f, 1.0f)});
+             ASSERT_TRUE(host.writeFactoryProgram(program));
+             t.state->attachDSPHost(&host);
+             t.state->activeAudioPath = AudioPath::factory;
+             t.state->factoryActive = true;
+             t.state->masterGain = 1.0f;
+             t.render(64);
+             for (float v : t.out) ASSERT_FLOAT_EQ(v, 0.8f + 0.2f * std::tanh(0.3f));
+             t.state->attachDSPHost(nullptr);
          }},
         {"a final sample of 1.5 becomes tanh(1.5)",
          [](RealtimeCallback& t) {

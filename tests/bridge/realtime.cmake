@@ -8,3 +8,6 @@ zelvar_test(RealtimeTest LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/EngineModelTest.cpp
   LIBS zelvar_bridge)
 add_dependencies(RealtimeTest zv_graph_walk)
+if(TARGET zelvar_factory_code)
+  add_dependencies(RealtimeTest zelvar_factory_code)
+endif()
