@@ -1,19 +1,22 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 
+#include "state/EngineState.h"
+
 namespace zv {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(EngineState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
     setWindowTitle(QStringLiteral("Zelvar"));
     resize(1280, 800);
 
     QMenu* app = menuBar()->addMenu(QStringLiteral("Zelvar"));
     QAction* quit = app->addAction(QStringLiteral("Quit Zelvar"));
     quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, qApp, &QApplication::quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
     menuBar()->addMenu(QStringLiteral("File"));
     menuBar()->addMenu(QStringLiteral("Edit"));
     menuBar()->addMenu(QStringLiteral("View"));
@@ -21,7 +24,36 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     auto* placeholder = new QLabel(this);
     placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+    content_ = placeholder;
+    content_->installEventFilter(this);
+    setCentralWidget(content_);
+}
+
+MainWindow::~MainWindow() {
+    // A window torn down without being closed still takes the engine down with its content.
+    contentDisappeared();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && event->type() == QEvent::Show) contentAppeared();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) contentDisappeared();
+}
+
+void MainWindow::contentAppeared() {
+    if (appeared_) return;
+    appeared_ = true;
+    state_.startEngine();
+}
+
+void MainWindow::contentDisappeared() {
+    if (!appeared_ || disappeared_) return;
+    disappeared_ = true;
+    state_.stopEngine();
 }
 
 } // namespace zv
