@@ -300,7 +300,8 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
     restoreLoadedSource(*fresh);
     fresh->setMasterGain(masterGain);
     if (fresh->callbackState) fresh->callbackState->midiExpression = midiExpression.get();
-    // The instrument in use is activated again on the new engine.
+    // The DSP host and the instrument in use are attached again to the new engine.
+    if (hasDSPHost()) (void)ensureDSPHostLoaded();
     if (instrumentMode.kind == InstrumentMode::Case::synth) activateRiroDurev();
     else if (forthInstrument != ForthInstrument::none) selectInstrument(forthInstrument);
 

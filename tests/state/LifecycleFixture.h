@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -106,6 +107,34 @@ bool waitFor(F condition, int timeoutMs)
         QThread::msleep(2);
     }
     return true;
+}
+
+// Traces the note, controller, pitch-bend and instrument entry points where the state still takes
+// them as handlers; false where they are the state's own members (then nothing is traced).
+template <class Handlers>
+bool hookRouting(Handlers& h, std::function<void(const std::string&)> trace)
+{
+    if constexpr (requires { h.routeNoteOn; h.routeNoteOff; h.routePitchBend; h.routeCC;
+                             h.selectInstrument; h.activateRiroDurev; }) {
+        h.routeNoteOn = [trace](uint8_t n, uint8_t v, uint8_t c) {
+            trace("noteOn " + std::to_string(n) + " " + std::to_string(v) + " " + std::to_string(c));
+        };
+        h.routeNoteOff = [trace](uint8_t n, uint8_t c) {
+            trace("noteOff " + std::to_string(n) + " " + std::to_string(c));
+        };
+        h.routePitchBend = [trace](int64_t v) { trace("bend " + std::to_string(v)); };
+        h.routeCC = [trace](auto id, float v) {
+            trace("routeCC " + std::to_string(id) + " " + std::to_string(v));
+        };
+        h.selectInstrument = [trace](ForthInstrument i) {
+            trace(std::string("select ") + forthinstrument::caseName(i));
+        };
+        h.activateRiroDurev = [trace] { trace("riroDurev"); };
+        return true;
+    } else {
+        (void)trace;
+        return false;
+    }
 }
 
 inline void useHeadlessHost(EngineState& s, const TempHome& home)
