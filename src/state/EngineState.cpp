@@ -182,52 +182,6 @@ ForthDecodeEngine& EngineState::forthDecodeEngine()
 // ---------------------------------------------------------------------------------------------
 // Entry points into the note-routing and instrument features.
 
-void EngineState::routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel)
-{
-    if (handlers.routeNoteOn) handlers.routeNoteOn(note, velocity, channel);
-}
-
-void EngineState::routeNoteOff(uint8_t note, uint8_t channel)
-{
-    if (handlers.routeNoteOff) handlers.routeNoteOff(note, channel);
-}
-
-void EngineState::routeMidiCC(uint8_t cc, uint8_t value, uint8_t channel)
-{
-    if (handlers.routeMidiCC) handlers.routeMidiCC(cc, value, channel);
-}
-
-bool EngineState::ensureDSPHostLoaded()
-{
-    return handlers.ensureDSPHostLoaded ? handlers.ensureDSPHostLoaded() : false;
-}
-
-void EngineState::setInstrumentParam(int64_t index, float value)
-{
-    if (handlers.setInstrumentParam) handlers.setInstrumentParam(index, value);
-    else forthSetParam(index, value);
-}
-
-void EngineState::routePitchBend(int64_t value)
-{
-    if (handlers.routePitchBend) handlers.routePitchBend(value);
-}
-
-void EngineState::routeCC(uint32_t paramId, float normalized)
-{
-    if (handlers.routeCC) handlers.routeCC(paramId, normalized);
-}
-
-void EngineState::selectInstrument(ForthInstrument instrument)
-{
-    if (handlers.selectInstrument) handlers.selectInstrument(instrument);
-}
-
-void EngineState::activateRiroDurev()
-{
-    if (handlers.activateRiroDurev) handlers.activateRiroDurev();
-}
-
 void EngineState::activateCustom(const FactoryProgram& program)
 {
     if (handlers.activateCustom) handlers.activateCustom(program);
@@ -271,11 +225,6 @@ void EngineState::setupPadInstrumentMap()
 void EngineState::loadCCMapForInstrument(const InstrumentMode& mode)
 {
     if (handlers.loadCCMapForInstrument) handlers.loadCCMapForInstrument(mode);
-}
-
-void EngineState::writeConsciousnessGate(bool on)
-{
-    if (handlers.writeConsciousnessGate) handlers.writeConsciousnessGate(on);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,7 +294,7 @@ void EngineState::toggleConsciousnessSession(const std::string& id)
         consciousnessSessionTab = std::nullopt;
         return;
     }
-    if (handlers.activateInstrumentForTab) handlers.activateInstrumentForTab(id);
+    activateInstrumentForTab(id);
     consciousnessSessionTab = id;
     writeConsciousnessGate(true);
 }

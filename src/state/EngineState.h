@@ -21,10 +21,12 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bridge/ZelvarEngine.h"
+#include "bridge/dsp/FactoryActivation.h"
 #include "bridge/dsp/FactoryProgram.h"
 #include "state/EngineTypes.h"
 #include "state/FeatureTypes.h"
@@ -638,17 +640,123 @@ public:
     static QDateTime distantPast();
 
     // ============================================================================================
-    // Entry points of note routing and instrument activation. Those features install their
-    // handlers here; until then each entry point does nothing (ensureDSPHostLoaded answers false).
+    // Factory programs (EngineStateFactory.cpp): forwarded to the factory activation, whose
+    // state is copied into factoryActive, factoryNoteIsPlaying and dspInitialized.
+    bool ensureDSPHostLoaded();
+    void activateFactory(const FactoryProgram& program);
+    void switchFactoryProgram(const FactoryProgram& program);
+    void deactivateFactory();
+    void factoryNoteOn(uint8_t note, uint8_t velocity);
+    void factoryNoteOff(uint8_t note);
+
+    // ============================================================================================
+    // Instrument selection, mode switching, activators and slots (EngineStateInstruments.cpp)
+    static const std::set<ForthInstrument>& factoryInstruments();
+    static const std::set<ForthInstrument>& compiledBinaryInstruments();
+    static std::string instrumentAbbreviation(ForthInstrument instrument);
+    void selectInstrument(ForthInstrument instrument);
+    void forthEnsureInstrument(ForthInstrument instrument);
+    void activateInstrumentForTab(const std::string& tab);
+    void setInstrumentMode(const InstrumentMode& mode);
+    void deactivateCurrent();
+    void forthDeactivateArp();
+    void forthActivateDrums();
+    void forthActivateUniversal();
+    void forthActivateVintagePoly();
+    void forthActivateWavetable();
+    void forthActivateNOE();
+    void forthActivateGBP();
+    void forthActivateHRS();
+    void forthActivateBinaural();
+    void forthActivateMetronome();
+    void forthActivateArp();
+    void forthActivateArcade();
+    void activateChain();
+    void forthActivateChoir();
+    void forthActivateVoice();
+    void writeConsciousnessGate(bool on);
+    void removeInstrument(ForthInstrument instrument);
+    void setInstrumentGain(int64_t slot, float gain);
+    void setInstrumentPan(int64_t slot, float pan);
+    void toggleInstrumentMute(int64_t slot);
+    void toggleInstrumentSolo(int64_t slot);
+    void setInstrumentSend(int64_t slot, int64_t send, float level);
+    void selectInstrumentSlot(int64_t slot);
+    // The slot now mapped to the channel, or -1 for an instrument that cannot be armed.
+    int64_t armTrackInstrument(ForthInstrument instrument, uint8_t midiChannel);
+    void disarmTrackInstrument(uint8_t midiChannel);
+    // The arpeggiator's oscillator shape number (0 oscillator, 1 recurrence, 2 triangle, 3 pulse).
+    static inline int64_t arpCurrentShape = 0;
+
+    // ============================================================================================
+    // Parameter routing into the DSP host (EngineStateParams.cpp)
+    struct UniversalPreset {
+        std::string name;
+        std::string category;
+        std::map<int64_t, float> params;
+    };
+    static const std::vector<UniversalPreset>& universalPresets();
+    void setUniversalParam(int64_t index, float value);
+    float getUniversalParam(int64_t index) const;
+    void setInstrumentParam(int64_t index, float value);
+    bool routeFactoryParam(int64_t index, float value);
+
+    // ============================================================================================
+    // Note, controller and pitch-bend routing (EngineStateNotes.cpp)
     void routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel);
     void routeNoteOff(uint8_t note, uint8_t channel);
+    void allNotesOff();
+    void learnNoteAction(const std::string& tab);
+    void cancelNoteActionLearn();
+    void synthNoteOn(uint8_t note, uint8_t velocity);
+    void synthNoteOff(uint8_t note);
     void routeMidiCC(uint8_t cc, uint8_t value, uint8_t channel);
-    bool ensureDSPHostLoaded();
-    void setInstrumentParam(int64_t index, float value);
+    void routeCC(int64_t paramId, float normalized);
+    std::optional<uint8_t> tryAutoPairCC(int64_t paramId);
     void routePitchBend(int64_t value);
-    void routeCC(uint32_t paramId, float normalized);
-    void selectInstrument(ForthInstrument instrument);
+    // Where the route line of every note-on is kept (replaced each time).
+    std::string routeLogPath = "/tmp/factory-route.log";
+
+    // ============================================================================================
+    // Polyphonic synthesizer (EngineStateRiroDurev.cpp)
+    bool riroDurevOrChorusActive() const;
     void activateRiroDurev();
+    void deactivateRiroDurev();
+    void syncRiroDurevParamsToFactory();
+    float riroDurevFilterCutoffFromParams() const;
+    void setRiroDurevShapeFloat(float shape);
+    void setRiroDurevOscBShapeFloat(float shape);
+    void setRiroDurevFilterFromCutoff(float cutoff);
+    void setRiroDurevResonance(float resonance);
+    void setRiroDurevParam(int64_t index, float value);
+    void setRiroDurevOscBLevel(float level);
+    void setRiroDurevSubLevel(float level);
+    void setRiroDurevSubOctave(int64_t octave);
+    void setRiroDurevLFORate(float hz);
+    void setRiroDurevLFODepth(float depth);
+    void setRiroDurevFilterEnvAmount(float amount);
+    void setRiroDurevADSR(float attack, float decay, float sustain, float release);
+    void setRiroDurevFilterADSR(float attack, float decay, float sustain, float release);
+    void setRiroDurevGlideRate(float seconds);
+    void setRiroDurevOscBSemitone(float semitones);
+    void setRiroDurevVuzuVeda(const std::vector<float>& points);
+    void setVuzuVedaMaterial(VuzuVedaMaterial material);
+    void bakeVuzuVedaTable();
+    // The 1025 floats bakeVuzuVedaTable writes for a shape, bends and material (nothing for a
+    // shape that is not a finite number in the range of a 64-bit integer).
+    static std::optional<std::vector<float>> bakeVuzuVedaSamples(float shape,
+                                                                 std::span<const float> bends,
+                                                                 VuzuVedaMaterial material);
+    void riroDurevNoteOn(uint8_t note, uint8_t velocity);
+    void riroDurevNoteOff(uint8_t note);
+    void factoryNEONNoteOn(uint8_t note, uint8_t velocity);
+    void factoryNEONNoteOff(uint8_t note);
+    void factoryNEONAllNotesOff();
+    int64_t allocateRiroDurevVoice();
+
+    // ============================================================================================
+    // Entry points of features built elsewhere; each does nothing until its feature installs a
+    // handler.
     void activateCustom(const FactoryProgram& program);
     void handleDezavOroraCommand(uint8_t type, uint8_t arg);
     void setRecording(bool on);
@@ -659,13 +767,20 @@ public:
     void setupPadInstrumentMap();
     void loadCCMapForInstrument(const InstrumentMode& mode);
     struct FeatureHandlers {
-        std::function<void(uint8_t, uint8_t, uint8_t)> routeNoteOn;
-        std::function<void(uint8_t, uint8_t)> routeNoteOff;
-        std::function<void(uint8_t, uint8_t, uint8_t)> routeMidiCC;
-        std::function<bool()> ensureDSPHostLoaded;
-        std::function<void(const std::string&)> activateInstrumentForTab;
-        std::function<void(bool)> writeConsciousnessGate;
-        std::function<void(int64_t, float)> setInstrumentParam;
+        // Instruments whose own state is built by their own features: their activators, note
+        // entries, all-notes-off, parameter setters (true when taken), controller setters
+        // (arpeggiator setters by id) and the vocal set-up of the voice code activators.
+        std::function<void(ForthInstrument)> activateInstrument;
+        std::function<void(InstrumentMode::Case, uint8_t, uint8_t, uint8_t)> instrumentNoteOn;
+        std::function<void(InstrumentMode::Case, uint8_t)> instrumentNoteOff;
+        std::function<void(InstrumentMode::Case)> instrumentAllNotesOff;
+        std::function<bool(InstrumentMode::Case, int64_t, float)> instrumentParam;
+        std::function<void(int64_t, float)> arpSetter;
+        std::function<void(bool choir)> prepareVoiceCode;
+        std::function<void()> vintagePolyInitEnvState;
+        std::function<void(float, float)> arcadeSetLoopPoints;
+        std::function<void(bool noteOn, uint8_t, uint8_t)> recordMidiEvent;
+        std::function<void(uint8_t, uint8_t)> updateControllerVisual;
         // Device follow-up: the active device died, the device list changed, a device's
         // sample rate changed (with the notification's object).
         std::function<void()> handleActiveDeviceDied;
@@ -673,17 +788,11 @@ public:
         std::function<void(const QVariant&)> handleDeviceSampleRateChanged;
         // The watchdog's restart request (after its warning was raised).
         std::function<void()> attemptAudioRestart;
-        std::function<void()> allNotesOff;
         std::function<void()> resetMidiPlayback;
         std::function<std::optional<MIDIClip>()> stopMidiRecording;
-        std::function<void(ForthInstrument)> removeInstrument;
         // Peak bins of a node's range, from the loaded audio.
         std::function<std::vector<std::pair<float, float>>(uint32_t, uint64_t, uint64_t, int64_t)>
             readWaveformPeaks;
-        std::function<void(int64_t)> routePitchBend;
-        std::function<void(uint32_t, float)> routeCC;
-        std::function<void(ForthInstrument)> selectInstrument;
-        std::function<void()> activateRiroDurev;
         std::function<void(const FactoryProgram&)> activateCustom;
         std::function<void(uint8_t, uint8_t)> handleDezavOroraCommand;
         std::function<void(bool)> setRecording;
@@ -708,7 +817,6 @@ private:
     void handleMidiBatch(const std::vector<QVariantMap>& batch);
     void exchangeControlLink();
     void runControlCommand(uint8_t code, uint8_t arg, float value);
-    void writeConsciousnessGate(bool on);
     void limitBendHistory(std::vector<BendSnapshot>& stack);
 
     bool constructing_ = true;
@@ -738,6 +846,36 @@ private:
     uint64_t pollCount_ = 0;
     bool monitorReadThisPoll_ = false;
     std::unique_ptr<DSPHost> dspHost_;
+    // The factory activation over the current engine's callback state (EngineStateFactory.cpp).
+    FactoryActivation& factoryActivation();
+    void copyFactoryFlags();
+    void deactivateFactoryCleanup();
+    void activateCurrent();
+    void activateFactoryInstrument(ForthInstrument instrument, InstrumentMode::Case mode,
+                                   const FactoryProgram& program, int64_t osc, int64_t env,
+                                   const std::string& tag);
+    void callActivator(ForthInstrument instrument);
+    void writeVoiceLane(int64_t lane, uint8_t note, float baseFreq, float vel, bool resetPhase);
+    void fillUnisonLanes();
+    void updateKeyTrackNote();
+    void updateOscBFrequencies();
+    void updateSubOscFrequencies();
+    void writeRiroDurevBiquad(float cutoff, float q);
+    bool routeCoreParam(int64_t index, float value);
+    bool routeStringNEONParam(int64_t index, float value);
+    bool routeNOEParam(int64_t index, float value);
+    bool routeGBPParam(int64_t index, float value);
+    bool routeHRSParam(int64_t index, float value);
+    void writeLowpassCoeffs(int64_t byteBase, float cutoff, float sr);
+    void writeLowpassCoeffsWithQ(int64_t byteBase, float cutoff, float q, float sr);
+    void routeTransportCC(int64_t id, float v);
+    void routeDrumCC(int64_t id, float v);
+    void routeControllerCC(int64_t id, float v);
+    void routeArpCC(int64_t id, float v);
+    void routeCoreCC(int64_t id, float v);
+    void routeRiroDurevCC(int64_t id, float v);
+    std::unique_ptr<FactoryCallbackPort> factoryPort_;
+    std::unique_ptr<FactoryActivation> factoryActivation_;
     std::unique_ptr<ForthDecodeEngine> forthDecodeEngine_;
 };
 
