@@ -194,14 +194,15 @@ std::optional<std::string> AtomicFile::read(const std::string& path, int64_t max
         ::close(fd);
         return std::nullopt;
     }
+    // One byte beyond the size seen, so reading to the end needs no second buffer unless the
+    // file grew meanwhile.
     std::string data;
-    data.resize(static_cast<size_t>(st.st_size));
+    data.resize(static_cast<size_t>(st.st_size) + 1);
     size_t have = 0;
     for (;;) {
         if (have == data.size()) {
-            // The file may have grown since fstat; keep reading up to the limit.
-            if (static_cast<int64_t>(data.size()) >= maxBytes + 1) break;
-            data.resize(std::min<size_t>(data.size() + 65536, static_cast<size_t>(maxBytes) + 1));
+            if (static_cast<int64_t>(data.size()) > maxBytes) break;
+            data.resize(std::min<size_t>(data.size() * 2, static_cast<size_t>(maxBytes) + 1));
         }
         const ssize_t n = ::read(fd, data.data() + have, data.size() - have);
         if (n < 0) {

@@ -293,36 +293,84 @@ void ObjectWriter::finish()
     w_.endObject();
 }
 
-// --- Depth check -----------------------------------------------------------------------------
+// --- Parsing -------------------------------------------------------------------------------
 
-bool nestingWithin(std::string_view text, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        const char c = *p++;
-        if (inString) {
-            if (c == '\\') {
-                ++p; // the escaped character cannot end the string
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"': inString = true; break;
-        case '[':
-        case '{':
-            if (++depth > maxDepth) return false;
-            break;
-        case ']':
-        case '}': --depth; break;
-        default: break;
-        }
+namespace {
+
+// The library's own tree builder with a depth count in front of it.
+class DepthLimitedBuilder {
+public:
+    using json = nlohmann::json;
+    DepthLimitedBuilder(json& root, int maxDepth) : dom_(root, true), maxDepth_(maxDepth) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(json::string_t& v) { return dom_.string(v); }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool key(json::string_t& v) { return dom_.key(v); }
+    bool start_object(std::size_t n)
+    {
+        enter();
+        return dom_.start_object(n);
     }
-    return true;
+    bool end_object()
+    {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n)
+    {
+        enter();
+        return dom_.start_array(n);
+    }
+    bool end_array()
+    {
+        --depth_;
+        return dom_.end_array();
+    }
+    bool parse_error(std::size_t pos, const std::string& token, const nlohmann::detail::exception& e)
+    {
+        return dom_.parse_error(pos, token, e); // throws the reader's own error
+    }
+
+private:
+    void enter()
+    {
+        if (++depth_ > maxDepth_)
+            throw DecodeError("nested deeper than " + std::to_string(maxDepth_) + " levels");
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    int maxDepth_;
+    int depth_ = 0;
+};
+
+// The reader's own text without its "[json.exception.parse_error.101] " prefix.
+std::string readerMessage(const std::exception& e)
+{
+    std::string_view t = e.what();
+    if (t.starts_with("[json.exception.")) {
+        const size_t close = t.find("] ");
+        if (close != std::string_view::npos) t.remove_prefix(close + 2);
+    }
+    return std::string(t);
+}
+
+} // namespace
+
+nlohmann::json parseJson(std::string_view text, int maxDepth)
+{
+    nlohmann::json root;
+    DepthLimitedBuilder builder(root, maxDepth);
+    try {
+        nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const nlohmann::json::exception& e) {
+        throw DecodeError("not valid JSON: " + readerMessage(e));
+    }
+    return root;
 }
 
 // --- Reader ----------------------------------------------------------------------------------

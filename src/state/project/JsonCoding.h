@@ -46,7 +46,7 @@ private:
 
 class JsonWriter {
 public:
-    JsonWriter() { out_.reserve(1 << 16); }
+    explicit JsonWriter(size_t expectedSize = 1 << 16) { out_.reserve(expectedSize); }
 
     void beginObject();
     void endObject();
@@ -104,9 +104,10 @@ private:
     nlohmann::json::object_t::const_iterator next_;
 };
 
-// Checks the nesting depth of JSON text before it is parsed, so a hostile file cannot drive a
-// deep recursion anywhere below. Brackets inside strings do not count.
-bool nestingWithin(std::string_view text, int maxDepth);
+// Parses JSON text into a tree, refusing nesting deeper than maxDepth as soon as it is met, so
+// a hostile file cannot drive a deep recursion in anything that walks the tree later. Throws
+// DecodeError ("not valid JSON: ..." or "nested deeper than ...").
+nlohmann::json parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 // --- Reading -----------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "state/project/ProjectRecords.h"
 
 #include <QUuid>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -738,39 +739,24 @@ void decodeDocument(nlohmann::json& j, ProjectFile& v, JsonReader& r)
                   "modified", "tracks", "master", "markers")
 }
 
-// The reader's own text without its "[json.exception.parse_error.101] " prefix.
-std::string readerMessage(const std::exception& e)
-{
-    std::string_view t = e.what();
-    if (t.starts_with("[json.exception.")) {
-        const size_t close = t.find("] ");
-        if (close != std::string_view::npos) t.remove_prefix(close + 2);
-    }
-    return std::string(t);
-}
-
 } // namespace
 
 std::string encodeProject(const ProjectFile& doc)
 {
-    JsonWriter w;
+    // Room for about the last document's text: growing a string of many megabytes step by
+    // step costs more than writing it.
+    static std::atomic<size_t> lastSize{size_t(1) << 16};
+    JsonWriter w(lastSize.load(std::memory_order_relaxed) + (lastSize.load(std::memory_order_relaxed) >> 4));
     encodeDocument(w, doc);
     std::string text = w.take();
     text += '\n';
+    lastSize.store(text.size(), std::memory_order_relaxed);
     return text;
 }
 
 ProjectFile decodeProject(std::string_view text)
 {
-    if (!nestingWithin(text, kMaxJsonDepth))
-        throw DecodeError("not a project document: nested deeper than " +
-                          std::to_string(kMaxJsonDepth) + " levels");
-    nlohmann::json tree;
-    try {
-        tree = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        throw DecodeError("not valid JSON: " + readerMessage(e));
-    }
+    nlohmann::json tree = parseJson(text);
     JsonReader r;
     ProjectFile doc;
     decodeDocument(tree, doc, r);
