@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "bridge/AudioGraphState.h"
 #include "bridge/SMEBatchProcessor.h"
@@ -200,6 +202,22 @@ void clearGlobalCallbackState() {
     g_retiredAtGeneration = g_callbackGeneration.load(std::memory_order_acquire);
     g_globalCallbackStateRaw.store(nullptr, std::memory_order_release);
     std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+bool waitForCallbacksToPass(int timeoutMs) {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const int64_t gen0 = g_callbackGeneration.load(std::memory_order_acquire);
+    const uint64_t beat0 = audioCallbackHeartbeat.load(std::memory_order_acquire);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int quiet = 0;
+    // Callbacks are serialised: the next heartbeat means the one in flight has returned.
+    while (g_callbackGeneration.load(std::memory_order_acquire) == gen0 &&
+           audioCallbackHeartbeat.load(std::memory_order_acquire) == beat0) {
+        if (++quiet >= 10) return true; // no callback being made
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 bool hasRetiredCallbackState() {

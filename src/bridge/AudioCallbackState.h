@@ -338,6 +338,10 @@ void clearGlobalCallbackState();
 void releaseRetiredStateIfSafe();
 int64_t readCallbackGeneration();
 void incrementCallbackGeneration();
+// After a withdrawal: returns once no callback begun before the call can still be running (one
+// further callback entered or completed, or no callback being made at all), or false after the
+// time-out. Lets the main thread free memory a withdrawn state referred to.
+bool waitForCallbacksToPass(int timeoutMs = 500);
 // True while a withdrawn state is still kept (tests and diagnostics).
 bool hasRetiredCallbackState();
 

@@ -28,13 +28,16 @@ ZelvarEngine::ZelvarEngine(uint32_t rate, uint32_t frames, Callbacks callbacks)
 }
 
 ZelvarEngine::~ZelvarEngine() {
+    DSPHost* host = callbackState ? callbackState->dspHost.load() : nullptr;
     stop();
     if (forthMidiDestroy) forthMidiDestroy();
     if (loadedSampleBuffer != nullptr && loadedSampleCount >= 1) {
-        // The graph has been withdrawn with the callback state; after two more callbacks (or
-        // with none being made) nothing reads the buffer any more.
-        if (graphState) graphState->waitUntilShadowWritable();
-        delete[] loadedSampleBuffer;
+        // The DSP host outlives the engine: it must stop reading the buffer first. The graph
+        // went with the withdrawn state; once the callback in flight has returned, nothing
+        // reads the buffer any more.
+        if (host != nullptr && host->sourcePtr == loadedSampleBuffer) host->loadSource(nullptr, 0, 0);
+        if (waitForCallbacksToPass()) delete[] loadedSampleBuffer;
+        // else: a stalled render thread may still hold it; leaking beats a use after free.
     }
     loadedSampleBuffer = nullptr;
     onNoteOn = nullptr;

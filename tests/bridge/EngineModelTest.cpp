@@ -1,7 +1,11 @@
 // The engine model: headless start and stop, transport, scope read-out and the mixer controls
 // heard through the graph walk.
 #include <cmath>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "RealtimeFixture.h"
 #include "bridge/SMEBatchProcessor.h"
@@ -167,6 +171,42 @@ TEST_F(EngineMixer, MixSurvivesAReloadOfTheGraph) {
     ASSERT_TRUE(engine.setTrackMute(2, true));
     load();
     EXPECT_NEAR(frame().first, 0.2f, 1e-6f);
+}
+
+} // namespace
+} // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST(EngineModel, TeardownFreesTheLoadedBufferOnlyAfterTheRenderThreadLetGo) {
+    for (int round = 0; round < 20; ++round) {
+        auto engine = std::make_unique<ZelvarEngine>(48000, 256);
+        ASSERT_TRUE(engine->startHeadless());
+        engine->loadedSampleBuffer = new float[2 * 4096];
+        engine->loadedSampleCount = 2 * 4096;
+        std::fill(engine->loadedSampleBuffer, engine->loadedSampleBuffer + 2 * 4096, 0.1f);
+        auto& g = *engine->graphState;
+        g.clear();
+        g.setSourceNode(0, 1.0f, 0.0f, false, {});
+        g.setSourceData(0, engine->loadedSampleBuffer, 4096, 2, 48000, 0, 1, true, false);
+        const uint32_t in0[] = {0};
+        g.setOutputNode(1, in0);
+        const uint32_t order[] = {0, 1};
+        g.setOrder(order);
+        g.finalize(2);
+        engine->play();
+        std::atomic<bool> stopRender{false};
+        std::thread renderer([&] {
+            std::vector<float> buf(2 * 256);
+            while (!stopRender.load()) hostAudioCallback(nullptr, buf.data(), 256, 0);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        engine.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        stopRender = true;
+        renderer.join();
+    }
 }
 
 } // namespace
