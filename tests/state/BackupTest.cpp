@@ -112,6 +112,18 @@ TEST(ProjectBackups, OtherFilesInTheFolder)
     EXPECT_EQ(readFileBytes(notes), "keep me"); // never listed, never deleted
 }
 
+TEST(ProjectBackups, ANewBackupSurvivesAFolderFullOfNewerNames)
+{
+    zv::test::TempHome home;
+    const std::string folder = ProjectBackups::projectFolder(std::nullopt);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    for (int i = 0; i < 20; ++i)
+        zv::test::writeFileBytes(QString::fromStdString(folder + "/mix" + std::to_string(i) + ".json"), "{}");
+    const std::optional<std::string> path = ProjectBackups::performBackup(folder, "{\"n\": 1}", at(1));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(readFileBytes(QString::fromStdString(*path)), "{\"n\": 1}");
+}
+
 TEST(ProjectBackups, RestoringABackupGivesBackTheProject)
 {
     zv::test::TempHome home;

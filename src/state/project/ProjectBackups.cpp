@@ -134,7 +134,7 @@ std::optional<std::string> ProjectBackups::performBackup(const std::string& fold
             folder + "/" + stamp + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".json";
         if (QFileInfo::exists(QString::fromStdString(path))) continue;
         if (AtomicFile::write(path, json, &lastError, AtomicFile::Existing::keep)) {
-            prune(folder);
+            prune(folder, kKeep, path.substr(folder.size() + 1));
             return path;
         }
         // Another writer took the name between the check and the rename: try the next one.
@@ -153,12 +153,12 @@ std::vector<BackupEntry> ProjectBackups::list(const std::string& folder)
     return out;
 }
 
-void ProjectBackups::prune(const std::string& folder, size_t keep)
+void ProjectBackups::prune(const std::string& folder, size_t keep, const std::string& spare)
 {
     const std::vector<std::string> names = backupNames(folder);
     if (names.size() <= keep) return;
     for (size_t i = 0; i < names.size() - keep; ++i)
-        QFile::remove(QString::fromStdString(folder + "/" + names[i]));
+        if (names[i] != spare) QFile::remove(QString::fromStdString(folder + "/" + names[i]));
 }
 
 } // namespace zv::project

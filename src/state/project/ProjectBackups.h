@@ -46,8 +46,10 @@ public:
     // The ".json" files of the folder, newest first; empty when it cannot be read.
     static std::vector<BackupEntry> list(const std::string& folder);
 
-    // Deletes all but the newest `keep` ".json" files; failed deletions are skipped.
-    static void prune(const std::string& folder, size_t keep = kKeep);
+    // Deletes all but the newest `keep` ".json" files; failed deletions are skipped. `spare`
+    // (a file name) is never deleted: other ".json" files that sort after every time stamp
+    // must not make a new backup vanish the moment it is written.
+    static void prune(const std::string& folder, size_t keep = kKeep, const std::string& spare = {});
 
     // Order of two backup file names, oldest first: plain text order of the name without
     // ".json", a same-second counter ("_2") after the name without one.
