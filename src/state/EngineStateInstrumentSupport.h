@@ -68,6 +68,10 @@ inline void postSwitchTab(const std::string& tab)
     onMain([tab] { Notifications::shared().post("zelvarSwitchTab", QString::fromStdString(tab)); });
 }
 
+// The poly synth's eight-stage program (times in seconds, cutoff in Hz).
+FactoryProgram riroDurevNEONBent(float cutoff, float attack, float decay, float sustain, float release,
+                                 float gain);
+
 inline float noteHz(double semis) { return static_cast<float>(440.0 * std::pow(2.0, semis / 12.0)); }
 
 } // namespace zv::instr

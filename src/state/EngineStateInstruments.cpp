@@ -330,8 +330,6 @@ FactoryStage coreEnvelope(std::optional<uint32_t> stateOffset = std::nullopt)
     return s;
 }
 
-} // namespace
-
 FactoryProgram universalProgram()
 {
     const float zeros[4] = {0, 0, 0, 0};
@@ -346,6 +344,8 @@ FactoryProgram universalProgram()
         FactoryStage::gainNEON(0.5f),
     });
 }
+
+} // namespace
 
 void EngineState::forthActivateDrums()
 {

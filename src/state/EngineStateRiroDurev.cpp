@@ -73,7 +73,7 @@ Material materialOf(VuzuVedaMaterial m)
 
 // The poly-synth program: two wave-bend oscillators, two mixes, a sine sub, low-pass,
 // envelope, gain.
-FactoryProgram riroDurevNEONBent(float cutoff, float attack, float decay, float sustain, float release,
+FactoryProgram instr::riroDurevNEONBent(float cutoff, float attack, float decay, float sustain, float release,
                                  float gain)
 {
     return FactoryProgram({

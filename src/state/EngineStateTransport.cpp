@@ -29,7 +29,7 @@ void EngineState::togglePlayback()
     if (isPlaying) {
         if (e) e->pause();
         if (handlers.resetMidiPlayback) handlers.resetMidiPlayback();
-        if (handlers.allNotesOff) handlers.allNotesOff();
+        allNotesOff();
         return;
     }
     // Bring the playhead into the zoomed window when it lies outside it.
@@ -77,7 +77,7 @@ void EngineState::stopAllPlayback()
     if (!e || !e->callbackState) return;
     // Every sounding note is released, but the chosen instrument stays selected and keeps its
     // parameters, so a key pressed after Stop is heard.
-    if (handlers.allNotesOff) handlers.allNotesOff();
+    allNotesOff();
     if (instrumentMode.kind == InstrumentMode::Case::synth) {
         riroDurevVoiceNotes.modify([](auto& v) { std::fill_n(v.begin(), std::min<std::size_t>(4, v.size()), 0); });
         riroDurevVoiceAge.modify([](auto& v) { std::fill_n(v.begin(), std::min<std::size_t>(4, v.size()), 0); });

@@ -48,11 +48,14 @@ TEST(TempoMap, SetProjectBPMLimitsAndPushes)
         EXPECT_EQ(s.projectBPM, r.out);
         EXPECT_EQ(s.engine->tempo(), static_cast<float>(r.out));
     }
-    // Instruments that run on a tempo receive it through their parameter routing.
-    std::vector<std::pair<int64_t, float>> writes;
-    s.handlers.setInstrumentParam = [&](int64_t i, float v) { writes.emplace_back(i, v); };
+    // Instruments that run on a tempo receive it through their parameter routing (the selected
+    // slot while no program runs).
+    ASSERT_TRUE(s.engine->startHeadless());
+    float* params = s.engine->callbackState->vcpuInstrumentStates[0]->params;
+    auto slotWrites = [&] { return std::vector<std::pair<int64_t, float>>{{0, params[0]}, {5, params[5]}}; };
     s.forthInstrument = ForthInstrument::drums;
     s.setProjectBPM(100);
+    EXPECT_EQ(slotWrites(), (std::vector<std::pair<int64_t, float>>{{0, 100}, {5, 0}}));
     s.forthInstrument = ForthInstrument::chordArp;
     s.arpRateMultiplier = 2;
     s.setProjectBPM(90);
@@ -60,7 +63,7 @@ TEST(TempoMap, SetProjectBPMLimitsAndPushes)
     s.setProjectBPM(80);
     s.forthInstrument = ForthInstrument::fiber;
     s.setProjectBPM(70);
-    EXPECT_EQ(writes, (std::vector<std::pair<int64_t, float>>{{0, 100}, {5, 180}, {0, 80}}));
+    EXPECT_EQ(slotWrites(), (std::vector<std::pair<int64_t, float>>{{0, 80}, {5, 180}}));
     EXPECT_EQ(s.arpBaseBPM, 90.0f);
 }
 
@@ -186,9 +189,11 @@ TEST(Transport, PlayPauseStopAndSeek)
     Started t;
     ASSERT_TRUE(t.started);
     EngineState& s = t.s;
-    int allOff = 0, midiResets = 0;
-    s.handlers.allNotesOff = [&] { ++allOff; };
+    int midiResets = 0;
     s.handlers.resetMidiPlayback = [&] { ++midiResets; };
+    // Pausing releases every note: seen as the arpeggiator letting go of its held notes.
+    s.instrumentMode = InstrumentMode(InstrumentMode::Case::arp);
+    s.arpHeldNotes = {60, 64};
 
     s.togglePlayback();
     EXPECT_TRUE(t.cb().running);
@@ -197,7 +202,7 @@ TEST(Transport, PlayPauseStopAndSeek)
     s.togglePlayback();
     EXPECT_FALSE(t.cb().running);
     EXPECT_EQ(t.cb().position, 5000u); // pause keeps the position
-    EXPECT_EQ(allOff, 1);
+    EXPECT_TRUE(s.arpHeldNotes.empty());
     EXPECT_EQ(midiResets, 1);
 
     s.seek(777);
@@ -271,9 +276,6 @@ TEST(Transport, StopStoresTheRecordedClipAndKeepsTheInstrument)
     auto& slot = *t.cb().vcpuInstrumentStates[0];
     slot.active = true;
     rt::store(slot.params, 3, 0.75f);
-    int allOff = 0;
-    s.handlers.allNotesOff = [&] { ++allOff; };
-
     s.midiRecordingActive = true;
     s.midiRecordingTrackId = "track-7";
     s.handlers.stopMidiRecording = [&]() -> std::optional<MIDIClip> {
@@ -286,7 +288,6 @@ TEST(Transport, StopStoresTheRecordedClipAndKeepsTheInstrument)
     ASSERT_EQ(s.timelineMidiClips.get().count("track-7"), 1u);
     EXPECT_EQ(s.timelineMidiClips.get().at("track-7"), (std::vector<MIDIClip>{MIDIClip{"clip-1"}}));
 
-    EXPECT_EQ(allOff, 1);
     EXPECT_EQ(s.riroDurevVoiceNotes, (std::vector<uint8_t>{0, 0, 0, 0, 72, 74})); // four entries
     EXPECT_EQ(s.riroDurevAgeCounter, 0);
     EXPECT_FALSE(s.universalVoices.get()[2].active);
@@ -305,12 +306,11 @@ TEST(Transport, StopWithoutACallbackStateChangesNoInstrumentState)
     s.instrumentMode = InstrumentMode(InstrumentMode::Case::fiber);
     s.fiberAgeCounter = 5;
     s.arcadePlaying = true;
-    int allOff = 0;
-    s.handlers.allNotesOff = [&] { ++allOff; };
+    s.fiberVoiceNotes = std::vector<uint8_t>{60, 0, 0, 0};
     s.transportStop();
     EXPECT_EQ(s.fiberAgeCounter, 5);
     EXPECT_TRUE(s.arcadePlaying);
-    EXPECT_EQ(allOff, 0);
+    EXPECT_EQ(s.fiberVoiceNotes.get()[0], 60) << "no note released";
 }
 
 TEST(Transport, LoopPlaybackWrapsAtTheLoopEnd)

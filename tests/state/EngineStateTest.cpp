@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cmath>
 
 #include "bridge/audio/AudioDeviceMonitor.h"
@@ -274,24 +275,26 @@ TEST(EngineStateConstruction, BuildsTheEngineAndStartsNothing)
     EXPECT_EQ(s.engine->sampleRate, 48000u);
     EXPECT_EQ(s.engine->bufferSize, 256u);
     EXPECT_FALSE(s.engine->callbackState); // no audio until engine start
+    EXPECT_EQ(s.announcementCount(), 0u);       // construction announced nothing
     // The four callbacks are installed and reach the state's entry points.
     ASSERT_TRUE(s.engine->onNoteOn && s.engine->onNoteOff && s.engine->onCC && s.engine->onHeadlessStarted);
-    std::vector<std::string> calls;
-    s.handlers.routeNoteOn = [&](uint8_t n, uint8_t v, uint8_t c) {
-        calls.push_back("on " + std::to_string(n) + " " + std::to_string(v) + " " + std::to_string(c));
-    };
-    s.handlers.routeNoteOff = [&](uint8_t n, uint8_t c) {
-        calls.push_back("off " + std::to_string(n) + " " + std::to_string(c));
-    };
-    s.handlers.routeMidiCC = [&](uint8_t cc, uint8_t v, uint8_t c) {
-        calls.push_back("cc " + std::to_string(cc) + " " + std::to_string(v) + " " + std::to_string(c));
-    };
-    s.handlers.ensureDSPHostLoaded = [&] { calls.push_back("dsp"); return true; };
+    // Seen through what the entry points do: the note-on is logged and played (the poly synth
+    // takes over when no instrument is chosen), the note-off frees its lane, controller 7 is the
+    // master gain and the headless start loads the DSP host.
+    s.audioHostLibraryName = "zv_audio_absent";
+    s.routeLogPath = (home.path() + "/factory-route.log").toStdString();
     s.engine->onNoteOn(60, 100, 2);
+    QFile routeLog(QString::fromStdString(s.routeLogPath));
+    ASSERT_TRUE(routeLog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(routeLog.readAll().startsWith("[ROUTE] noteOn note=60 vel=100 ch=2 "));
+    EXPECT_EQ(s.riroDurevVoiceNotes.get()[0], 60);
     s.engine->onNoteOff(60);
+    EXPECT_EQ(s.riroDurevVoiceNotes.get()[0], 0);
     s.engine->onCC(7, 99, 3);
+    EXPECT_FLOAT_EQ(s.masterGain.get(), 99.0f / 127.0f);
+    s.dspInitialized = false;
     s.engine->onHeadlessStarted();
-    EXPECT_EQ(calls, (std::vector<std::string>{"on 60 100 2", "off 60 255", "cc 7 99 3", "dsp"}));
+    EXPECT_TRUE(s.dspInitialized);
     // The device monitor and the watchdog exist; the watchdog waits for engine start.
     ASSERT_TRUE(s.audioDeviceMonitor);
     ASSERT_TRUE(s.audioWatchdog.get());
@@ -299,8 +302,6 @@ TEST(EngineStateConstruction, BuildsTheEngineAndStartsNothing)
     std::set<std::string> present;
     for (const auto& d : AudioDeviceMonitor::allOutputDevices()) present.insert(d.uid.toStdString());
     EXPECT_EQ(s.knownAudioDeviceUIDs(), present);
-    // Construction announced nothing.
-    EXPECT_EQ(s.announcementCount(), 0u);
 }
 
 TEST(EngineStateConstruction, AudioWarningsKeepTheLastSixteen)
@@ -317,17 +318,17 @@ TEST(EngineStateConstruction, CallbacksDoNothingOnceTheStateIsGone)
 {
     test::TempHome home;
     std::shared_ptr<ZelvarEngine> engine;
-    bool routed = false;
+    const QString routeLog = home.path() + "/factory-route.log";
     {
         EngineState s;
-        s.handlers.routeNoteOn = [&](uint8_t, uint8_t, uint8_t) { routed = true; };
+        s.routeLogPath = routeLog.toStdString();
         engine = s.engine.get();
     }
     engine->onNoteOn(60, 100, 0);
     engine->onNoteOff(60);
     engine->onCC(1, 2, 3);
     engine->onHeadlessStarted();
-    EXPECT_FALSE(routed);
+    EXPECT_FALSE(QFile::exists(routeLog)) << "no note reached a state that is gone";
 }
 
 TEST(EngineStateConstruction, PreferredDevicesComeFromSettings)
@@ -479,17 +480,23 @@ TEST(EngineStateEntrainment, SessionSwitch)
 {
     test::TempHome home;
     EngineState s;
-    std::vector<std::string> log;
-    s.handlers.activateInstrumentForTab = [&](const std::string& tab) { log.push_back("activate " + tab); };
-    s.handlers.writeConsciousnessGate = [&](bool on) { log.push_back(on ? "gate on" : "gate off"); };
+    s.audioHostLibraryName = "zv_audio_absent";
+    auto gate = [&](int byte) { return s.dspHost().readFactoryFloat(byte); };
 
+    // The session builds its instrument and opens its gate (NOE: byte 384).
     s.toggleConsciousnessSession("noe");
     EXPECT_EQ(s.consciousnessSessionTab, std::optional<std::string>("noe"));
+    ASSERT_EQ(s.forthInstrument, ForthInstrument::noe);
+    ASSERT_TRUE(s.factoryActive.get());
+    EXPECT_FLOAT_EQ(gate(384), 0.4f);
     s.toggleConsciousnessSession("noe");
     EXPECT_FALSE(s.consciousnessSessionTab.get());
+    EXPECT_EQ(gate(384), 0.0f);
     s.toggleConsciousnessSession("noe");
-    s.toggleConsciousnessSession("gbp"); // replaces without closing the first gate
+    EXPECT_FLOAT_EQ(gate(384), 0.4f);
+    // Another session closes the running gate before its instrument replaces it.
+    s.toggleConsciousnessSession("gbp");
     EXPECT_EQ(s.consciousnessSessionTab, std::optional<std::string>("gbp"));
-    EXPECT_EQ(log, (std::vector<std::string>{"activate noe", "gate on", "gate off", "activate noe",
-                                             "gate on", "activate gbp", "gate on"}));
+    EXPECT_EQ(s.forthInstrument, ForthInstrument::gbp);
+    EXPECT_FLOAT_EQ(gate(256), 0.4f);
 }

@@ -1,0 +1,118 @@
+// The poly synth through the real render callback: cost per 256-frame buffer with four held notes
+// on the four lanes, as a fraction of the 5.33 ms buffer budget and against the same callback with
+// no instrument (measured in the same run); and the buffers from routeNoteOn to the first
+// non-zero sample.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "bridge/AudioCallbackState.h"
+#include "bridge/HostAudioCallback.h"
+#include "state/EngineState.h"
+
+namespace {
+
+constexpr uint32_t kFrames = 256;
+constexpr double kBudgetNs = 1e9 * kFrames / 48000.0;
+double g_emptyNs = 0.0;
+
+// A headless engine state (no audio host) whose callback state the benchmark drives by hand.
+struct Rig {
+    QTemporaryDir home;
+    std::unique_ptr<zv::EngineState> s;
+    Rig()
+    {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        s = std::make_unique<zv::EngineState>(48000, 256);
+        s->audioHostLibraryName = "zv_audio_absent";
+        s->routeLogPath = (home.path() + "/route.log").toStdString();
+        s->engine->startHeadless();
+    }
+};
+
+double timeCallback(benchmark::State& st)
+{
+    std::vector<float> out(2 * kFrames);
+    int64_t n = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : st) {
+        hostAudioCallback(nullptr, out.data(), kFrames, 0);
+        benchmark::DoNotOptimize(out.data());
+        ++n;
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
+           static_cast<double>(n ? n : 1);
+}
+
+void BM_EmptyCallback(benchmark::State& st)
+{
+    Rig rig;
+    g_emptyNs = timeCallback(st);
+    st.counters["budget_fraction"] = g_emptyNs / kBudgetNs;
+}
+
+void BM_PolySynthFourNotes(benchmark::State& st)
+{
+    Rig rig;
+    rig.s->activateRiroDurev();
+    if (!rig.s->factoryActive.get()) {
+        st.SkipWithError("poly program did not start");
+        return;
+    }
+    for (uint8_t note : {60, 64, 67, 71}) rig.s->routeNoteOn(note, 100, 0);
+    const double ns = timeCallback(st);
+    st.counters["ns_per_buffer"] = ns;
+    st.counters["budget_fraction"] = ns / kBudgetNs;
+    st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
+}
+
+void BM_NoteOnLatency(benchmark::State& st)
+{
+    Rig rig;
+    rig.s->activateRiroDurev();
+    if (!rig.s->factoryActive.get()) {
+        st.SkipWithError("poly program did not start");
+        return;
+    }
+    rig.s->setRiroDurevADSR(0.002f, 0.1f, 0.9f, 0.01f);
+    std::vector<float> out(2 * kFrames);
+    double buffers = 0;
+    int64_t notes = 0;
+    for (auto _ : st) {
+        rig.s->routeNoteOn(69, 127, 0);
+        int b = 1;
+        for (; b <= 64; ++b) {
+            hostAudioCallback(nullptr, out.data(), kFrames, 0);
+            bool heard = false;
+            for (float v : out) heard = heard || v != 0.0f;
+            if (heard) break;
+        }
+        buffers += b;
+        ++notes;
+        rig.s->allNotesOff();
+        for (int k = 0; k < 200; ++k) hostAudioCallback(nullptr, out.data(), kFrames, 0);
+    }
+    st.counters["buffers_to_sound"] = buffers / static_cast<double>(notes ? notes : 1);
+}
+
+} // namespace
+
+BENCHMARK(BM_EmptyCallback);
+BENCHMARK(BM_PolySynthFourNotes);
+BENCHMARK(BM_NoteOnLatency)->Iterations(20);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,18 @@
+# Instrument selection and activation, parameter routing, note and controller routing and the
+# polyphonic synthesizer, on a headless engine with the real DSP host and factory code.
+zelvar_test(test_state_instruments LABEL unit SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/InstrumentFixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/InstrumentSelectionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoteRoutingTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PolySynthTest.cpp
+  LIBS zelvar_state Qt6::Test)
+add_dependencies(test_state_instruments zv_graph_walk)
+
+# The poly synth heard through the audio host on the private jackd.
+if(NOT TARGET PkgConfig::ZV_JACK)
+  pkg_check_modules(ZV_JACK REQUIRED IMPORTED_TARGET GLOBAL jack)
+endif()
+zelvar_test(test_state_polysynth_jack LABEL audio SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PolySynthJackTest.cpp
+  LIBS zelvar_state PkgConfig::ZV_JACK PkgConfig::FFTW3F)
+add_dependencies(test_state_polysynth_jack zv_graph_walk zv_audio_daw)
