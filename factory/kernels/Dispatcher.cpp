@@ -1,7 +1,7 @@
 // The factory code's entry: runs the program held in the factory parameter block over one buffer.
 // Per frame: consume pending MIDI events (at most 16), clear the bus, run every stage, add main
-// lane 0 to both output channels. Stage words name kernels by code offset; a word that matches
-// no kernel leaves its stage silent.
+// lane 0 to both output channels (four-lane programs sum their lanes first, in P22 or P38).
+// Stage words name kernels by code offset; a word that matches no kernel leaves its stage silent.
 #include "KernelCommon.h"
 using namespace zvk;
 
@@ -63,9 +63,35 @@ zvk_kernel_table:
     .long zvk_p16_recurrence - .
     .long zvk_p17_additive - .
     .long zvk_p18_samplePlayer - .
+    .long zvk_p19_oscNEON - .
+    .long zvk_p20_biquadNEON - .
+    .long zvk_p21_envNEON - .
+    .long zvk_p22_gainNEON - .
+    .long zvk_p23_sineNEON - .
+    .long zvk_p24_phaseAccum - .
+    .long zvk_p25_sawShape - .
+    .long zvk_p26_squareShape - .
+    .long zvk_p27_triangleShape - .
+    .long zvk_p28_subMixNEON - .
+    .long zvk_p29_oscBNEON - .
+    .long zvk_p30_vuzuVedaOscNEON - .
+    .long zvk_p31_syncMasterOscNEON - .
+    .long zvk_p32_syncSlaveOscNEON - .
+    .long zvk_p33_noiseNEON - .
+    .long zvk_p34_waveFoldNEON - .
+    .long zvk_p35_ringModNEON - .
+    .long zvk_p36_glottalSourceNEON - .
+    .long zvk_p37_formantBankNEON - .
+    .long zvk_p38_vocalMixerNEON - .
     .popsection
 )");
-constexpr uint32_t kKernelCount = 18;
+constexpr uint32_t kKernelCount = 38;
+// Bit p set: P-function p is a generator.
+constexpr uint64_t kGenerators = (1ull << 5) | (1ull << 10) | (1ull << 11) | (1ull << 12) |
+                                 (1ull << 14) | (1ull << 16) | (1ull << 17) | (1ull << 18) |
+                                 (1ull << 19) | (1ull << 23) | (1ull << 24) | (1ull << 29) |
+                                 (1ull << 30) | (1ull << 31) | (1ull << 32) | (1ull << 33) |
+                                 (1ull << 36);
 extern "C" __attribute__((visibility("hidden"))) const int32_t zvk_kernel_table[kKernelCount];
 
 // Kernel and P-number for a stage word's offset; null when no kernel lives there.
@@ -129,12 +155,8 @@ __attribute__((noinline)) void applyEvent(uint8_t* block, const Resolved* stages
 
 // NaN to 0, everything else clamped to the bus limit; four lanes at once.
 inline zv_v4 busSane(zv_v4 x) {
-    const zv_v4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-    const zv_v4 lo = {-kBusLimit, -kBusLimit, -kBusLimit, -kBusLimit};
-    const zv_v4 hi = {kBusLimit, kBusLimit, kBusLimit, kBusLimit};
-    x = x == x ? x : zero;
-    x = x > lo ? x : lo;
-    return x < hi ? x : hi;
+    x = x == x ? x : 0.0f;
+    return sane4(x, -kBusLimit, kBusLimit);
 }
 
 } // namespace
@@ -155,9 +177,13 @@ ZVK_EXPORT __attribute__((section(".text.entry"))) void zvk_entry(const DspInvoc
         stages[k] = resolve(word & ZV_OFFSET_MASK);
         envs[k].block = block;
         envs[k].delay = inv->delay;
+        envs[k].regs = inv->state;
         envs[k].arena = inv->stageDelayArena ? inv->stageDelayArena + ZV_STAGE_ARENA_FLOATS * k
                                              : nullptr;
         envs[k].aux = (word & ZV_AUX_BIT) ? 1u : 0u;
+        uint32_t p = stages[k].pnum;
+        envs[k].add = !envs[k].aux && ((kGenerators >> p) & 1u);
+        envs[k].scalar = p <= 18u || (p >= 24u && p <= 27u);
         envs[k].stage = k;
     }
 
@@ -182,10 +208,17 @@ ZVK_EXPORT __attribute__((section(".text.entry"))) void zvk_entry(const DspInvoc
         for (uint32_t k = 0; k < n; ++k) {
             if (!stages[k].fn) continue;
             float* ctx = reinterpret_cast<zvk_f32_alias*>(block + ZV_STAGE_CONTEXT_BASE + 64 * k);
-            stages[k].fn(ctx, &bus, &envs[k]);
+            const ZvStageEnv& e = envs[k];
+            zv_v4 v = stages[k].fn(ctx, &bus, &e);
+            zv_v4* t = e.aux ? &bus.aux : &bus.main;
+            zv_v4 r = e.add ? *t + v : v;
+            if (e.scalar) {
+                zv_v4 m = *t;
+                m[0] = r[0];
+                r = m;
+            }
             // every stage hands on finite, bounded values, whatever its context held
-            bus.main = busSane(bus.main);
-            bus.aux = busSane(bus.aux);
+            *t = busSane(r);
         }
         out[2 * i] += bus.main[0];
         out[2 * i + 1] += bus.main[0];

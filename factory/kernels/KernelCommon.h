@@ -9,6 +9,8 @@ typedef uint32_t zvk_u32_alias __attribute__((may_alias));
 typedef float zvk_f32_alias __attribute__((may_alias));
 
 typedef float zv_v4 __attribute__((vector_size(16)));
+typedef int32_t zv_i4 __attribute__((vector_size(16)));
+typedef uint32_t zv_u4 __attribute__((vector_size(16)));
 
 // One frame of signal between stages. Scalar kernels use lane 0.
 struct ZvBus {
@@ -21,11 +23,20 @@ struct ZvStageEnv {
     uint8_t* block;          // the factory parameter block
     float* delay;            // the delay buffer (ZV_DELAY_FLOATS)
     float* arena;            // this stage's arena part (ZV_STAGE_ARENA_FLOATS), or null
+    float* regs;             // the register state (64 floats, kept between buffers), or null
     uint32_t aux;            // the stage writes its result to aux
+    uint32_t add;            // a generator without the aux flag: its result adds into main
+    uint32_t scalar;         // a one-lane kernel: only lane 0 of its result counts
     uint32_t stage;          // stage index
 };
 
-typedef void (*ZvKernelFn)(float* ctx, ZvBus* bus, const ZvStageEnv* env);
+// A kernel returns its result; the dispatcher routes it (generators add into main or write aux,
+// processors replace main or write aux), so no kernel repeats that logic. One-lane kernels
+// return their value in lane 0.
+typedef zv_v4 (*ZvKernelFn)(float* ctx, const ZvBus* bus, const ZvStageEnv* env);
+#define ZVK_KERNEL(name)                                                                           \
+    ZVK_EXPORT zv_v4 name([[maybe_unused]] float* ctx, [[maybe_unused]] const ZvBus* bus,          \
+                          [[maybe_unused]] const ZvStageEnv* env)
 
 namespace zvk {
 
@@ -42,12 +53,18 @@ inline bool finite(float x) {
 }
 // NaN fails the comparison and gives lo.
 inline float clamp(float x, float lo, float hi) {
+#if defined(__SSE__)
+    // maxss/minss are exactly these semantics, branch-free whatever the optimisation level
+    asm("maxss %1, %0\n\tminss %2, %0" : "+x"(x) : "x"(lo), "x"(hi));
+    return x;
+#else
     x = x > lo ? x : lo;
     return x < hi ? x : hi;
+#endif
 }
 // Clamped into [lo, hi]; NaN lands on lo, infinities on the bounds. Branch-free (max, min).
 inline float sane(float x, float lo, float hi) { return clamp(x, lo, hi); }
-inline float absf(float x) { return x < 0.0f ? -x : x; }
+inline float absf(float x) { return __builtin_fabsf(x); }
 // A phase outside [0, 1) (or NaN) restarts at 0.
 inline float phase01(float p) { return (p >= 0.0f && p < 1.0f) ? p : 0.0f; }
 
@@ -74,25 +91,10 @@ inline float edgeEnd(float naive, const float* c, float* st) {
     st[2] = c[2];
     return out;
 }
-// Keeps the three edge state floats finite and bounded.
-inline void edgeSanitize(float* st) {
-    for (int i = 0; i < 3; ++i) st[i] = sane(st[i], -kBusLimit, kBusLimit);
-}
 
 // Phase increment from a frequency and 1/sr, limited to [0, 0.49] cycles per sample.
 inline float phaseIncrement(float freq, float invSr) {
     return sane(freq * invSr, 0.0f, 0.49f);
-}
-
-// Generator output: adds into main, or writes aux with the aux flag.
-inline void emitGenerator(ZvBus* bus, const ZvStageEnv* env, float v) {
-    if (env->aux) bus->aux[0] = v;
-    else bus->main[0] += v;
-}
-// Processor output: replaces main, or writes aux with the aux flag and leaves main.
-inline void emitProcessor(ZvBus* bus, const ZvStageEnv* env, float v) {
-    if (env->aux) bus->aux[0] = v;
-    else bus->main[0] = v;
 }
 
 // A raw byte offset held in a context float names `bytes` bytes of the block: 4-aligned, inside
@@ -106,27 +108,103 @@ inline bool blockRangeAllowed(uint32_t offset, uint32_t bytes) {
     return true;
 }
 
+// Register state floats the four-lane oscillators keep between buffers: the phases of the first
+// and second oscillator (a note's lane reset clears them), their edge corrections, the sync
+// master's wrap export and the sync slave's edge corrections.
+enum {
+    ZV_REG_PHASE_A = 0,
+    ZV_REG_PHASE_B = 4,
+    ZV_REG_EDGE_A = 8,
+    ZV_REG_EDGE_B = 20,
+    ZV_REG_SYNC = 44,
+    ZV_REG_EDGE_SYNC = 48,
+};
+
+// Four lanes at once.
+inline zv_v4 splat(float x) { return zv_v4{x, x, x, x}; }
+inline zv_v4 load4(const float* p) {
+    zv_v4 v;
+    __builtin_memcpy(&v, p, 16);
+    return v;
+}
+inline void store4(float* p, zv_v4 v) { __builtin_memcpy(p, &v, 16); }
+// Lane-wise clamp; NaN lands on lo.
+inline zv_v4 max4(zv_v4 x, zv_v4 l) {
+#ifdef __SSE__
+    return __builtin_ia32_maxps(x, l); // x > l ? x : l, one instruction
+#else
+    return x > l ? x : l;
+#endif
+}
+inline zv_v4 min4(zv_v4 x, zv_v4 h) {
+#ifdef __SSE__
+    return __builtin_ia32_minps(x, h); // x < h ? x : h
+#else
+    return x < h ? x : h;
+#endif
+}
+inline zv_v4 sane4(zv_v4 x, float lo, float hi) { return min4(max4(x, splat(lo)), splat(hi)); }
+inline zv_v4 abs4(zv_v4 x) { return (zv_v4)((zv_u4)x & 0x7FFFFFFFu); }
+inline zv_v4 phase01x4(zv_v4 p) { return (p >= 0.0f) & (p < 1.0f) ? p : 0.0f; }
+// floor for |x| < 2^23 (callers clamp first).
+inline zv_v4 floor4(zv_v4 x) {
+    zv_v4 t = __builtin_convertvector(__builtin_convertvector(x, zv_i4), zv_v4);
+    return t > x ? t - 1.0f : t;
+}
+
+// The four-lane form of the edge correction: c points at three vectors, a lane with a zero jump
+// is unchanged.
+ZVK_EXPORT void zvk_edge_add4(zv_v4* c, zv_v4 jump, zv_v4 f);
+
+// ADSR step shared by the scalar and four-lane envelopes: stage 0 idle, 1 attack, 2 decay,
+// 3 sustain, 4 release. Returns the new level.
+ZVK_EXPORT float zvk_adsr(const float* rates, float sus, uint32_t gate, float level,
+                          uint32_t* stage);
+
+// e^x for any float (0 below -87, capped above 88); shared by the vocal kernels.
+ZVK_EXPORT float zvk_exp(float x);
+
 } // namespace zvk
 
 // The kernels (P-number order).
-ZVK_EXPORT void zvk_p01_arithmetic(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p02_waveshaper(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p03_biquad(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p04_delay(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p05_oscillator(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p06_envelope(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p07_gain(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p08_signalMultiply(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p09_modRouter(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p10_squarePulse(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p11_triangle(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p12_wavetable(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p13_sine(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p14_noise(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p15_slewLimiter(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p16_recurrence(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p17_additive(float* ctx, ZvBus* bus, const ZvStageEnv* env);
-ZVK_EXPORT void zvk_p18_samplePlayer(float* ctx, ZvBus* bus, const ZvStageEnv* env);
+ZVK_KERNEL(zvk_p01_arithmetic);
+ZVK_KERNEL(zvk_p02_waveshaper);
+ZVK_KERNEL(zvk_p03_biquad);
+ZVK_KERNEL(zvk_p04_delay);
+ZVK_KERNEL(zvk_p05_oscillator);
+ZVK_KERNEL(zvk_p06_envelope);
+ZVK_KERNEL(zvk_p07_gain);
+ZVK_KERNEL(zvk_p08_signalMultiply);
+ZVK_KERNEL(zvk_p09_modRouter);
+ZVK_KERNEL(zvk_p10_squarePulse);
+ZVK_KERNEL(zvk_p11_triangle);
+ZVK_KERNEL(zvk_p12_wavetable);
+ZVK_KERNEL(zvk_p13_sine);
+ZVK_KERNEL(zvk_p14_noise);
+ZVK_KERNEL(zvk_p15_slewLimiter);
+ZVK_KERNEL(zvk_p16_recurrence);
+ZVK_KERNEL(zvk_p17_additive);
+ZVK_KERNEL(zvk_p18_samplePlayer);
+ZVK_KERNEL(zvk_p19_oscNEON);
+ZVK_KERNEL(zvk_p20_biquadNEON);
+ZVK_KERNEL(zvk_p21_envNEON);
+ZVK_KERNEL(zvk_p22_gainNEON);
+ZVK_KERNEL(zvk_p23_sineNEON);
+ZVK_KERNEL(zvk_p24_phaseAccum);
+ZVK_KERNEL(zvk_p25_sawShape);
+ZVK_KERNEL(zvk_p26_squareShape);
+ZVK_KERNEL(zvk_p27_triangleShape);
+ZVK_KERNEL(zvk_p28_subMixNEON);
+ZVK_KERNEL(zvk_p29_oscBNEON);
+ZVK_KERNEL(zvk_p30_vuzuVedaOscNEON);
+ZVK_KERNEL(zvk_p31_syncMasterOscNEON);
+ZVK_KERNEL(zvk_p32_syncSlaveOscNEON);
+ZVK_KERNEL(zvk_p33_noiseNEON);
+ZVK_KERNEL(zvk_p34_waveFoldNEON);
+ZVK_KERNEL(zvk_p35_ringModNEON);
+ZVK_KERNEL(zvk_p36_glottalSourceNEON);
+ZVK_KERNEL(zvk_p37_formantBankNEON);
+ZVK_KERNEL(zvk_p38_vocalMixerNEON);
 
 // The code file's entry, at byte 0 of the blob.
 ZVK_EXPORT void zvk_entry(const DspInvocation* inv);

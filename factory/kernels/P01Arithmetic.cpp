@@ -2,8 +2,8 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p01_arithmetic(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p01_arithmetic) {
     float dry = bus->main[0];
     float wet = dry * ctx[0] + ctx[1];
-    emitProcessor(bus, env, dry + ctx[2] * (wet - dry));
+    return splat(dry + ctx[2] * (wet - dry));
 }

@@ -3,7 +3,7 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p02_waveshaper(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p02_waveshaper) {
     float x = sane(bus->main[0] * ctx[0], -3.0f, 3.0f);
     float c15 = ctx[1], c6 = ctx[2];
     float x2 = x * x;
@@ -14,5 +14,5 @@ ZVK_EXPORT void zvk_p02_waveshaper(float* ctx, ZvBus* bus, const ZvStageEnv* env
     } else {
         y = clamp(x, -1.0f, 1.0f);
     }
-    emitProcessor(bus, env, y);
+    return splat(y);
 }

@@ -3,7 +3,7 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p03_biquad(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p03_biquad) {
     float x = bus->main[0];
     float b0 = ctx[0], b1 = ctx[1], b2 = ctx[2], a1 = ctx[3], a2 = ctx[4];
     // NaN fails every comparison, so NaN coefficients count as unstable
@@ -27,5 +27,5 @@ ZVK_EXPORT void zvk_p03_biquad(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
             ctx[7] = y;
         }
     }
-    emitProcessor(bus, env, y);
+    return splat(y);
 }

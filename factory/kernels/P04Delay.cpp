@@ -3,9 +3,9 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p04_delay(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p04_delay) {
     float* line = env->arena;
-    if (!line) return;
+    if (!line) return bus->main;
     const int32_t n = ZV_STAGE_ARENA_FLOATS;
     float x = bus->main[0];
     int32_t d = static_cast<int32_t>(sane(ctx[0], 1.0f, static_cast<float>(n - 1)));
@@ -19,5 +19,5 @@ ZVK_EXPORT void zvk_p04_delay(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
     w += 1;
     if (w >= n) w = 0;
     ctx[3] = static_cast<float>(w);
-    emitProcessor(bus, env, x + mix * delayed);
+    return splat(x + mix * delayed);
 }

@@ -2,6 +2,6 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p07_gain(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
-    emitProcessor(bus, env, bus->main[0] * ctx[0]);
+ZVK_KERNEL(zvk_p07_gain) {
+    return splat(bus->main[0] * ctx[0]);
 }

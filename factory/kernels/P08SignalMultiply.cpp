@@ -2,6 +2,6 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p08_signalMultiply(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
-    emitProcessor(bus, env, bus->main[0] * (ctx[1] + ctx[0] * bus->aux[0]));
+ZVK_KERNEL(zvk_p08_signalMultiply) {
+    return splat(bus->main[0] * (ctx[1] + ctx[0] * bus->aux[0]));
 }

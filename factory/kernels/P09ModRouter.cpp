@@ -3,10 +3,11 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p09_modRouter(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p09_modRouter) {
     uint32_t target = bitsOf(ctx);
-    if (!blockRangeAllowed(target, 4)) return;
+    if (!blockRangeAllowed(target, 4)) return bus->main;
     float v = ctx[2] + ctx[1] * bus->aux[0];
-    if (!(absf(v) < 1e30f)) return; // never plant a NaN or infinity in another stage
+    if (!(absf(v) < 1e30f)) return bus->main; // never plant a NaN or infinity in another stage
     *reinterpret_cast<zvk_f32_alias*>(env->block + target) = v;
+    return bus->main;
 }

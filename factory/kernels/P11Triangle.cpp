@@ -2,11 +2,11 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p11_triangle(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p11_triangle) {
     float inc = phaseIncrement(ctx[0], ctx[2]);
     float p = phase01(ctx[4]) + inc;
     if (p >= 1.0f) p -= 1.0f;
     ctx[4] = p;
     float v = absf(2.0f * p - 1.0f) * ctx[1] + ctx[3];
-    emitGenerator(bus, env, v);
+    return splat(v);
 }

@@ -3,9 +3,9 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p12_wavetable(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p12_wavetable) {
     const float* buf = env->delay;
-    if (!buf) return;
+    if (!buf) return splat(0.0f);
     int32_t size = static_cast<int32_t>(sane(ctx[3], 1.0f, static_cast<float>(ZV_DELAY_FLOATS - 1)));
     int32_t off = static_cast<int32_t>(sane(ctx[4], 0.0f, static_cast<float>(ZV_DELAY_FLOATS - 1 - size)));
     float inc = phaseIncrement(ctx[0], ctx[2]);
@@ -20,5 +20,5 @@ ZVK_EXPORT void zvk_p12_wavetable(float* ctx, ZvBus* bus, const ZvStageEnv* env)
     p += inc;
     if (p >= 1.0f) p -= 1.0f;
     ctx[5] = p;
-    emitGenerator(bus, env, v * ctx[1]);
+    return splat(v * ctx[1]);
 }

@@ -2,8 +2,8 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p13_sine(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p13_sine) {
     float x = bus->main[0] * (1.0f + ctx[0]);
     // sin(pi/2 * x) = sin(2 pi * x/4)
-    emitProcessor(bus, env, sinCycles(x * 0.25f));
+    return splat(sinCycles(x * 0.25f));
 }

@@ -2,7 +2,7 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p14_noise(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p14_noise) {
     uint32_t s = bitsOf(ctx + 2);
     if (s == 0u) s = 0xDEADBEEFu; // zero is the generator's fixed point
     s ^= s << 13;
@@ -10,5 +10,5 @@ ZVK_EXPORT void zvk_p14_noise(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
     s ^= s << 5;
     setBits(ctx + 2, s);
     float v = static_cast<float>(static_cast<int32_t>(s)) * ctx[1];
-    emitGenerator(bus, env, v * ctx[0]);
+    return splat(v * ctx[0]);
 }

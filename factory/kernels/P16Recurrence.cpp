@@ -2,7 +2,7 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p16_recurrence(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p16_recurrence) {
     float c1 = sane(ctx[0], -2.0f, 2.0f);
     float y1 = ctx[2], y2 = ctx[3];
     float y = c1 * y1 - y2;
@@ -13,5 +13,5 @@ ZVK_EXPORT void zvk_p16_recurrence(float* ctx, ZvBus* bus, const ZvStageEnv* env
     }
     ctx[3] = y1;
     ctx[2] = y;
-    emitGenerator(bus, env, y * ctx[1]);
+    return splat(y * ctx[1]);
 }

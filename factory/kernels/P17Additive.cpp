@@ -4,9 +4,9 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p17_additive(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p17_additive) {
     uint32_t off = bitsOf(ctx + 3);
-    if (!blockRangeAllowed(off, 64)) return;
+    if (!blockRangeAllowed(off, 64)) return splat(0.0f);
     const float* h = reinterpret_cast<const zvk_f32_alias*>(env->block + off);
     float inc = sane(ctx[0], 0.0f, 0.49f);
     float p = phase01(ctx[2]);
@@ -26,5 +26,5 @@ ZVK_EXPORT void zvk_p17_additive(float* ctx, ZvBus* bus, const ZvStageEnv* env) 
     p += inc;
     if (p >= 1.0f) p -= 1.0f;
     ctx[2] = p;
-    emitGenerator(bus, env, sum * ctx[1]);
+    return splat(sum * ctx[1]);
 }

@@ -4,13 +4,13 @@
 #include "KernelCommon.h"
 using namespace zvk;
 
-ZVK_EXPORT void zvk_p18_samplePlayer(float* ctx, ZvBus* bus, const ZvStageEnv* env) {
+ZVK_KERNEL(zvk_p18_samplePlayer) {
     const float* buf = env->delay;
-    if (!buf || !(ctx[5] > 0.5f)) return;
+    if (!buf || !(ctx[5] > 0.5f)) return splat(0.0f);
     const float last = static_cast<float>(ZV_DELAY_FLOATS - 1);
     float start = sane(ctx[3], 0.0f, last);
     float end = sane(ctx[4], 0.0f, last);
-    if (!(end > start + 1.0f)) return;
+    if (!(end > start + 1.0f)) return splat(0.0f);
     float rate = sane(ctx[0], -16.0f, 16.0f);
     float modeF = sane(ctx[2], 0.0f, 3.0f);
     int32_t mode = static_cast<int32_t>(modeF);
@@ -46,5 +46,5 @@ ZVK_EXPORT void zvk_p18_samplePlayer(float* ctx, ZvBus* bus, const ZvStageEnv* e
     }
     ctx[6] = pos;
     ctx[7] = dir;
-    emitGenerator(bus, env, v);
+    return splat(v);
 }

@@ -1,6 +1,7 @@
 // Packs the linked factory code into wf-factory.bin: the code section, one 128-byte catalogue
-// record per kernel (offsets and sizes from the ELF symbols) and the 16-byte trailer. Fails, with
-// a line saying why, when the code is not position independent or exceeds its budget.
+// record per kernel (offsets and sizes from the ELF symbols) and the 16-byte trailer. With
+// --flat 1 (wf-choir.bin) the file is the code alone. Fails, with a line saying why, when the
+// code is not position independent, exceeds its budget or does not open with its entry.
 #include <elf.h>
 
 #include <cstdint>
@@ -61,6 +62,44 @@ const Entry kCatalogue[] = {
      "phaseInc,amp,phase,harmonics", 4, 2},
     {18, "zvk_p18_samplePlayer", "samplePlayer", "Sample player", "variable-rate playback",
      "rate,gain,mode,start,end,gate,pos,dir", 8, 6},
+    {19, "zvk_p19_oscNEON", "oscNEON", "4-lane band-limited saw", "4 saws+B-spline residual",
+     "freq[4],twoAmp[4],invSr[4],negAmp[4]", 16, 16},
+    {20, "zvk_p20_biquadNEON", "biquadNEON", "4-lane biquad (TDF-II)", "y=b0x+z1, shared coeffs",
+     "b0,b1,b2,a1,a2,-,-,-,z1[4],z2[4]", 16, 8},
+    {21, "zvk_p21_envNEON", "envNEON", "4-lane ADSR envelope", "y=x*level*velocity per lane",
+     "atk,dcy,sus,rel,gate[4],vel[4],mode,state", 14, 14},
+    {22, "zvk_p22_gainNEON", "gainNEON", "4-lane gain and mixdown", "y=gain*sum(lanes)", "gain", 1,
+     1},
+    {23, "zvk_p23_sineNEON", "sineNEON", "4-lane recurrence sine", "y=c1*y1-y2 per lane",
+     "c1[4],amp[4],y1[4],y2[4]", 16, 8},
+    {24, "zvk_p24_phaseAccum", "phaseAccum", "Phase accumulator", "main+=phase; phase+=f/sr",
+     "freq,invSr,phase", 3, 2},
+    {25, "zvk_p25_sawShape", "sawShape", "Saw from phase", "y=p*twoAmp+negAmp", "twoAmp,negAmp", 2,
+     2},
+    {26, "zvk_p26_squareShape", "squareShape", "Square from phase", "y=p<width?amp:-amp",
+     "amp,width", 2, 2},
+    {27, "zvk_p27_triangleShape", "triangleShape", "Triangle from phase", "y=|2p-1|*negTwoAmp+amp",
+     "negTwoAmp,amp", 2, 2},
+    {28, "zvk_p28_subMixNEON", "subMixNEON", "4-lane layer mix", "main+=aux*level", "level", 1, 1},
+    {29, "zvk_p29_oscBNEON", "oscBNEON", "4-lane second saw", "4 saws+B-spline residual",
+     "freq[4],twoAmp[4],invSr[4],negAmp[4]", 16, 16},
+    {30, "zvk_p30_vuzuVedaOscNEON", "vuzuVedaOscNEON", "4-lane wave-bend table",
+     "1025-pt table at delay 32768", "inc[4],amp[4],phase[4],tableSize", 13, 8},
+    {31, "zvk_p31_syncMasterOscNEON", "syncMasterOscNEON", "4-lane hard-sync master",
+     "table osc, exports its wraps", "inc[4],amp[4],phase[4],tableSize", 13, 8},
+    {32, "zvk_p32_syncSlaveOscNEON", "syncSlaveOscNEON", "4-lane hard-sync slave",
+     "restart on wrap, band-limited", "inc[4],amp[4],phase[4],tableSize,fm", 14, 8},
+    {33, "zvk_p33_noiseNEON", "noiseNEON", "4-lane white noise", "xorshift32 per lane",
+     "amp[4],seed[4],invRange", 9, 4},
+    {34, "zvk_p34_waveFoldNEON", "waveFoldNEON", "4-lane wavefolder", "t=clamp(gx+s);y=4t(1-|t|)",
+     "foldGain,symmetry", 2, 2},
+    {35, "zvk_p35_ringModNEON", "ringModNEON", "4-lane ring modulator", "y=main*aux", "", 0, 0},
+    {36, "zvk_p36_glottalSourceNEON", "glottalSourceNEON", "4-lane LF glottal source",
+     "LF flow derivative per lane", "inc[4],amp[4],phase[4],te,invTp,alpha,eps", 16, 8},
+    {37, "zvk_p37_formantBankNEON", "formantBankNEON", "4-lane formant bank",
+     "sum of 5 band-pass biquads", "(b0,a1,a2)[5], states in the arena", 15, 15},
+    {38, "zvk_p38_vocalMixerNEON", "vocalMixerNEON", "4-lane vocal mixer", "y=sum(lane*level)",
+     "level[4]", 4, 4},
 };
 
 struct Symbol {
@@ -142,6 +181,8 @@ int fail(const std::string& why) {
 int main(int argc, char** argv) {
     std::map<std::string, std::string> args;
     for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
+    const bool flat = args.count("--flat") && args["--flat"] == "1";
+    const std::string entryName = args.count("--entry") ? args["--entry"] : "zvk_entry";
     for (const char* k : {"--arch", "--budget", "--elf", "--image", "--image2", "--out"})
         if (!args.count(k)) return fail(std::string("missing ") + k);
 
@@ -159,10 +200,27 @@ int main(int argc, char** argv) {
 
     std::map<std::string, Symbol> syms;
     if (!elfSymbols(elf, syms)) return fail("no symbol table in " + args["--elf"]);
-    auto entry = syms.find("zvk_entry");
+    auto entry = syms.find(entryName);
     if (entry == syms.end()) return fail("no entry symbol");
     // the image is linked at base 0: the entry must open it, kernels are offsets from it
     if (entry->second.value != 0) return fail("the entry is not at byte 0 of the code");
+
+    const std::string out = args["--out"];
+    const std::string tmp = out + ".tmp";
+    auto writeAtomically = [&](const std::vector<uint8_t>& bytes) {
+        {
+            std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+            o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!o) return fail("cannot write " + tmp);
+        }
+        if (std::rename(tmp.c_str(), out.c_str()) != 0) return fail("cannot rename onto " + out);
+        return 0;
+    };
+    if (flat) {
+        if (int rc = writeAtomically(image)) return rc;
+        std::printf("factory pack: %zu bytes flat code, budget %zu\n", image.size(), budget);
+        return 0;
+    }
 
     const bool x86 = args["--arch"] == "x86_64";
     std::map<std::string, int> insns;
@@ -206,14 +264,7 @@ int main(int argc, char** argv) {
     put32(t + 8, static_cast<uint32_t>(image.size()));
     put32(t + 12, 0x434E4650u);
 
-    const std::string out = args["--out"];
-    const std::string tmp = out + ".tmp";
-    {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        o.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-        if (!o) return fail("cannot write " + tmp);
-    }
-    if (std::rename(tmp.c_str(), out.c_str()) != 0) return fail("cannot rename onto " + out);
+    if (int rc = writeAtomically(file)) return rc;
     std::printf("factory pack: %zu bytes code, %zu records, budget %zu\n", image.size(), n, budget);
     return 0;
 }

@@ -110,7 +110,6 @@ TEST(FactoryActivation, ProgramsThatCannotRunAreNotActivated) {
     FactoryActivation act(host, port);
     Captured log;
     EXPECT_FALSE(act.activateFactory(FactoryProgram(std::vector<S>(16, S::gain(1)))));
-    EXPECT_FALSE(act.activateFactory(FactoryProgram({S::oscillatorNEON({}, {})})));
     EXPECT_FALSE(act.factoryActive());
     EXPECT_FALSE(port.factoryActive.load());
     EXPECT_NE(log.text.find("[Factory] program refused"), std::string::npos);

@@ -76,9 +76,21 @@ TEST(FactoryProgram, SerialiseUsesTheLoadedCatalogue) {
     std::memcpy(&word, &block[4], 4);
     EXPECT_EQ(word, reg.record(PFunction::gain)->codeOffset);
     EXPECT_EQ(pfunction::binaryOffset(PFunction::gain), word);
-    // without a record the display offset is the built-in one, but serialisation refuses
-    EXPECT_EQ(pfunction::binaryOffset(PFunction::oscNEON), 1428u);
-    EXPECT_FALSE(FactoryProgram({S::gainNEON(1)}).serialize(block.data()));
+    // every P-function has its record now
+    for (PFunction f : pfunction::allCases()) {
+        SCOPED_TRACE(pfunction::name(f));
+        ASSERT_TRUE(reg.record(f));
+        EXPECT_EQ(pfunction::binaryOffset(f), reg.record(f)->codeOffset);
+    }
+    ASSERT_TRUE(FactoryProgram({S::gainNEON(1)}).serialize(block.data()));
+    std::memcpy(&word, &block[4], 4);
+    EXPECT_EQ(word, reg.record(PFunction::gainNEON)->codeOffset);
+    // a stage without a record refuses the whole program
+    auto none = [](PFunction f) -> std::optional<uint32_t> {
+        if (f == PFunction::gainNEON) return std::nullopt;
+        return 64u;
+    };
+    EXPECT_FALSE(FactoryProgram({S::gain(1), S::gainNEON(1)}).serialize(block.data(), none));
 }
 
 TEST(PFunctionEnum, RawValuesAndKinds) {

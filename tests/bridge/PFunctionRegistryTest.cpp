@@ -149,7 +149,7 @@ TEST(PFunctionRegistry, EmptyCatalogueLoadsCodeOnly) {
     EXPECT_EQ(reg.codeSizeBytes(), 16);
 }
 
-TEST(PFunctionRegistry, BuiltFactoryFileParsesWithEveryScalarKernel) {
+TEST(PFunctionRegistry, BuiltFactoryFileParsesWithEveryKernel) {
     QFile f(QString(ZELVAR_SHARE_DIR) + "/wf-factory.bin");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray b = f.readAll();
@@ -159,7 +159,7 @@ TEST(PFunctionRegistry, BuiltFactoryFileParsesWithEveryScalarKernel) {
     EXPECT_LE(reg.codeSizeBytes(), 8192);
     // records in P-number order directly after the code, no slack before the trailer
     EXPECT_EQ(size_t(b.size()), size_t(reg.codeSizeBytes()) + 128 * reg.records().size() + 16);
-    for (int p = 1; p <= 18; ++p) {
+    for (int p = 1; p <= 38; ++p) {
         SCOPED_TRACE(p);
         auto r = reg.record(p);
         ASSERT_TRUE(r);
@@ -167,14 +167,16 @@ TEST(PFunctionRegistry, BuiltFactoryFileParsesWithEveryScalarKernel) {
         EXPECT_GT(r->codeSize, 0u);
         EXPECT_GT(r->instructionCount, 0);
         EXPECT_LE(r->stateStartIndex, r->contextFieldCount);
-        EXPECT_EQ(r->name, pfunction::name(*pfunction::fromRaw(p)));
-        EXPECT_EQ(int(r->contextLayout().size()), r->contextFieldCount);
+        // names longer than their 16-byte field keep their first characters
+        EXPECT_EQ(r->name, std::string(pfunction::name(*pfunction::fromRaw(p))).substr(0, 16));
+        // four-lane fields are listed as groups ("freq[4]")
+        if (r->contextFields.find('[') == std::string::npos)
+            EXPECT_EQ(int(r->contextLayout().size()), r->contextFieldCount);
         // the entry sits at byte 0, kernels after it
         EXPECT_GT(r->codeOffset, 0u);
     }
-    // 4-lane kernels come later; until then they have no record
-    EXPECT_FALSE(reg.record(PFunction::oscNEON));
-    EXPECT_FALSE(reg.record(PFunction::glottalSourceNEON));
+    EXPECT_EQ(reg.record(PFunction::syncMasterOscNEON)->name, "syncMasterOscNEO");
+    EXPECT_FALSE(reg.record(39));
 }
 
 } // namespace

@@ -236,6 +236,11 @@ FactoryStage FactoryStage::lowpassNEON(float cutoff, float q, float sr) {
     Coeffs c = lowpassCoeffs(clampedCutoff(cutoff, sr), q, sr);
     return {PFunction::biquadNEON, {float(c.b0), float(c.b1), float(c.b2), float(c.a1), float(c.a2)}};
 }
+FactoryStage FactoryStage::syncMasterOscNEON(float, float tableSize) {
+    FactoryStage s(PFunction::syncMasterOscNEON);
+    s.context[12] = tableSize;
+    return s;
+}
 FactoryStage FactoryStage::syncSlaveOscNEON(float, float tableSize, float fmDepth) {
     FactoryStage s(PFunction::syncSlaveOscNEON);
     s.context[12] = tableSize;

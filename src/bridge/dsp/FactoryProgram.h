@@ -114,6 +114,9 @@ struct FactoryStage {
     static FactoryStage oscBNEON(std::span<const float> freqs, std::span<const float> amps,
                                  float sampleRate = 48000, bool writesToAux = false);
     static FactoryStage lowpassNEON(float cutoff, float q, float sampleRate = 48000);
+    // The sync master is P31 (the wave-bend oscillator that exports its wraps), whatever a
+    // caller's P-number for the role says.
+    static FactoryStage syncMasterOscNEON(float sampleRate, float tableSize);
     static FactoryStage syncSlaveOscNEON(float sampleRate, float tableSize, float fmDepth);
     static FactoryStage noiseNEON(float amp, bool writesToAux = false);
     static FactoryStage vuzuVedaOscNEON(float sampleRate, float tableSize,
