@@ -184,7 +184,6 @@ ZVK_EXPORT __attribute__((section(".text.entry"))) void zvk_entry(const DspInvoc
         uint32_t p = stages[k].pnum;
         envs[k].add = !envs[k].aux && ((kGenerators >> p) & 1u);
         envs[k].scalar = p <= 18u || (p >= 24u && p <= 27u);
-        envs[k].stage = k;
     }
 
     uint32_t* writeCount = reinterpret_cast<uint32_t*>(block + ZV_MIDI_WRITE);

@@ -27,7 +27,6 @@ struct ZvStageEnv {
     uint32_t aux;            // the stage writes its result to aux
     uint32_t add;            // a generator without the aux flag: its result adds into main
     uint32_t scalar;         // a one-lane kernel: only lane 0 of its result counts
-    uint32_t stage;          // stage index
 };
 
 // A kernel returns its result; the dispatcher routes it (generators add into main or write aux,
@@ -72,25 +71,6 @@ inline float phase01(float p) { return (p >= 0.0f && p < 1.0f) ? p : 0.0f; }
 ZVK_EXPORT float zvk_sin_cycles(float t);
 inline float sinCycles(float t) { return zvk_sin_cycles(t); }
 inline float cosCycles(float t) { return zvk_sin_cycles(t + 0.25f); }
-
-// Band-limited edges with one sample of latency (cubic B-spline step residual). Edge state, three
-// floats: the previous naive sample and the corrections owed to the next two outputs.
-// c[0] is the correction of the output being produced, c[1], c[2] the next two.
-inline void edgeBegin(float* c, const float* st) {
-    c[0] = st[1];
-    c[1] = st[2];
-    c[2] = 0.0f;
-}
-// An edge of height `jump` that happened `f` samples (0 <= f < 1) before the current sample.
-ZVK_EXPORT void zvk_edge_add(float* c, float jump, float f);
-// Returns the delayed, corrected sample and stores the state back.
-inline float edgeEnd(float naive, const float* c, float* st) {
-    float out = st[0] + c[0];
-    st[0] = naive;
-    st[1] = c[1];
-    st[2] = c[2];
-    return out;
-}
 
 // Phase increment from a frequency and 1/sr, limited to [0, 0.49] cycles per sample.
 inline float phaseIncrement(float freq, float invSr) {
@@ -152,8 +132,9 @@ inline zv_v4 floor4(zv_v4 x) {
     return t > x ? t - 1.0f : t;
 }
 
-// The four-lane form of the edge correction: c points at three vectors, a lane with a zero jump
-// is unchanged.
+// Band-limited edges, one sample of latency (cubic B-spline step residual): c points at the three
+// corrections owed to the output being produced and the next two; adds an edge of height `jump`
+// that happened `f` samples (0 <= f < 1) before the current sample. A zero jump changes nothing.
 ZVK_EXPORT void zvk_edge_add4(zv_v4* c, zv_v4 jump, zv_v4 f);
 
 // ADSR step shared by the scalar and four-lane envelopes: stage 0 idle, 1 attack, 2 decay,

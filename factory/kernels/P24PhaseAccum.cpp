@@ -5,7 +5,7 @@ using namespace zvk;
 
 ZVK_KERNEL(zvk_p24_phaseAccum) {
     float p = phase01(ctx[2]);
+    float q = p + phaseIncrement(ctx[0], ctx[1]);
+    ctx[2] = q >= 1.0f ? q - 1.0f : q;
     return splat(p);
-    p += phaseIncrement(ctx[0], ctx[1]);
-    ctx[2] = p >= 1.0f ? p - 1.0f : p;
 }

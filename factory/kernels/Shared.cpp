@@ -29,13 +29,6 @@ ZVK_EXPORT float zvk_sin_cycles(float t) {
     return z + z * z2 * p;
 }
 
-// The one-lane edge correction is lane 0 of the four-lane one (the same arithmetic).
-ZVK_EXPORT void zvk_edge_add(float* c, float jump, float f) {
-    zv_v4 v[3] = {splat(c[0]), splat(c[1]), splat(c[2])};
-    zvk_edge_add4(v, splat(jump), splat(f));
-    for (int i = 0; i < 3; ++i) c[i] = v[i][0];
-}
-
 // Residual S(x) - H(x) of the integrated cubic B-spline at x = f-1, f, f+1 (the part at f-2,
 // at most 1/24 of the jump and already output, is left out).
 ZVK_EXPORT void zvk_edge_add4(zv_v4* c, zv_v4 jump, zv_v4 f) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <complex>
 #include <cmath>
@@ -196,7 +197,7 @@ TEST_F(FactoryKernels, EnvelopeSegmentsEndOnTheirSample) {
 TEST_F(FactoryKernels, EveryKernelSurvivesAnyContext) {
     std::mt19937 rng(1234);
     const float values[3] = {0.0f, 1e5f, -1e5f};
-    for (int pnum = 1; pnum <= 18; ++pnum) {
+    for (int pnum = 1; pnum <= 38; ++pnum) {
         SCOPED_TRACE(pnum);
         const PFunction f = *pfunction::fromRaw(pnum);
         std::memset(host->stageDelayArena, 0, sizeof(float) * 2 * 48000);
@@ -238,6 +239,20 @@ TEST_F(FactoryKernels, RawByteOffsetsOutsideTheirRangeWriteNothing) {
         FactoryProgram({S::recurrenceSine(5, 1, 48000, true), S::modRouter(4000, 0, 2.5f)})));
     test::renderLeft(*host, 4);
     EXPECT_EQ(host->readFactoryFloat(4000), 2.5f);
+
+    // a four-lane envelope whose state offset is bad writes nothing outside its own context
+    for (uint32_t t : bad) {
+        if (t == 0) continue; // 0 names the stage's own arena part
+        SCOPED_TRACE(t);
+        S env = S::envelopeNEON(0.01f, 0.1f, 0.7f, 0.3f, 0, t, 48000);
+        for (int l = 0; l < 4; ++l) env.context[4 + l] = 1;
+        ASSERT_TRUE(host->writeFactoryProgram(FactoryProgram({S::noiseNEON(0.5f), env})));
+        std::vector<uint8_t> before(host->factoryParamsBuffer, host->factoryParamsBuffer + 16384);
+        test::renderLeft(*host, 64);
+        std::vector<uint8_t> after(host->factoryParamsBuffer, host->factoryParamsBuffer + 16384);
+        std::memcpy(&after[64 + 16], &before[64 + 16], 16); // the noise seeds
+        EXPECT_EQ(after, before);
+    }
 
     // harmonics that would overlap the header, the ring or the end leave the additive silent
     for (uint32_t h : {0u, 32u, 3040u, 3300u, 16352u, 16384u, 1000002u}) {
@@ -316,6 +331,203 @@ TEST_F(FactoryKernels, NotesFromTheRingReachTheirStages) {
     EXPECT_EQ(FactoryMIDIQueue::pending(host->factoryParamsBuffer), 24u);
     test::renderLeft(*host, 2);
     EXPECT_EQ(FactoryMIDIQueue::pending(host->factoryParamsBuffer), 0u);
+}
+
+} // namespace
+} // namespace zv
+
+namespace zv {
+namespace {
+
+using S = FactoryStage;
+using test::renderProgram;
+
+// The four-lane, two-stage and vocal kernels against a wave table of one saw cycle (P30-P32 read
+// it at delay float 32768).
+class LaneKernels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = test::loadedHost();
+        ASSERT_TRUE(host);
+        setTable([](double x) { return 2 * x - 1; });
+        std::memset(host->stageDelayArena, 0, sizeof(float) * DSPHost::kStageArenaFloats);
+    }
+    template <class F> void setTable(F f) {
+        for (int i = 0; i <= 1024; ++i)
+            host->delayBuffer[32768 + i] = float(f(double(i % 1024) / 1024.0));
+    }
+    std::unique_ptr<DSPHost> host;
+};
+
+std::vector<float> four(float a, float b, float c, float d) { return {a, b, c, d}; }
+
+// A stage with context values set per lane group: base + 4*group + lane.
+S lanes(PFunction f, std::initializer_list<std::vector<float>> groups, bool aux = false) {
+    S s(f, aux);
+    size_t g = 0;
+    for (const auto& v : groups) {
+        for (size_t l = 0; l < v.size() && 4 * g + l < 16; ++l) s.context[4 * g + l] = v[l];
+        ++g;
+    }
+    return s;
+}
+S osc4(std::vector<float> f, std::vector<float> a) { return S::oscillatorNEON(f, a); }
+S table4(PFunction p, std::vector<float> hz, std::vector<float> amp, bool aux = false) {
+    for (auto& h : hz) h /= 48000.0f;
+    S s = lanes(p, {hz, amp}, aux);
+    s.context[12] = 1024;
+    return s;
+}
+S sine4(std::vector<float> hz, std::vector<float> amp, bool aux = false) {
+    std::vector<float> c1, y2;
+    for (float h : hz) {
+        c1.push_back(float(2 * std::cos(2 * M_PI * h / 48000)));
+        y2.push_back(float(-std::sin(2 * M_PI * h / 48000)));
+    }
+    return lanes(PFunction::sineNEON, {c1, amp, {0, 0, 0, 0}, y2}, aux);
+}
+// The LF shape of Rd 1 in P36's context: te, 1/tp, alpha, eps.
+S glottal(std::vector<float> hz, std::vector<float> amp) {
+    for (auto& h : hz) h /= 48000.0f;
+    S s = lanes(PFunction::glottalSourceNEON, {hz, amp});
+    s.context[12] = 0.948237f;
+    s.context[13] = 1.41526f;
+    s.context[14] = 0.866617f;
+    s.context[15] = 26.3158f;
+    return s;
+}
+S gates(S env) {
+    for (int l = 0; l < 4; ++l) env.context[4 + l] = env.context[8 + l] = 1;
+    return env;
+}
+S formants() {
+    // F1-F3 of /a/ as band-passes, F4 and F5 off
+    S s(PFunction::formantBankNEON);
+    const float f[3] = {730, 1090, 2440}, q[3] = {8, 10, 15};
+    for (int k = 0; k < 3; ++k) {
+        double w = 2 * M_PI * f[k] / 48000, alpha = std::sin(w) / (2 * q[k]), a0 = 1 + alpha;
+        s.context[3 * k] = float(alpha / a0);
+        s.context[3 * k + 1] = float(-2 * std::cos(w) / a0);
+        s.context[3 * k + 2] = float((1 - alpha) / a0);
+    }
+    return s;
+}
+S phaseAccum(float f) { return S(PFunction::phaseAccum, {f, 1.0f / 48000, 0}); }
+
+TEST_F(LaneKernels, LoadedCodeAndNativeTableAgreeExactly) {
+    const auto f = four(110, 220.5f, 330, 441), a = four(0.2f, 0.2f, 0.2f, 0.2f);
+    const S mix = S::gainNEON(1);
+    std::vector<std::pair<const char*, FactoryProgram>> programs = {
+        {"oscNEON", FactoryProgram({osc4(f, a), mix})},
+        {"biquadNEON", FactoryProgram({osc4(f, a), S::lowpassNEON(1500, 2), mix})},
+        {"envNEON", FactoryProgram({osc4(f, a), gates(S::envelopeNEON(0.002f, 0.01f, 0.5f, 0.01f, 0, 0, 48000)), mix})},
+        {"sineNEON", FactoryProgram({sine4(f, a), mix})},
+        {"phaseAccum+sawShape", FactoryProgram({phaseAccum(300), S(PFunction::sawShape, {0.6f, -0.3f})})},
+        {"squareShape", FactoryProgram({phaseAccum(300), S(PFunction::squareShape, {0.3f, 0.25f})})},
+        {"triangleShape", FactoryProgram({phaseAccum(300), S(PFunction::triangleShape, {-0.6f, 0.3f})})},
+        {"subMixNEON+oscBNEON", FactoryProgram({osc4(f, a), S::oscBNEON(four(150, 250, 350, 450), a, 48000, true), S::subMixNEON(0.5f), mix})},
+        {"vuzuVedaOscNEON", FactoryProgram({table4(PFunction::vuzuVedaOscNEON, f, a), mix})},
+        {"sync", FactoryProgram({table4(PFunction::syncMasterOscNEON, f, a), table4(PFunction::syncSlaveOscNEON, four(290, 510, 777, 1000), a, true), S::subMixNEON(1), mix})},
+        {"noiseNEON", FactoryProgram({S::noiseNEON(0.3f), mix})},
+        {"waveFoldNEON", FactoryProgram({osc4(f, a), S(PFunction::waveFoldNEON, {3, 0.1f}), mix})},
+        {"ringModNEON", FactoryProgram({osc4(f, a), sine4(four(30, 40, 50, 60), four(1, 1, 1, 1), true), S(PFunction::ringModNEON), mix})},
+        {"glottal+formants+vocalMixer", FactoryProgram({glottal(f, a), formants(), S(PFunction::vocalMixerNEON, {1, 0.5f, 0.25f, 1})})},
+    };
+    for (const auto& [name, p] : programs) {
+        SCOPED_TRACE(name);
+        std::memset(host->stageDelayArena, 0, sizeof(float) * 4 * 48000);
+        auto blob = renderProgram(*host, p, 3000, false);
+        std::memset(host->stageDelayArena, 0, sizeof(float) * 4 * 48000);
+        auto native = renderProgram(*host, p, 3000, true);
+        ASSERT_EQ(blob.size(), 3000u);
+        EXPECT_EQ(blob, native);
+        double energy = 0;
+        for (float v : blob) energy += double(v) * v;
+        EXPECT_GT(energy, 1.0);
+    }
+}
+
+TEST_F(LaneKernels, GeneratorsHitTheirPitchWithinOneCent) {
+    setTable([](double x) { return std::sin(2 * M_PI * x); });
+    const S mix = S::gainNEON(1);
+    const auto one = four(0.5f, 0, 0, 0);
+    for (float f : {110.0f, 440.0f, 1234.5f, 3520.0f}) {
+        const auto hz = four(f, 0, 0, 0);
+        std::vector<std::pair<const char*, FactoryProgram>> cases = {
+            {"oscNEON", FactoryProgram({osc4(hz, one), mix})},
+            {"oscBNEON", FactoryProgram({S::oscBNEON(hz, one, 48000), mix})},
+            {"sineNEON", FactoryProgram({sine4(hz, one), mix})},
+            {"vuzuVedaOscNEON", FactoryProgram({table4(PFunction::vuzuVedaOscNEON, hz, one), mix})},
+            {"syncMaster", FactoryProgram({table4(PFunction::syncMasterOscNEON, hz, one), mix})},
+            {"phaseAccum", FactoryProgram({phaseAccum(f), S(PFunction::triangleShape, {-1, 0.5f})})},
+            {"glottal", FactoryProgram({glottal(hz, one), mix})},
+        };
+        for (const auto& [name, p] : cases) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(f));
+            auto x = renderProgram(*host, p, 65536);
+            EXPECT_NEAR(test::cents(test::peakFrequency(x, 65536), f), 0.0, 1.0);
+        }
+    }
+}
+
+TEST_F(LaneKernels, SawLanesAreBandLimited) {
+    for (float f0 : {440.0f, 1100.0f, 2500.0f, 5000.0f, 10000.0f}) {
+        std::vector<float> naive(65536);
+        double p = 0;
+        for (auto& v : naive) {
+            p += double(f0) / 48000.0;
+            p -= std::floor(p);
+            v = float(p - 0.5);
+        }
+        const double n = strongestAlias(naive, f0);
+        // each lane of each saw on its own: lane 2 of P19, lane 1 of P29
+        auto a = renderProgram(*host, FactoryProgram({osc4(four(0, 0, f0, 0), four(0, 0, 0.5f, 0)), S::gainNEON(1)}), 65536);
+        auto b = renderProgram(*host, FactoryProgram({S::oscBNEON(four(0, f0, 0, 0), four(0, 0.5f, 0, 0), 48000), S::gainNEON(1)}), 65536);
+        SCOPED_TRACE(f0);
+        EXPECT_LE(strongestAlias(a, f0), n - 20) << "naive " << n;
+        EXPECT_LE(strongestAlias(b, f0), n - 20) << "naive " << n;
+    }
+}
+
+TEST_F(LaneKernels, SlaveRestartsOnTheMastersWrap) {
+    // master 480 Hz: a period of exactly 100 samples; slave 1137 Hz, not a multiple of it
+    const auto a = four(0.5f, 0, 0, 0);
+    auto synced = renderProgram(*host, FactoryProgram({table4(PFunction::syncMasterOscNEON, four(480, 0, 0, 0), four(0, 0, 0, 0)),
+                                                       table4(PFunction::syncSlaveOscNEON, four(1137, 0, 0, 0), a), S::gainNEON(1)}), 4800);
+    auto free = renderProgram(*host, FactoryProgram({table4(PFunction::vuzuVedaOscNEON, four(1137, 0, 0, 0), a), S::gainNEON(1)}), 4800);
+    double syncedDiff = 0, freeDiff = 0;
+    for (size_t i = 400; i + 100 < 4800; ++i) {
+        syncedDiff = std::max(syncedDiff, double(std::abs(synced[i + 100] - synced[i])));
+        freeDiff = std::max(freeDiff, double(std::abs(free[i + 100] - free[i])));
+    }
+    EXPECT_LT(syncedDiff, 1e-3); // the slave repeats with the master's period
+    EXPECT_GT(freeDiff, 0.1); // on its own the slave does not
+    // a few samples after each master wrap (sample 99 of every period, one sample of latency,
+    // the edge spread over two more) the slave is back near the table's start: -0.5 plus three
+    // steps of its increment
+    const float step = 2 * 0.5f * 1137.0f / 48000.0f;
+    for (size_t c = 4; c < 47; ++c) EXPECT_NEAR(synced[100 * c + 3], -0.5f + 3 * step, 0.02f) << c;
+}
+
+TEST_F(LaneKernels, EnvelopeLanesFollowTheirGatesExactly) {
+    // attack 10 ms = 480 samples to 1, lane 1's gate closed; velocities scale the lanes
+    S env = S::envelopeNEON(0.01f, 0.02f, 0.5f, 0.005f, 0, 0, 48000);
+    env.context[4] = 1;
+    env.context[6] = 1;
+    env.context[8] = 1;
+    env.context[10] = 0.5f;
+    auto one = [&](int lane) {
+        std::memset(host->stageDelayArena, 0, sizeof(float) * 3 * 48000);
+        S dc = lanes(PFunction::sineNEON, {{2, 2, 2, 2}, four(lane == 0, lane == 1, lane == 2, lane == 3), {1, 1, 1, 1}, {1, 1, 1, 1}});
+        return renderProgram(*host, FactoryProgram({dc, env, S::gainNEON(1)}), 1200);
+    };
+    auto l0 = one(0), l1 = one(1), l2 = one(2);
+    EXPECT_LT(l0[478], 1.0f);
+    EXPECT_EQ(l0[479], 1.0f);
+    EXPECT_EQ(l0[479 + 480], 0.5f);
+    for (float v : l1) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(l2[479], 0.5f);
+    EXPECT_EQ(l2[1199], 0.25f);
 }
 
 } // namespace

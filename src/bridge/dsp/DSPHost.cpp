@@ -249,9 +249,14 @@ bool DSPHost::loadChoirBinary() {
         log::line("DSPHost: wf-choir.bin not found in bundle");
         return false;
     }
-    if (!loadBinaryAtSlot(data, 2)) {
-        log::line("[Choir] loadBinaryAtSlot FAILED for slot 2");
-        return false;
+    bool refused = false;
+    if (!loadCode(data, 2, &refused)) {
+        if (!refused) {
+            log::line("[Choir] loadBinaryAtSlot FAILED for slot 2");
+            return false;
+        }
+        useNativeChoir_.store(true, std::memory_order_relaxed);
+        log::line("DSPHost: executable mapping refused, running the built-in choir code");
     }
     choirLoaded.store(true, std::memory_order_release);
     return true;
@@ -286,7 +291,8 @@ bool DSPHost::runCode(int64_t slot, const void* params, uint8_t* block, float* o
             inv.block = block;
             std::copy(context.begin(), context.begin() + 9, inv.context);
             inv.stageDelayArena = reinterpret_cast<float*>(context[9]);
-            nativefactory::run(inv);
+            if (slot == 2) nativefactory::runChoir(inv);
+            else nativefactory::run(inv);
         } else {
             dsp_trampoline(jitPage_ + kSlotBytes * slot, params, dreg, out, uint64_t(chunk),
                            delayBuffer, block, context.data());
@@ -310,7 +316,8 @@ bool DSPHost::processChoir(float* output, int64_t frames, void* dregState) {
         slotLoading_[2].load(std::memory_order_acquire) || !dregState)
         return false;
     auto* ext = reinterpret_cast<uint8_t*>(extParamsBuffer);
-    return runCode(2, ext, ext, output, frames, dregState, choirContext_, "choir", false);
+    return runCode(2, ext, ext, output, frames, dregState, choirContext_, "choir",
+                   useNativeChoir_.load(std::memory_order_relaxed));
 }
 
 void DSPHost::initFactoryMIDI(int64_t oscStageIndex, int64_t envStageIndex) {

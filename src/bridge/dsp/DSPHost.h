@@ -86,6 +86,7 @@ public:
     // Runs the factory code through the native table instead of the page (set when the system
     // refuses an executable mapping, or by tests to compare the two).
     bool usingNativeFactory() const { return useNativeFactory_.load(std::memory_order_relaxed); }
+    bool usingNativeChoir() const { return useNativeChoir_.load(std::memory_order_relaxed); }
     void setUseNativeFactory(bool native);
     // Makes the next loads behave as if the system refused executable pages. Tests only.
     void refuseExecutableMappingsForTesting(bool refuse) { refuseExecForTesting_ = refuse; }
@@ -129,6 +130,7 @@ private:
     std::array<int64_t, kSlotCount> slotBinarySizes_{};
     std::array<std::atomic<bool>, kSlotCount> slotLoading_{};
     std::atomic<bool> useNativeFactory_{false};
+    std::atomic<bool> useNativeChoir_{false}; // the choir's executable mapping was refused
     bool refuseExecForTesting_ = false;
     std::array<uint64_t, 10> factoryContext_{};
     std::array<uint64_t, 10> choirContext_{};

@@ -7,6 +7,8 @@
 
 extern "C" {
 void zvk_entry(const DspInvocation* inv);
+// The choir code's entry (wf-choir.bin), compiled in the same way.
+void zvc_entry(const DspInvocation* inv);
 // Code offset per P-number (0..38) as the loaded catalogue gives it; 0xFFFFFFFF for none.
 extern uint32_t zvk_native_offsets[39];
 }
@@ -17,5 +19,6 @@ namespace zv::nativefactory {
 void adoptCatalogueOffsets();
 // Runs the factory entry natively over one invocation.
 inline void run(const DspInvocation& inv) { zvk_entry(&inv); }
+inline void runChoir(const DspInvocation& inv) { zvc_entry(&inv); }
 
 } // namespace zv::nativefactory
