@@ -5,6 +5,7 @@
 #include <cstring>
 #include <chrono>
 #include <mutex>
+#include <vector>
 #include <thread>
 
 #include "bridge/AudioGraphState.h"
@@ -152,12 +153,33 @@ std::atomic<uint64_t> audioCallbackHeartbeat{0};
 
 namespace {
 std::atomic<AudioCallbackState*> g_globalCallbackStateRaw{nullptr};
-std::shared_ptr<AudioCallbackState> g_retiredCallbackState; // main thread only
 std::atomic<int64_t> g_callbackGeneration{0};
-int64_t g_retiredAtGeneration = 0; // main thread only
+
+// Withdrawn states still owned until no callback can be using them. Several may wait at once:
+// a state withdrawn while a callback was still rendering with it must not be freed just because
+// a later state is withdrawn in turn.
+struct Retired {
+    std::shared_ptr<AudioCallbackState> state;
+    int64_t atGeneration;
+    uint64_t atHeartbeat;
+};
+std::vector<Retired> g_retired; // control side only
 // Publishing may also happen on a loader queue; the control side is serialised (the audio
 // thread never takes this lock).
 std::mutex g_handoverLock;
+constexpr size_t kMaxRetired = 4;
+
+// Safe once two callbacks completed since the withdrawal, or once a callback has entered since
+// it: callbacks are serialised, so the one that might have loaded the old address has returned.
+bool safeToFree(const Retired& r) {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return g_callbackGeneration.load(std::memory_order_acquire) >= r.atGeneration + 2 ||
+           audioCallbackHeartbeat.load(std::memory_order_acquire) > r.atHeartbeat;
+}
+
+void releaseSafeLocked() {
+    std::erase_if(g_retired, [](const Retired& r) { return safeToFree(r); });
+}
 } // namespace
 
 uint64_t readAudioCallbackHeartbeat() { return audioCallbackHeartbeat.load(std::memory_order_relaxed); }
@@ -175,13 +197,12 @@ void incrementCallbackGeneration() {
 
 void releaseRetiredStateIfSafe() {
     std::lock_guard lock(g_handoverLock);
-    if (!g_retiredCallbackState) return;
-    if (readCallbackGeneration() >= g_retiredAtGeneration + 2) g_retiredCallbackState.reset();
+    releaseSafeLocked();
 }
 
 void setGlobalCallbackState(const std::shared_ptr<AudioCallbackState>& state) {
-    releaseRetiredStateIfSafe();
     std::lock_guard lock(g_handoverLock);
+    releaseSafeLocked();
     std::atomic_thread_fence(std::memory_order_seq_cst);
     g_globalCallbackStateRaw.store(state.get(), std::memory_order_release);
     std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -194,14 +215,17 @@ AudioCallbackState* loadGlobalCallbackState() {
 void clearGlobalCallbackState() {
     std::lock_guard lock(g_handoverLock);
     AudioCallbackState* raw = g_globalCallbackStateRaw.load(std::memory_order_acquire);
-    if (raw != nullptr) {
-        // The global pointer never owns; the engine model's reference is shared from here.
-        // A published state always comes from a shared_ptr (setGlobalCallbackState).
-        g_retiredCallbackState = raw->shared_from_this();
-    }
-    g_retiredAtGeneration = g_callbackGeneration.load(std::memory_order_acquire);
-    g_globalCallbackStateRaw.store(nullptr, std::memory_order_release);
+    g_globalCallbackStateRaw.store(nullptr, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
+    releaseSafeLocked();
+    if (raw != nullptr) {
+        // The global pointer never owns; a published state always comes from a shared_ptr.
+        g_retired.push_back({raw->shared_from_this(), g_callbackGeneration.load(std::memory_order_acquire),
+                             audioCallbackHeartbeat.load(std::memory_order_acquire)});
+    }
+    // Withdrawals with no callback in between (a stopped host): wait for the one that may be in
+    // flight, then nothing can reach any of them.
+    if (g_retired.size() > kMaxRetired && waitForCallbacksToPass()) g_retired.clear();
 }
 
 bool waitForCallbacksToPass(int timeoutMs) {
@@ -222,6 +246,7 @@ bool waitForCallbacksToPass(int timeoutMs) {
 
 bool hasRetiredCallbackState() {
     std::lock_guard lock(g_handoverLock);
-    return static_cast<bool>(g_retiredCallbackState); }
+    return !g_retired.empty();
+}
 
 } // namespace zv

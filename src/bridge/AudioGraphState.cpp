@@ -69,31 +69,25 @@ AudioGraphState::~AudioGraphState() {
 }
 
 bool AudioGraphState::waitUntilShadowWritable(int timeoutMs) const {
-    // Nothing ever walked this graph's current shadow after the swap unless a callback ran.
     if (shadowWritable_) return true;
+    // A walk begun before the swap has ended once two callbacks completed since, or once a later
+    // callback has entered (callbacks are serialised), or when no callback is being made.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    uint64_t beat = readAudioCallbackHeartbeat();
     int quietPolls = 0;
-    while (readCallbackGeneration() < swapGeneration_ + 2) {
+    for (;;) {
+        if (readCallbackGeneration() >= swapGeneration_ + 2 ||
+            readAudioCallbackHeartbeat() > swapHeartbeat_)
+            return shadowWritable_ = true;
+        if (++quietPolls > 10) return shadowWritable_ = true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        const uint64_t now = readAudioCallbackHeartbeat();
-        // No callback is being made: nothing can be walking.
-        if (now == beat) {
-            if (++quietPolls >= 10) return shadowWritable_ = true;
-        } else {
-            quietPolls = 0;
-            beat = now;
-        }
-        if (loadGlobalCallbackState() == nullptr && readCallbackGeneration() >= swapGeneration_ + 1)
-            return shadowWritable_ = true;
     }
-    return shadowWritable_ = true;
 }
 
 void AudioGraphState::markSwap() {
     std::atomic_thread_fence(std::memory_order_seq_cst);
     swapGeneration_ = readCallbackGeneration();
+    swapHeartbeat_ = readAudioCallbackHeartbeat();
     shadowWritable_ = false;
 }
 

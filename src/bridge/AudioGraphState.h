@@ -46,8 +46,8 @@ public:
     float* outputBufferPtr() const { return outputBuffer; }
 
     // Writes the shadow set and the shared source records only once no walk begun before the
-    // last swap (or clear) can still be running: two callbacks completed since, or no callback
-    // is being made at all. Returns false when neither came about within the time-out.
+    // last swap (or clear) can still be running: two callbacks completed since, a later callback
+    // entered, or no callback is being made at all. False when none came about in time.
     bool waitUntilShadowWritable(int timeoutMs = 500) const;
 
     // Mixer controls of a node, written in place into both sets (single words) and reapplied
@@ -115,6 +115,7 @@ private:
     std::array<Mix, kMaxNodes> mix_{};
     std::array<std::array<std::atomic<float>, kMaxNodes>, 2> sendLevels_{};
     int64_t swapGeneration_ = 0;
+    uint64_t swapHeartbeat_ = 0;
     mutable bool shadowWritable_ = true;
 };
 

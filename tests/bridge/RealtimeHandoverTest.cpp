@@ -18,8 +18,10 @@ std::shared_ptr<AudioCallbackState> bareState() {
     return s;
 }
 
-TEST(RealtimeHandover, WithdrawnStateIsFreedOnlyAfterTwoCallbacks) {
+TEST(RealtimeHandover, WithdrawnStatesAreFreedOnlyOnceNoCallbackCanHoldThem) {
     std::vector<float> buf(512);
+    hostAudioCallback(nullptr, buf.data(), 256, 0);
+    releaseRetiredStateIfSafe();
     auto a = bareState();
     std::weak_ptr<AudioCallbackState> weakA = a;
     setGlobalCallbackState(a);
@@ -29,21 +31,20 @@ TEST(RealtimeHandover, WithdrawnStateIsFreedOnlyAfterTwoCallbacks) {
     auto b = bareState();
     setGlobalCallbackState(b);
     EXPECT_FALSE(weakA.expired());
-    hostAudioCallback(nullptr, buf.data(), 256, 0);
-    setGlobalCallbackState(b);
-    EXPECT_FALSE(weakA.expired());
-    hostAudioCallback(nullptr, buf.data(), 256, 0);
-    setGlobalCallbackState(b);
-    EXPECT_TRUE(weakA.expired());
-
-    // A later withdrawal replaces the kept state and frees the one before it at once.
+    // Withdrawing the next state must not free the first one: a callback begun before its
+    // withdrawal could still be rendering with it.
     std::weak_ptr<AudioCallbackState> weakB = b;
     clearGlobalCallbackState();
     b.reset();
+    EXPECT_FALSE(weakA.expired());
+    EXPECT_FALSE(weakB.expired());
+    // A callback entering afterwards proves the one in flight returned.
+    hostAudioCallback(nullptr, buf.data(), 256, 0);
     auto c = bareState();
     setGlobalCallbackState(c);
-    clearGlobalCallbackState();
+    EXPECT_TRUE(weakA.expired());
     EXPECT_TRUE(weakB.expired());
+    clearGlobalCallbackState();
     EXPECT_TRUE(hasRetiredCallbackState());
 }
 
