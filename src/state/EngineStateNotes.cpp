@@ -1,11 +1,14 @@
 // EngineState: notes, controllers and pitch bend reach the current instrument. The route line
 // of every note-on goes to standard error and replaces the route log (main thread only).
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
@@ -31,11 +34,27 @@ bool isArpMode(Case k)
 
 void writeRouteLog(const std::string& path, const std::string& line)
 {
-    // Replaced whole and atomically; a failure only loses a diagnostic.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(line.data(), static_cast<qint64>(line.size()));
-    (void)file.commit();
+    // Replaced whole and atomically: a unique temporary beside it, then a rename (which replaces
+    // a link at the path rather than following it). Not synced: it is only a diagnostic, and a
+    // sync per note would hold up the next note. A failure only loses the diagnostic.
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return;
+    const char* p = line.data();
+    std::size_t left = line.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ok = (::fchmod(fd, 0644) == 0) && ok;
+    ::close(fd);
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) ::unlink(tmp.c_str());
 }
 
 } // namespace
