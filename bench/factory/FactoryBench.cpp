@@ -63,14 +63,17 @@ DSPHost& host() {
         auto p = std::make_unique<DSPHost>();
         p->initJIT();
         p->loadFactoryBinary();
+        p->loadChoirBinary();
+        // a bright wave-bend table for the four-lane oscillators
+        for (int i = 0; i <= 1024; ++i) p->delayBuffer[32768 + i] = float((i % 1024) / 512.0 - 1.0);
         return p;
     }();
     return *h;
 }
 
-void run(benchmark::State& state, const FactoryProgram& program, bool native) {
+void run(benchmark::State& state, const FactoryProgram& program, bool native, bool write = true) {
     DSPHost& h = host();
-    if (!h.factoryLoaded.load() || !h.writeFactoryProgram(program)) {
+    if (!h.factoryLoaded.load() || (write && !h.writeFactoryProgram(program))) {
         state.SkipWithError("factory code or program unavailable");
         return;
     }
@@ -159,11 +162,109 @@ const std::vector<Named>& builders() {
         {"teslaCoil", [] { return FactoryProgram::teslaCoil(0.2f); }},
         {"sculptorFull", [] { return FactoryProgram::sculptorFull(std::vector<float>(24, 0.3f), 1); }},
         {"fiberSimplified", [] { return FactoryProgram::fiberSimplified({}); }},
-        // four-lane stages: reported as unavailable until their kernels exist
         {"vintagePolyNoSync", [] { return FactoryProgram::vintagePolyNoSync(0.1f, 0.5f); }},
     };
     return list;
 }
+
+// Four lanes sounding: their increments, amplitudes, gates and velocities as the note path
+// writes them (float k of the block = stage (k - 16) / 16, context (k - 16) % 16).
+void playFourLanes(DSPHost& h, bool withSub) {
+    const float hz[4] = {220, 220.5f, 219.5f, 221};
+    for (int l = 0; l < 4; ++l) {
+        h.writeExtParamFloat(4 * (16 + l), hz[l] / 48000);
+        h.writeExtParamFloat(4 * (20 + l), 1);
+        h.writeExtParamFloat(4 * (32 + l), hz[l] * 1.4983f / 48000);
+        h.writeExtParamFloat(4 * (36 + l), 0.3f);
+        if (withSub) {
+            const double w = 2 * M_PI * hz[l] * 0.5 / 48000;
+            h.writeExtParamFloat(4 * (64 + l), float(2 * std::cos(w)));
+            h.writeExtParamFloat(4 * (68 + l), 1);
+            h.writeExtParamFloat(4 * (76 + l), float(-std::sin(w)));
+        }
+        h.writeExtParamFloat(4 * (116 + l), 1);
+        h.writeExtParamFloat(4 * (120 + l), 1);
+    }
+}
+
+// The poly synth's eight-stage program: two wave-bend oscillators, sub sine, mixes, filter,
+// envelope, gain.
+FactoryProgram polySynth() {
+    return FactoryProgram({S::vuzuVedaOscNEON(48000, 1024), S::vuzuVedaOscNEON(48000, 1024, true),
+                           S::subMixNEON(0.3f), S(PFunction::sineNEON, true), S::subMixNEON(0.2f),
+                           S::lowpassNEON(3000, 0.707f), S::envelopeNEON(0.01f, 0.1f, 0.9f, 0.3f, 0, 0, 48000),
+                           S::gainNEON(0.8f / 3)});
+}
+// The vintage poly with oscillator sync.
+FactoryProgram vintagePolySync() {
+    return FactoryProgram({S::syncMasterOscNEON(48000, 1024), S::syncSlaveOscNEON(48000, 1024, 0.2f),
+                           S::subMixNEON(0.5f), S::noiseNEON(0.3f, true), S::subMixNEON(0.1f),
+                           S::lowpassNEON(5000, 0.707f), S::envelopeNEON(0.01f, 0.1f, 0.7f, 0.3f, 0, 576, 48000),
+                           S::gainNEON(0.5f)});
+}
+
+void runLanes(benchmark::State& state, const FactoryProgram& p, bool native, bool sub) {
+    DSPHost& h = host();
+    if (h.factoryLoaded.load() && h.writeFactoryProgram(p)) playFourLanes(h, sub);
+    run(state, p, native, false);
+}
+void BM_PolySynth4Lanes_LoadedCode(benchmark::State& s) { runLanes(s, polySynth(), false, true); }
+void BM_PolySynth4Lanes_NativeTable(benchmark::State& s) { runLanes(s, polySynth(), true, true); }
+void BM_VintagePolySync4Lanes_LoadedCode(benchmark::State& s) {
+    runLanes(s, vintagePolySync(), false, false);
+}
+BENCHMARK(BM_PolySynth4Lanes_LoadedCode);
+BENCHMARK(BM_PolySynth4Lanes_NativeTable);
+BENCHMARK(BM_VintagePolySync4Lanes_LoadedCode);
+
+// The choir with four voices singing, everything on (vibrato, drift, jitter, shimmer, breath,
+// lip radiation, singer's formant).
+void BM_Choir4Voices(benchmark::State& state) {
+    DSPHost& h = host();
+    if (!h.choirLoaded.load()) {
+        state.SkipWithError("choir code unavailable");
+        return;
+    }
+    float* u = h.extParamsBuffer;
+    std::fill(u, u + 1024, 0.0f);
+    const float defaults[] = {10, 5.5f, 6, 1.5f, 0.4f, 0.1f, 0.08f, 0.2f, 0.8f, 0.5f, 0.7f};
+    std::copy(std::begin(defaults), std::end(defaults), u);
+    const float lf[7] = {0.948237f, 0.866617f, 26.3158f, 1.30891f, 1.41526f, 0.2561f, -1.30891f};
+    std::copy(std::begin(lf), std::end(lf), u + 66);
+    for (int k = 0; k < 5; ++k) {
+        u[363 + k] = 0.8f;
+        u[368 + k] = 1;
+    }
+    const double f[5] = {730, 1090, 2440, 3300, 3850}, q[5] = {8, 10, 15, 12, 8};
+    for (int v = 0; v < 4; ++v) {
+        u[50 + 4 * v] = float(130.81 * std::pow(2.0, v * 4 / 12.0));
+        u[51 + 4 * v] = 1;
+        u[52 + 4 * v] = 0.8f;
+        const float id[7] = {5.5f, 6, 0.3f, 0.3f, 0.3f, 1, 0.1f};
+        std::copy(std::begin(id), std::end(id), u + 415 + 7 * v);
+        for (int k = 0; k < 5; ++k) {
+            double w = 2 * M_PI * f[k] / 48000, alpha = std::sin(w) / (2 * q[k]), a0 = 1 + alpha;
+            const double c[5] = {alpha / a0, 0, -alpha / a0, -2 * std::cos(w) / a0, (1 - alpha) / a0};
+            for (int j = 0; j < 5; ++j) u[445 + 25 * v + 5 * k + j] = float(c[j]);
+        }
+        u[545 + v] = 0.3f;
+        u[549 + v] = 8;
+        u[553 + v] = 0.5f;
+        u[573 + v] = 1440;
+        u[577 + v] = 0.2f;
+    }
+    std::vector<float> out(kFrames);
+    alignas(16) float dreg[64] = {};
+    baselineSeconds();
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        h.processChoir(out.data(), kFrames, dreg);
+        benchmark::DoNotOptimize(out.data());
+    }
+    report(state, t0);
+}
+BENCHMARK(BM_Choir4Voices);
 
 const bool registered = [] {
     for (const auto& b : builders())
