@@ -519,7 +519,7 @@ TEST_F(LaneKernels, EnvelopeLanesFollowTheirGatesExactly) {
     auto one = [&](int lane) {
         std::memset(host->stageDelayArena, 0, sizeof(float) * 3 * 48000);
         S dc = lanes(PFunction::sineNEON, {{2, 2, 2, 2}, four(lane == 0, lane == 1, lane == 2, lane == 3), {1, 1, 1, 1}, {1, 1, 1, 1}});
-        return renderProgram(*host, FactoryProgram({dc, env, S::gainNEON(1)}), 1200);
+        return renderProgram(*host, FactoryProgram({dc, env, S::gainNEON(1)}), 1600);
     };
     auto l0 = one(0), l1 = one(1), l2 = one(2);
     EXPECT_LT(l0[478], 1.0f);
@@ -528,6 +528,20 @@ TEST_F(LaneKernels, EnvelopeLanesFollowTheirGatesExactly) {
     for (float v : l1) EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(l2[479], 0.5f);
     EXPECT_EQ(l2[1199], 0.25f);
+
+    // modes, as the builder (a float) or the panel (raw u32 bits) writes them: pluck decays to
+    // silence while held, loop attacks again once the sustain is reached
+    env.context[10] = 0;
+    env.context[12] = 9;
+    auto pluck = one(0);
+    EXPECT_EQ(pluck[479], 1.0f);
+    EXPECT_GT(pluck[479 + 959], 0.0f);
+    EXPECT_EQ(pluck[479 + 960], 0.0f);
+    env.context[12] = std::bit_cast<float>(4u);
+    auto loop = one(0);
+    EXPECT_EQ(loop[959], 0.5f);
+    EXPECT_GT(loop[960], 0.5f);
+    EXPECT_EQ(loop[960 + 239], 1.0f);
 }
 
 } // namespace
