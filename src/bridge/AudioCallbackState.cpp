@@ -1,5 +1,7 @@
 #include "bridge/AudioCallbackState.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +51,16 @@ void VCPUInstrumentState::resetInstrument() { std::memset(dregState, 0, 256); }
 
 template <class T>
 T* AudioCallbackState::block(int64_t count) {
-    void* p = zeroed(static_cast<size_t>(count) * sizeof(T));
+    const size_t bytes = static_cast<size_t>(count) * sizeof(T);
+    // Large blocks (the print capture) come straight from the kernel as zero pages: nothing is
+    // touched until the callback writes it.
+    if (bytes >= (1u << 20)) {
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) std::abort();
+        mapped_.push_back({p, bytes});
+        return static_cast<T*>(p);
+    }
+    void* p = zeroed(bytes);
     blocks_.push_back(p);
     return static_cast<T*>(p);
 }
@@ -112,6 +123,7 @@ AudioCallbackState::AudioCallbackState(std::shared_ptr<AudioGraphState> graph,
 
 AudioCallbackState::~AudioCallbackState() {
     for (void* p : blocks_) std::free(p);
+    for (const auto& [p, bytes] : mapped_) ::munmap(p, bytes);
 }
 
 void AudioCallbackState::stop() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -322,6 +323,7 @@ public:
 
 private:
     std::vector<void*> blocks_;
+    std::vector<std::pair<void*, size_t>> mapped_;
     template <class T>
     T* block(int64_t count);
 };
