@@ -42,6 +42,7 @@ class ForthAudioEngine;
 class ForthDecodeEngine;
 class ForthParamBridge;
 class AudioFileScanner;
+class AudioFileLoader;
 class DisplayLinkTarget;
 class MidiInput;
 class EngineState;
@@ -723,6 +724,9 @@ public:
     void activateRiroDurev();
     void deactivateRiroDurev();
     void syncRiroDurevParamsToFactory();
+    // A preset's parameter values (42 for the poly editor's presets); the oscillator B and sub
+    // levels and the unused slots 10-13, 18-21 and 26-27 keep their current values.
+    void applyRiroDurevPreset(std::span<const float> values);
     float riroDurevFilterCutoffFromParams() const;
     void setRiroDurevShapeFloat(float shape);
     void setRiroDurevOscBShapeFloat(float shape);
@@ -759,11 +763,8 @@ public:
     // handler.
     void activateCustom(const FactoryProgram& program);
     void handleDezavOroraCommand(uint8_t type, uint8_t arg);
-    void setRecording(bool on);
-    void toggleMetronome();
     void pollMidiClips();
     void evaluateAutomationForBuffer();
-    void stopPrintToTrack();
     void setupPadInstrumentMap();
     void loadCCMapForInstrument(const InstrumentMode& mode);
     struct FeatureHandlers {
@@ -790,22 +791,30 @@ public:
         std::function<void()> attemptAudioRestart;
         std::function<void()> resetMidiPlayback;
         std::function<std::optional<MIDIClip>()> stopMidiRecording;
-        // Peak bins of a node's range, from the loaded audio.
-        std::function<std::vector<std::pair<float, float>>(uint32_t, uint64_t, uint64_t, int64_t)>
-            readWaveformPeaks;
         std::function<void(const FactoryProgram&)> activateCustom;
         std::function<void(uint8_t, uint8_t)> handleDezavOroraCommand;
-        std::function<void(bool)> setRecording;
-        std::function<void()> toggleMetronome;
         std::function<void()> pollMidiClips;
         std::function<void()> evaluateAutomationForBuffer;
-        std::function<void()> stopPrintToTrack;
         std::function<void()> setupPadInstrumentMap;
         std::function<void(const InstrumentMode&)> loadCCMapForInstrument;
         // Puts text on the general pasteboard (installed by the application, which owns the GUI).
         std::function<void(const std::string&)> setPasteboardText;
     };
     FeatureHandlers handlers;
+
+    // ============================================================================================
+    // Audio files: loading, bounce, recording, metronome and print to track
+    // Loads one at a time in the order asked; the completion runs on the main queue.
+    void loadAudioFile(const std::string& path, std::function<void(bool)> completion = {});
+    bool cancelBounce();
+    void setRecording(bool on);
+    void toggleMetronome();
+    void startPrintToTrack();
+    void stopPrintToTrack();
+    // "RiroDurev", "Instrument", "Sculptor" or the active instrument's short name.
+    std::string printInstrumentName() const;
+    static bool writeCaptureToWAV(const std::string& path, const float* buffer, int64_t sampleCount,
+                                  uint32_t sampleRate, uint16_t channels);
 
 private:
     void installEngineCallbacks(ZelvarEngine& engine);
@@ -876,7 +885,10 @@ private:
     void routeRiroDurevCC(int64_t id, float v);
     std::unique_ptr<FactoryCallbackPort> factoryPort_;
     std::unique_ptr<FactoryActivation> factoryActivation_;
-    std::unique_ptr<ForthDecodeEngine> forthDecodeEngine_;
+    std::shared_ptr<ForthDecodeEngine> forthDecodeEngine_;
+    // The loader of the current engine (a rebuild gets a new one; the loaded audio carries over).
+    std::shared_ptr<AudioFileLoader> audioFileLoader_;
+    std::weak_ptr<ZelvarEngine> audioFileLoaderEngine_;
 };
 
 // Gives the display link a pointer that does not keep the state alive.

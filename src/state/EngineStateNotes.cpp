@@ -239,7 +239,20 @@ void EngineState::allNotesOff()
         if (AudioCallbackState* c = cb(*this)) c->bulletPlaying = false;
         break;
     case Case::drums: case Case::none: break;
-    case Case::fiber: case Case::sculptor:
+    case Case::fiber:
+        factoryRelease();
+        for (int64_t i = 0; i < 4; ++i) {
+            setInstrumentParam(18 + i, 0.0f);
+            fiberParams.modify([&](auto& v) {
+                if (18 + i < static_cast<int64_t>(v.size())) v[static_cast<std::size_t>(18 + i)] = 0.0f;
+            });
+            fiberVoiceNotes.modify([&](auto& v) {
+                if (i < static_cast<int64_t>(v.size())) v[static_cast<std::size_t>(i)] = 0;
+            });
+        }
+        break;
+    case Case::sculptor:
+        // The sculptor's own setter closes its gate (parameter 5).
         factoryRelease();
         if (handlers.instrumentAllNotesOff) handlers.instrumentAllNotesOff(k);
         break;

@@ -69,6 +69,11 @@ Material materialOf(VuzuVedaMaterial m)
     return {3.0f, 0.8f};
 }
 
+float polyBase(const EngineState& s, uint8_t note)
+{
+    return noteHz(static_cast<double>(note) - 69.0 + s.riroDurevSemitone.get() + s.riroDurevFineCents.get() / 100.0);
+}
+
 } // namespace
 
 // The poly-synth program: two wave-bend oscillators, two mixes, a sine sub, low-pass,
@@ -202,6 +207,17 @@ void EngineState::syncRiroDurevParamsToFactory()
     writeRiroDurevBiquad(riroDurevFilterCutoffFromParams(), 0.707f);
 }
 
+void EngineState::applyRiroDurevPreset(std::span<const float> values)
+{
+    if (!riroDurevOrChorusActive()) activateRiroDurev();
+    static constexpr int kKept[] = {10, 11, 12, 13, 18, 19, 20, 21, 26, 27, 28, 29};
+    riroDurevParams.modify([&](auto& p) {
+        for (std::size_t i = 0; i < std::min(p.size(), values.size()); ++i)
+            if (std::find(std::begin(kKept), std::end(kKept), static_cast<int>(i)) == std::end(kKept)) p[i] = values[i];
+    });
+    syncRiroDurevParamsToFactory();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Setters.
 
@@ -259,8 +275,23 @@ void EngineState::setRiroDurevOscBLevel(float level)
 
 void EngineState::setRiroDurevSubLevel(float level)
 {
+    const bool wasOn = param(riroDurevParams.get(), 29) > 0;
     riroDurevParams.modify([&](auto& p) { p[29] = level; });
-    if (riroDurevOrChorusActive()) writeFloat(dspHost(), 80, level);
+    if (!riroDurevOrChorusActive()) return;
+    writeFloat(dspHost(), 80, level);
+    // The sounding lanes' sub gates follow at once, so a held note gains or loses its sub; a sub
+    // that was off has no running sine, so it starts from its first sample.
+    const float p30 = param(riroDurevParams.get(), 30);
+    if (!(p30 > 0) || wasOn == (level > 0)) return;
+    for (int64_t l = 0; l < kLanes; ++l) {
+        const uint8_t n = riroDurevVoiceNotes.get()[static_cast<std::size_t>(l)];
+        if (n == 0) continue;
+        const float w = p30 * polyBase(*this, n) * kTwoPi / kRate;
+        writeFloat(dspHost(), 64 + l, 2.0f * std::cos(w));
+        writeFloat(dspHost(), 68 + l, level > 0 ? 1.0f : 0.0f);
+        writeFloat(dspHost(), 72 + l, 0.0f);
+        writeFloat(dspHost(), 76 + l, -std::sin(w));
+    }
 }
 
 void EngineState::setRiroDurevSubOctave(int64_t octave)
@@ -471,11 +502,6 @@ void EngineState::writeVoiceLane(int64_t lane, uint8_t, float base, float vel, b
         for (int64_t word : {lane, 4 + lane})
             for (int64_t b = 0; b < 4; ++b) rt::store(c->factoryDregState, 4 * word + b, uint8_t{0});
     }
-}
-
-static float polyBase(const EngineState& s, uint8_t note)
-{
-    return noteHz(static_cast<double>(note) - 69.0 + s.riroDurevSemitone.get() + s.riroDurevFineCents.get() / 100.0);
 }
 
 void EngineState::riroDurevNoteOn(uint8_t note, uint8_t velocity)

@@ -389,3 +389,20 @@ TEST(InstrumentNames, SetsAndNames)
     EXPECT_EQ(EngineState::instrumentAbbreviation(FI::wavetable), "WT");
     EXPECT_EQ(EngineState::instrumentAbbreviation(FI::vintagePoly), "VPY");
 }
+
+// The vintage poly's sequencer and arpeggiator target go with it; learned controller mappings
+// stay through every switch.
+TEST_F(InstrumentTest, SwitchingClearsVintageTargetsAndKeepsMappings)
+{
+    s.engine->ccToParamMap[21] = 300;
+    enterMode(Case::vintagePoly);
+    cb()->vintagePolySeqActive = true;
+    cb()->arpTargetMode = 1;
+    s.forthEnsureInstrument(FI::drums);
+    EXPECT_FALSE(cb()->vintagePolySeqActive.load());
+    EXPECT_EQ(cb()->arpTargetMode.load(), 0);
+    s.forthEnsureInstrument(FI::metronome);
+    s.activateRiroDurev();
+    s.deactivateRiroDurev();
+    EXPECT_EQ(s.engine->ccToParamMap.at(21), 300u);
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "InstrumentFixture.h"
+#include "bridge/HostAudioCallback.h"
 
 using namespace zv;
 using zv::test::InstrumentTest;
@@ -292,4 +293,121 @@ TEST_F(PolySynthTest, BendEditsReachTheDelayBuffer)
     s.riroDurevParams.modify([](auto& v) { v[0] = NAN; });
     s.bakeVuzuVedaTable();
     EXPECT_EQ(table[300], before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every setter is heard: the running program rendered through the real render callback.
+
+namespace {
+
+class PolySynthSoundTest : public PolySynthTest {
+protected:
+    // Renders n frames (after a settle of s frames) and returns the left channel.
+    std::vector<float> render(int settleFrames, int frames)
+    {
+        std::vector<float> out(512), left;
+        for (int done = 0; done < settleFrames; done += 256) hostAudioCallback(nullptr, out.data(), 256, 0);
+        for (int done = 0; done < frames; done += 256) {
+            hostAudioCallback(nullptr, out.data(), 256, 0);
+            for (int i = 0; i < 256; ++i) left.push_back(out[2 * static_cast<std::size_t>(i)]);
+        }
+        return left;
+    }
+    // Amplitude of one frequency in the block (Goertzel).
+    static double level(const std::vector<float>& x, double f)
+    {
+        const double w = 2 * M_PI * f / 48000.0, c = 2 * std::cos(w);
+        double s1 = 0, s2 = 0;
+        for (float v : x) {
+            const double s0 = v + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return std::sqrt(s1 * s1 + s2 * s2 - c * s1 * s2) * 2 / static_cast<double>(x.size());
+    }
+    static double rms(const std::vector<float>& x)
+    {
+        double e = 0;
+        for (float v : x) e += double(v) * v;
+        return std::sqrt(e / static_cast<double>(x.size()));
+    }
+};
+
+} // namespace
+
+TEST_F(PolySynthSoundTest, EverySetterChangesWhatIsHeard)
+{
+    s.activateRiroDurev();
+    ASSERT_TRUE(s.factoryActive.get()) << "the poly program did not start";
+    s.setRiroDurevADSR(0.002f, 0.05f, 0.9f, 0.01f);
+    s.riroDurevDetuneCents = 0.0f;
+    s.setRiroDurevParam(9, 0.6f);
+    s.riroDurevNoteOn(57, 127); // 220 Hz on all four lanes
+    const double f0 = 220.0, fb = 1.4983 * 220.0;
+
+    struct Row {
+        const char* what;
+        std::function<void()> set;
+        std::function<bool(const std::vector<float>& before, const std::vector<float>& after)> heard;
+    };
+    const Row rows[] = {
+        {"gain halves", [&] { s.setRiroDurevParam(9, 0.3f); },
+         [](auto& b, auto& a) { return std::abs(rms(a) / rms(b) - 0.5) < 0.05; }},
+        {"osc B level off", [&] { s.setRiroDurevOscBLevel(0.0f); },
+         [&](auto& b, auto& a) { return level(a, fb) < 0.2 * level(b, fb) && level(b, fb) > 1e-3; }},
+        {"osc B level on, +12 semitones", [&] { s.setRiroDurevOscBLevel(0.5f); s.setRiroDurevOscBSemitone(12); },
+         [&](auto& b, auto& a) { return level(a, 2 * f0) > 10 * level(b, 2 * f0) + 1e-4; }},
+        {"sub level", [&] { s.setRiroDurevSubLevel(0.8f); },
+         [&](auto& b, auto& a) { return level(a, f0 / 2) > 10 * level(b, f0 / 2) + 1e-4; }},
+        {"sub two octaves down", [&] { s.setRiroDurevSubOctave(-2); },
+         [&](auto& b, auto& a) { return level(a, f0 / 4) > 10 * level(b, f0 / 4) + 1e-4; }},
+        {"shape saw", [&] { s.setRiroDurevShapeFloat(0); },
+         [&](auto& b, auto& a) { return level(a, 5 * f0) > 10 * level(b, 5 * f0) + 1e-4; }},
+        {"cutoff 100 Hz", [&] { s.setRiroDurevFilterFromCutoff(100); },
+         [&](auto& b, auto& a) { return level(a, 5 * f0) < 0.3 * level(b, 5 * f0); }},
+        {"filter envelope amount", [&] { s.setRiroDurevFilterEnvAmount(0.0f); },
+         [&](auto& b, auto& a) { return level(a, 3 * f0) < 0.7 * level(b, 3 * f0); }},
+        {"resonance", [&] { s.setRiroDurevResonance(0.95f); },
+         [&](auto& b, auto& a) { return std::abs(level(a, f0) - level(b, f0)) > 0.05 * level(b, f0); }},
+        {"bend points", [&] { std::vector<float> p(128, 0.0f); for (int k = 20; k < 40; ++k) p[k] = 0.9f; s.setRiroDurevVuzuVeda(p); },
+         [&](auto& b, auto& a) { return std::abs(level(a, f0) - level(b, f0)) > 0.05 * level(b, f0); }},
+        {"material", [&] { s.setVuzuVedaMaterial(VuzuVedaMaterial::glass); },
+         [&](auto& b, auto& a) { return std::abs(level(a, f0) - level(b, f0)) > 0.01 * level(b, f0); }},
+        {"sustain", [&] { s.setRiroDurevADSR(0.002f, 0.05f, 0.3f, 0.01f); },
+         [](auto& b, auto& a) { return rms(a) < 0.6 * rms(b); }},
+        {"pitch bend up", [&] { s.routePitchBend(16383); },
+         [&](auto& b, auto& a) { return level(a, f0) < 0.3 * level(b, f0); }},
+    };
+    auto before = render(4096, 8192);
+    for (const auto& r : rows) {
+        r.set();
+        const auto after = render(4096, 8192);
+        EXPECT_TRUE(r.heard(before, after)) << r.what << ": rms " << rms(before) << " -> " << rms(after)
+                                            << " levels f0 " << level(before, f0) << "->" << level(after, f0)
+                                            << " fb " << level(before, fb) << "->" << level(after, fb)
+                                            << " sub " << level(before, f0 / 2) << "->" << level(after, f0 / 2)
+                                            << " 3f0 " << level(before, 3 * f0) << "->" << level(after, 3 * f0)
+                                            << " 5f0 " << level(before, 5 * f0) << "->" << level(after, 5 * f0);
+        before = after;
+    }
+    // Released: silence after the release time.
+    s.riroDurevNoteOff(57);
+    const auto tail = render(4800, 2048);
+    EXPECT_LT(rms(tail), 1e-5);
+}
+
+TEST_F(PolySynthTest, PresetsKeepTheLevelsAndUnusedSlots)
+{
+    enterSynth();
+    s.setRiroDurevOscBLevel(0.45f);
+    std::vector<float> preset(42, 0.5f);
+    preset[9] = 0.9f;
+    s.applyRiroDurevPreset(preset);
+    EXPECT_FLOAT_EQ(p(28), 0.45f);
+    EXPECT_FLOAT_EQ(p(29), 0.0f);
+    EXPECT_FLOAT_EQ(p(12), 0.0f);
+    EXPECT_FLOAT_EQ(p(4), 0.5f);
+    EXPECT_FLOAT_EQ(p(41), 0.5f);
+    EXPECT_FLOAT_EQ(p(42), 0.0f) << "beyond the preset's values";
+    EXPECT_FLOAT_EQ(ff(128), 0.3f);
 }
