@@ -170,6 +170,34 @@ public:
     // Makes each track's volume, pan, mute and solo heard on the graph node of its index.
     void applyProjectTrackMix();
 
+    // Project tracks, automation lanes and undo history (ZelvarEngineTracks.cpp). Main thread.
+    std::optional<int64_t> addTrack(uint32_t type);
+    uint32_t projectTrackCount() const { return static_cast<uint32_t>(projectTracks.size()); }
+    std::optional<int64_t> addAutomationPoint(uint32_t trackIndex, const std::string& paramName,
+                                              uint64_t position, float value);
+    bool removeAutomationPoint(uint32_t trackIndex, const std::string& paramName,
+                               uint32_t pointIndex);
+    bool moveAutomationPoint(uint32_t trackIndex, const std::string& paramName,
+                             uint32_t pointIndex, uint64_t newTime, float newValue);
+    bool setAutomationCurve(uint32_t trackIndex, const std::string& paramName,
+                            uint32_t pointIndex, const std::string& curveType, float cx, float cy);
+    std::vector<std::string> getAutomationLanes(uint32_t trackIndex) const;
+    std::optional<std::string> getAutomationJSON(uint32_t trackIndex,
+                                                 const std::string& paramName) const;
+    void pushUndo(const std::string& description);
+    std::optional<std::string> undoAction();
+    std::optional<std::string> redoAction();
+    std::vector<std::string> undoHistory(uint32_t limit) const;
+    bool canUndo() const { return !undoStack.empty(); }
+    bool canRedo() const { return !redoStack.empty(); }
+    uint32_t undoDepthCount() const { return static_cast<uint32_t>(undoStack.size()); }
+    uint32_t redoDepthCount() const { return static_cast<uint32_t>(redoStack.size()); }
+    void clearUndoHistory();
+    // Replaces the tracks (project load); the history is kept.
+    void replaceProjectTracks(std::vector<ProjectTrack> tracks);
+    // Makes each track's volume, pan, mute and solo heard on the graph node of its index.
+    void applyProjectTrackMix();
+
     // Operations that have no engine behaviour of their own.
     std::optional<std::string> loadAudioFile(const std::string& path) { (void)path; return std::nullopt; }
     void autoRecordArm(uint32_t paramId) { (void)paramId; }
