@@ -260,7 +260,10 @@ protected:
             logLines.push_back(l);
         });
     }
-    void TearDown() override { zv::log::setConsoleSink({}); }
+    void TearDown() override {
+        zv::log::setConsoleSink({});
+        zv::AudioFaultHandler::setUploadTokenReader({});
+    }
     void writeReport(const QString& name, const QByteArray& body, qint64 secsAgo) {
         const QString path = zv::AudioFaultHandler::logDirectory() + "/" + name;
         QFile f(path);
@@ -319,7 +322,7 @@ TEST_F(FaultReports, UploadSendsHeadersMarksSuccessAndRetriesFailure) {
     zv::Settings settings;
     settings.setValue(zv::AudioFaultHandler::kUploadEndpointKey,
                       QString("http://127.0.0.1:%1/reports").arg(server.port()));
-    settings.setValue(zv::AudioFaultHandler::kUploadTokenKey, "t0k");
+    zv::AudioFaultHandler::setUploadTokenReader([](auto done) { done("t0k"); });
 
     EXPECT_EQ(zv::AudioFaultHandler::uploadPendingReports(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -341,7 +344,7 @@ TEST_F(FaultReports, UploadSendsHeadersMarksSuccessAndRetriesFailure) {
     EXPECT_FALSE(QFile::exists(markers + "/fault-22-2.txt"));
 
     // Next launch: only the failed one goes again, now without a token.
-    settings.setValue(zv::AudioFaultHandler::kUploadTokenKey, "");
+    zv::AudioFaultHandler::setUploadTokenReader([](auto done) { done(QString()); });
     server.statusFor.clear();
     EXPECT_EQ(zv::AudioFaultHandler::uploadPendingReports(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return logged("[AudioFaultHandler] uploaded fault-22-2.txt"); }, 5000));
@@ -349,6 +352,21 @@ TEST_F(FaultReports, UploadSendsHeadersMarksSuccessAndRetriesFailure) {
     EXPECT_EQ(server.requests[2].headers.at("x-zelvar-report"), "fault-22-2.txt");
     EXPECT_EQ(server.requests[2].headers.count("x-zelvar-token"), 0u);
     EXPECT_EQ(zv::AudioFaultHandler::uploadPendingReports(), 0);
+}
+
+TEST_F(FaultReports, TokenComesFromTheKeychainNeverFromTheSettingsFile) {
+    zv::AudioFaultHandler::setUploadTokenReader({});
+    writeReport("fault-41-1.txt", "r", 0);
+    ReportServer server;
+    zv::Settings settings;
+    settings.setValue(zv::AudioFaultHandler::kUploadEndpointKey,
+                      QString("http://127.0.0.1:%1/reports").arg(server.port()));
+    settings.setValue("zv.fault.uploadToken", "clear-text");  // a stray plain setting
+    EXPECT_EQ(zv::AudioFaultHandler::uploadPendingReports(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.empty(); }, 15000));
+    // This machine's keychain holds no token (or answers not at all): no header, and the value
+    // in the settings file is never used.
+    EXPECT_EQ(server.requests[0].headers.count("x-zelvar-token"), 0u);
 }
 
 TEST_F(FaultReports, TransportErrorLeavesTheReportPending) {

@@ -3,6 +3,7 @@
 #include "bridge/fault/FaultCapture.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Keychain.h"
 #include "platform/Settings.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,24 @@ QUrl validEndpoint() {
 } // namespace
 
 QString uploadEndpoint() { return Settings().value(kUploadEndpointKey).toString().trimmed(); }
-QString uploadToken() { return Settings().value(kUploadTokenKey).toString(); }
+
+namespace {
+TokenReader& tokenReaderSlot() {
+    static TokenReader reader;
+    return reader;
+}
+
+void readToken(std::function<void(const QString&)> done) {
+    if (const TokenReader& reader = tokenReaderSlot()) {
+        reader(std::move(done));
+        return;
+    }
+    keychain::read(kUploadTokenService, kUploadTokenAccount,
+                   [done = std::move(done)](const QString& token, bool) { done(token); });
+}
+} // namespace
+
+void setUploadTokenReader(TokenReader reader) { tokenReaderSlot() = std::move(reader); }
 QString logDirectory() { return paths::logs(); }
 QString uploadedMarkerDirectory() { return logDirectory() + "/.uploaded"; }
 
@@ -75,44 +93,52 @@ std::vector<Report> loadReports() {
     return reports;
 }
 
+namespace {
+void post(const QUrl& endpoint, const QString& markers, const QString& token, const Report& report) {
+    QNetworkRequest request(endpoint);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain; charset=utf-8");
+    request.setRawHeader("X-Zelvar-Report", report.id.toUtf8());
+    if (!token.isEmpty()) request.setRawHeader("X-Zelvar-Token", token.toUtf8());
+    request.setTransferTimeout(10000);
+    // The token goes to the configured address only, never on to a redirect target.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = network().post(request, report.body.toUtf8());
+    const QString id = report.id;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, id, markers] {
+        reply->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid()) {
+            log::line("[AudioFaultHandler] upload failed (" + id.toStdString() +
+                      "): " + reply->errorString().toStdString());
+            return;
+        }
+        const int code = status.toInt();
+        if (code >= 200 && code <= 299) {
+            QDir().mkpath(markers);
+            QFile marker(markers + "/" + id);
+            (void)marker.open(QIODevice::WriteOnly);  // a failure leaves it pending; harmless
+            log::line("[AudioFaultHandler] uploaded " + id.toStdString());
+        } else {
+            log::line("[AudioFaultHandler] upload non-2xx for " + id.toStdString());
+        }
+    });
+}
+} // namespace
+
 int uploadPendingReports() {
     const QUrl endpoint = validEndpoint();
     if (endpoint.isEmpty()) return 0;
-    const QString token = uploadToken();
     const QString markers = uploadedMarkerDirectory();
-    int started = 0;
-    for (const Report& report : loadReports()) {
-        if (QFileInfo::exists(markers + "/" + report.id)) continue;
-        QNetworkRequest request(endpoint);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain; charset=utf-8");
-        request.setRawHeader("X-Zelvar-Report", report.id.toUtf8());
-        if (!token.isEmpty()) request.setRawHeader("X-Zelvar-Token", token.toUtf8());
-        request.setTransferTimeout(10000);
-        // The token goes to the configured address only, never on to a redirect target.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply* reply = network().post(request, report.body.toUtf8());
-        ++started;
-        const QString id = report.id;
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, id, markers] {
-            reply->deleteLater();
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (!status.isValid()) {
-                log::line("[AudioFaultHandler] upload failed (" + id.toStdString() +
-                          "): " + reply->errorString().toStdString());
-                return;
-            }
-            const int code = status.toInt();
-            if (code >= 200 && code <= 299) {
-                QDir().mkpath(markers);
-                QFile marker(markers + "/" + id);
-                (void)marker.open(QIODevice::WriteOnly);  // a failure leaves it pending; harmless
-                log::line("[AudioFaultHandler] uploaded " + id.toStdString());
-            } else {
-                log::line("[AudioFaultHandler] upload non-2xx for " + id.toStdString());
-            }
-        });
+    std::vector<Report> pending;
+    for (Report& report : loadReports()) {
+        if (!QFileInfo::exists(markers + "/" + report.id)) pending.push_back(std::move(report));
     }
-    return started;
+    if (pending.empty()) return 0;
+    const int count = int(pending.size());
+    readToken([endpoint, markers, pending = std::move(pending)](const QString& token) {
+        for (const Report& report : pending) post(endpoint, markers, token, report);
+    });
+    return count;
 }
 
 } // namespace zv::AudioFaultHandler
