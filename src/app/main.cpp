@@ -3,12 +3,18 @@
 #include <QClipboard>
 
 #include "app/MainWindow.h"
+#include "bridge/fault/AudioFaultHandler.h"
 #include "state/EngineState.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvar"));
+
+    // Before anything else can fault: the report handler, then last runs' reports to the
+    // configured address (none by default).
+    zv::AudioFaultHandler::install();
+    zv::AudioFaultHandler::uploadPendingReports();
 
     // The single engine state; its engine starts when the window's content is first shown.
     zv::EngineState state(48000, 256);
