@@ -314,7 +314,8 @@ void renderBlock(AudioCallbackState& s, float* out, int64_t F) {
                                                 AudioCallbackState::kPrintCaptureFloats);
         const int64_t n = std::min(AudioCallbackState::kPrintCaptureFloats - pos, 2 * F);
         if (n > 0) std::memcpy(s.printCaptureBuffer + pos, out, static_cast<size_t>(n) * sizeof(float));
-        st(s.printCaptureWritePos, pos + n);
+        // Release: the main thread copies the samples below the position it reads.
+        s.printCaptureWritePos.store(pos + n, std::memory_order_release);
         if (pos + n > AudioCallbackState::kPrintCaptureFloats - 1) st(s.printCaptureActive, false);
     }
     if (ld(s.running)) {

@@ -31,15 +31,7 @@ ZelvarEngine::~ZelvarEngine() {
     DSPHost* host = callbackState ? callbackState->dspHost.load() : nullptr;
     stop();
     if (forthMidiDestroy) forthMidiDestroy();
-    if (loadedSampleBuffer != nullptr && loadedSampleCount >= 1) {
-        // The DSP host outlives the engine: it must stop reading the buffer first. The graph
-        // went with the withdrawn state; once the callback in flight has returned, nothing
-        // reads the buffer any more.
-        if (host != nullptr && host->sourcePtr == loadedSampleBuffer) host->loadSource(nullptr, 0, 0);
-        if (waitForCallbacksToPass()) delete[] loadedSampleBuffer;
-        // else: a stalled render thread may still hold it; leaking beats a use after free.
-    }
-    loadedSampleBuffer = nullptr;
+    releaseLoadedAudio(host);
     onNoteOn = nullptr;
     onNoteOff = nullptr;
     onCC = nullptr;

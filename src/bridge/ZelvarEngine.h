@@ -2,6 +2,7 @@
 // The engine model: owns the real-time callback state, the effect graph and the graph-walk
 // binding, and carries transport, punch, loop and track flags. Lives on the main thread; the
 // audio thread only ever sees the published AudioCallbackState.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,12 +15,15 @@
 
 #include <QVariant>
 
+#include "bridge/files/LoadedAudio.h"
+#include "bridge/files/RecordingController.h"
+
 namespace zv {
 
 class AudioCallbackState;
 class AudioGraphState;
 class ForthGraphWalkDylib;
-class ForthRecordEngine;
+class DSPHost;
 
 class ZelvarEngine {
 public:
@@ -170,33 +174,31 @@ public:
     // Makes each track's volume, pan, mute and solo heard on the graph node of its index.
     void applyProjectTrackMix();
 
-    // Project tracks, automation lanes and undo history (ZelvarEngineTracks.cpp). Main thread.
-    std::optional<int64_t> addTrack(uint32_t type);
-    uint32_t projectTrackCount() const { return static_cast<uint32_t>(projectTracks.size()); }
-    std::optional<int64_t> addAutomationPoint(uint32_t trackIndex, const std::string& paramName,
-                                              uint64_t position, float value);
-    bool removeAutomationPoint(uint32_t trackIndex, const std::string& paramName,
-                               uint32_t pointIndex);
-    bool moveAutomationPoint(uint32_t trackIndex, const std::string& paramName,
-                             uint32_t pointIndex, uint64_t newTime, float newValue);
-    bool setAutomationCurve(uint32_t trackIndex, const std::string& paramName,
-                            uint32_t pointIndex, const std::string& curveType, float cx, float cy);
-    std::vector<std::string> getAutomationLanes(uint32_t trackIndex) const;
-    std::optional<std::string> getAutomationJSON(uint32_t trackIndex,
-                                                 const std::string& paramName) const;
-    void pushUndo(const std::string& description);
-    std::optional<std::string> undoAction();
-    std::optional<std::string> redoAction();
-    std::vector<std::string> undoHistory(uint32_t limit) const;
-    bool canUndo() const { return !undoStack.empty(); }
-    bool canRedo() const { return !redoStack.empty(); }
-    uint32_t undoDepthCount() const { return static_cast<uint32_t>(undoStack.size()); }
-    uint32_t redoDepthCount() const { return static_cast<uint32_t>(redoStack.size()); }
-    void clearUndoHistory();
-    // Replaces the tracks (project load); the history is kept.
-    void replaceProjectTracks(std::vector<ProjectTrack> tracks);
-    // Makes each track's volume, pan, mute and solo heard on the graph node of its index.
-    void applyProjectTrackMix();
+    // Loaded audio (the buffer itself lives in loadedAudio). prepare/commit may run on a
+    // background thread while the callback renders the previous source.
+    float* prepareAudioBuffer(int64_t totalSamples);
+    struct CommitResult {
+        uint32_t sampleRate = 0;
+        uint32_t channels = 0;
+        double duration = 0;
+    };
+    std::optional<CommitResult> commitAudioBuffer(uint64_t frames, uint32_t channels, uint32_t sampleRate);
+    // Installs a committed buffer as graph source 0 and into the DSP host; false without a graph.
+    bool commitGraph(const float* buffer, uint64_t frames, uint32_t channels, uint32_t sampleRate);
+    std::vector<float> readWaveformOverview(int maxSamples) const;
+    std::vector<std::pair<float, float>> readWaveformPeaks(uint32_t nodeId, uint64_t startSample,
+                                                           uint64_t endSample, int numBins) const;
+    std::optional<LoadedAudio::BufferView> getLoadedAudioBuffer() const;
+    void setClipPitch(uint32_t nodeId, float semitones);
+    void setClipStretch(uint32_t nodeId, float rate);
+    // Writes a frame range of the loaded audio as WAV: 0 = 16-bit, 1 = 24-bit, else 32-bit float.
+    bool bounceToFile(const std::string& path, uint64_t startSample, uint64_t endSample, uint32_t format);
+
+    // Input recording (main thread). A start that fails never shows as recording.
+    void startRecording();
+    std::optional<std::string> stopRecording();
+    ForthRecordEngine& forthRecordEngine();
+    std::optional<std::string> currentRecordingPath() const;
 
     // Operations that have no engine behaviour of their own.
     std::optional<std::string> loadAudioFile(const std::string& path) { (void)path; return std::nullopt; }
@@ -253,18 +255,16 @@ public:
     std::vector<std::string> connectedSources;
     std::function<void(const std::vector<std::string>&)> onMidiSourcesChanged;
 
-    std::shared_ptr<ForthRecordEngine> forthRecordEngine;   // created on first use
-    std::optional<std::string> currentRecordingPath;
-    float bounceProgress = 0.0f;
+    std::shared_ptr<RecordingController> recorder;  // created on first use
+    // Written by a bounce on any thread, read by the poll.
+    std::atomic<float> bounceProgress{0.0f};
     std::vector<EngineMarker> markers;
 
-    // Loaded audio: allocated with new float[] by the loader; the engine frees it at teardown once
-    // no reader can reach it.
-    float* loadedSampleBuffer = nullptr;
-    int64_t loadedSampleCount = 0;
-    uint64_t loadedFrameCount = 0;
-    uint32_t loadedChannelCount = 0;
-    uint32_t loadedSampleRateValue = 0;
+    // Loaded audio: one owner of the buffer, shared with the next engine on a rebuild. A replaced
+    // buffer is freed once no render can reach it; teardown detaches the DSP host first.
+    std::shared_ptr<LoadedAudio> loadedAudio = makeLoadedAudio();
+    static std::shared_ptr<LoadedAudio> makeLoadedAudio();
+    void releaseLoadedAudio(DSPHost* host);
     float _clipPitchSemitones = 0.0f;
     float _clipStretchRatio = 1.0f;
     bool _formantPreservation = false;

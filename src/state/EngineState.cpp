@@ -175,7 +175,7 @@ DSPHost& EngineState::dspHost()
 
 ForthDecodeEngine& EngineState::forthDecodeEngine()
 {
-    if (!forthDecodeEngine_) forthDecodeEngine_ = std::make_unique<ForthDecodeEngine>();
+    if (!forthDecodeEngine_) forthDecodeEngine_ = std::make_shared<ForthDecodeEngine>();
     return *forthDecodeEngine_;
 }
 
@@ -192,16 +192,6 @@ void EngineState::handleDezavOroraCommand(uint8_t type, uint8_t arg)
     if (handlers.handleDezavOroraCommand) handlers.handleDezavOroraCommand(type, arg);
 }
 
-void EngineState::setRecording(bool on)
-{
-    if (handlers.setRecording) handlers.setRecording(on);
-}
-
-void EngineState::toggleMetronome()
-{
-    if (handlers.toggleMetronome) handlers.toggleMetronome();
-}
-
 void EngineState::pollMidiClips()
 {
     if (handlers.pollMidiClips) handlers.pollMidiClips();
@@ -210,11 +200,6 @@ void EngineState::pollMidiClips()
 void EngineState::evaluateAutomationForBuffer()
 {
     if (handlers.evaluateAutomationForBuffer) handlers.evaluateAutomationForBuffer();
-}
-
-void EngineState::stopPrintToTrack()
-{
-    if (handlers.stopPrintToTrack) handlers.stopPrintToTrack();
 }
 
 void EngineState::setupPadInstrumentMap()

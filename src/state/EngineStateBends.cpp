@@ -124,8 +124,10 @@ std::vector<std::pair<float, float>> EngineState::waveformPeaks(uint32_t nodeId,
     if (it != waveformPeakCaches.end() && it->second.startSample == startSample &&
         it->second.endSample == endSample && it->second.numBins == bins)
         return it->second.peaks;
-    if (!handlers.readWaveformPeaks) return {};
-    auto peaks = handlers.readWaveformPeaks(nodeId, startSample, endSample, bins);
+    const auto& e = engine.get();
+    if (!e) return {};
+    auto peaks = e->readWaveformPeaks(nodeId, startSample, endSample,
+                                      static_cast<int>(std::min<int64_t>(bins, INT32_MAX)));
     waveformPeakCaches[nodeId] = WaveformPeakCache{peaks, startSample, endSample, bins};
     return peaks;
 }
@@ -133,14 +135,15 @@ std::vector<std::pair<float, float>> EngineState::waveformPeaks(uint32_t nodeId,
 uint64_t EngineState::sourceLengthFrames(uint32_t) const
 {
     const auto& e = engine.get();
-    return e ? e->loadedFrameCount : 0;
+    const auto view = e ? e->getLoadedAudioBuffer() : std::nullopt;
+    return view ? static_cast<uint64_t>(view->frames) : 0;
 }
 
 void EngineState::setClipPitch(float semitones)
 {
     const auto& e = engine.get();
     if (!e || !activeSourceNodeId() || !std::isfinite(semitones)) return;
-    e->_clipPitchSemitones = semitones;
+    e->setClipPitch(*activeSourceNodeId(), semitones);
 }
 
 void EngineState::setClipStretch(float ratio)
@@ -148,7 +151,7 @@ void EngineState::setClipStretch(float ratio)
     const auto& e = engine.get();
     // A ratio must be a positive finite number.
     if (!e || !activeSourceNodeId() || !std::isfinite(ratio) || ratio <= 0) return;
-    e->_clipStretchRatio = ratio;
+    e->setClipStretch(*activeSourceNodeId(), ratio);
 }
 
 void EngineState::invalidateAllWaveformCaches() { waveformPeakCaches.clear(); }

@@ -211,14 +211,8 @@ void EngineState::carryProjectInto(ZelvarEngine& from, ZelvarEngine& to)
     }
     to.connectedSources = from.connectedSources;
     to.onMidiSourcesChanged = from.onMidiSourcesChanged;
-    // The loaded buffer changes hands; the old engine no longer frees it.
-    to.loadedSampleBuffer = from.loadedSampleBuffer;
-    to.loadedSampleCount = from.loadedSampleCount;
-    to.loadedFrameCount = from.loadedFrameCount;
-    to.loadedChannelCount = from.loadedChannelCount;
-    to.loadedSampleRateValue = from.loadedSampleRateValue;
-    from.loadedSampleBuffer = nullptr;
-    from.loadedSampleCount = 0;
+    // The loaded audio changes hands; the old engine no longer releases it.
+    to.loadedAudio = std::move(from.loadedAudio);
     to._clipPitchSemitones = from._clipPitchSemitones;
     to._clipStretchRatio = from._clipStretchRatio;
     to._formantPreservation = from._formantPreservation;
@@ -255,12 +249,13 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
         CarriedSource c;
         c.transportPosition = old->position();
         const auto& g = old->graphState;
-        if (g && g->populated.load() && old->loadedSampleBuffer && old->loadedSampleCount >= 1) {
+        const auto view = old->getLoadedAudioBuffer();
+        if (g && g->populated.load() && view) {
             const graphwalk::SourceRecord* r = g->sourceRecord(0);
-            c.samples = old->loadedSampleBuffer;
-            c.frames = old->loadedFrameCount;
-            c.channels = old->loadedChannelCount;
-            c.sampleRate = static_cast<float>(old->loadedSampleRateValue);
+            c.samples = view->pointer;
+            c.frames = static_cast<uint64_t>(view->frames);
+            c.channels = static_cast<uint32_t>(view->channels);
+            c.sampleRate = static_cast<float>(view->sampleRate);
             c.position = r->position;
             c.playbackRate = r->playbackRate > 0 ? r->playbackRate : 1.0f;
             c.looping = r->looping != 0;

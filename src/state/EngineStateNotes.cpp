@@ -229,7 +229,7 @@ void EngineState::allNotesOff()
     }
     case Case::controller:
         if (factoryActive && handlers.instrumentNoteOff)
-            for (int64_t i = 0; i < std::min<int64_t>(riroDurevMaxVoices, 4); ++i)
+            for (int64_t i = 0; i < std::min<int64_t>({riroDurevMaxVoices, 4, static_cast<int64_t>(riroDurevVoiceNotes.get().size())}); ++i)
                 handlers.instrumentNoteOff(Case::controller, riroDurevVoiceNotes.get()[static_cast<std::size_t>(i)]);
         clearLanes();
         break;
@@ -516,6 +516,7 @@ void EngineState::routePitchBend(int64_t value)
     auto spread = [](int64_t j, int64_t n, float d) {
         return std::pow(2.0f, ((static_cast<float>(j) - (static_cast<float>(n) - 1.0f) / 2.0f) / static_cast<float>(n)) * d / 1200.0f);
     };
+    if (riroDurevVoiceNotes.get().size() < 4) riroDurevVoiceNotes.modify([](auto& v) { v.resize(6, 0); });
     const auto& notes = riroDurevVoiceNotes.get();
     switch (instrumentMode.kind) {
     case Case::synth:

@@ -233,8 +233,7 @@ void EngineState::pollEngine()
     const uint64_t position = e ? e->position() : 0;
     const bool running = e && e->isPlaying();
     std::vector<TrackState> trackList;
-    if (e && e->graphState && e->graphState->populated.load() && e->loadedSampleBuffer &&
-        e->loadedSampleCount >= 1) {
+    if (e && e->graphState && e->graphState->populated.load() && e->getLoadedAudioBuffer()) {
         TrackState t;
         t.id = 0;
         t.index = 0;
@@ -246,7 +245,7 @@ void EngineState::pollEngine()
         t.rms = std::max(lr, rr);
         trackList.push_back(t);
     }
-    const float bounce = e ? e->bounceProgress : 0.0f;
+    const float bounce = e ? e->bounceProgress.load() : 0.0f;
 
     // 5f: automation only runs while the transport does.
     if (cs) {

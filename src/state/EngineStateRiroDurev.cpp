@@ -444,8 +444,18 @@ void EngineState::bakeVuzuVedaTable()
 // ---------------------------------------------------------------------------------------------
 // Voice lanes.
 
+// The lane arrays are plain published vectors: a shorter one (assigned from outside) is padded
+// rather than read past its end.
+static void ensureLaneArrays(EngineState& s)
+{
+    if (s.riroDurevVoiceNotes.get().size() < 6) s.riroDurevVoiceNotes.modify([](auto& v) { v.resize(6, 0); });
+    if (s.riroDurevVoiceAge.get().size() < 6) s.riroDurevVoiceAge.modify([](auto& v) { v.resize(6, 0); });
+    if (s.riroDurevUnisonFill.get().size() < 4) s.riroDurevUnisonFill.modify([](auto& v) { v.resize(4, false); });
+}
+
 int64_t EngineState::allocateRiroDurevVoice()
 {
+    ensureLaneArrays(*this);
     const int64_t n = std::clamp<int64_t>(riroDurevMaxVoices, 0, kLanes);
     const auto& notes = riroDurevVoiceNotes.get();
     for (int64_t l = 0; l < n; ++l)
@@ -511,6 +521,7 @@ void EngineState::riroDurevNoteOn(uint8_t note, uint8_t velocity)
         log::line("RiroDurev: noteOn DROPPED — active=false");
         return;
     }
+    ensureLaneArrays(*this);
     DSPHost& h = dspHost();
     for (int64_t l = 0; l < kLanes; ++l) {
         if (riroDurevVoiceNotes.get()[static_cast<std::size_t>(l)] != note) continue;
@@ -544,6 +555,7 @@ void EngineState::riroDurevNoteOn(uint8_t note, uint8_t velocity)
 
 void EngineState::fillUnisonLanes()
 {
+    ensureLaneArrays(*this);
     if (!riroDurevOrChorusActive()) return;
     struct Source {
         uint8_t note;
@@ -574,6 +586,7 @@ void EngineState::fillUnisonLanes()
 
 void EngineState::updateKeyTrackNote()
 {
+    ensureLaneArrays(*this);
     uint8_t lowest = 127;
     for (int64_t l = 0; l < kLanes; ++l) {
         const uint8_t n = riroDurevVoiceNotes.get()[static_cast<std::size_t>(l)];
@@ -584,6 +597,7 @@ void EngineState::updateKeyTrackNote()
 
 void EngineState::riroDurevNoteOff(uint8_t note)
 {
+    ensureLaneArrays(*this);
     if (!riroDurevOrChorusActive()) {
         errLine("[POLY-OFF] note=" + std::to_string(note) + " — riroDurev not active");
         return;
@@ -626,6 +640,7 @@ void EngineState::riroDurevNoteOff(uint8_t note)
 
 void EngineState::updateOscBFrequencies()
 {
+    ensureLaneArrays(*this);
     const auto& p = riroDurevParams.get();
     const float p39 = param(p, 39);
     if (!(p39 > 0)) return;
@@ -639,6 +654,7 @@ void EngineState::updateOscBFrequencies()
 
 void EngineState::updateSubOscFrequencies()
 {
+    ensureLaneArrays(*this);
     const float p30 = param(riroDurevParams.get(), 30);
     if (!(p30 > 0)) return;
     for (int64_t l = 0; l < kLanes; ++l) {
@@ -654,6 +670,7 @@ void EngineState::factoryNEONNoteOn(uint8_t note, uint8_t velocity)
         errLine("[NEON-ON] DROPPED — factory not active");
         return;
     }
+    ensureLaneArrays(*this);
     DSPHost& h = dspHost();
     const int64_t n = std::clamp<int64_t>(riroDurevMaxVoices, 0, kLanes);
     for (int64_t l = 0; l < n; ++l) {
@@ -691,6 +708,7 @@ void EngineState::factoryNEONNoteOn(uint8_t note, uint8_t velocity)
 
 void EngineState::factoryNEONNoteOff(uint8_t note)
 {
+    ensureLaneArrays(*this);
     if (!factoryActive) return;
     const int64_t n = std::clamp<int64_t>(riroDurevMaxVoices, 0, kLanes);
     for (int64_t l = 0; l < n; ++l) {
@@ -704,6 +722,7 @@ void EngineState::factoryNEONNoteOff(uint8_t note)
 
 void EngineState::factoryNEONAllNotesOff()
 {
+    ensureLaneArrays(*this);
     const int64_t n = std::clamp<int64_t>(riroDurevMaxVoices, 0, kLanes);
     for (int64_t l = 0; l < n; ++l) {
         if (riroDurevVoiceNotes.get()[static_cast<std::size_t>(l)] == 0) continue;

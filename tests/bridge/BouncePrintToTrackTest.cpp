@@ -1,8 +1,8 @@
-// Print to track: the capture fills from a real render-like thread without allocating, stops
-// itself when full, and the written file has the canonical float layout.
+// Print to track, the file side: a full capture and a one-second one are written with the
+// canonical float layout, prints of the same second keep their own files, nothing captured
+// writes nothing. (The callback's capture and its self-stop are the render callback's tests.)
 #include "bridge/files/PrintToTrack.h"
 #include "platform/Paths.h"
-#include "support/AllocationChecker.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
+#include <vector>
 
 using namespace zv;
 
@@ -32,10 +32,11 @@ uint32_t u32(const std::string& b, size_t at) {
     return v;
 }
 
-std::optional<std::string> stopAndWait(PrintCapture& capture, const std::string& instrument) {
+std::optional<std::string> stopAndWait(const std::vector<float>& captured, const std::string& instrument) {
     std::optional<std::string> path;
     bool done = false;
-    if (!PrintToTrack::stop(capture, instrument, [&](std::optional<std::string> p) { path = p; done = true; })) {
+    if (!PrintToTrack::stop(captured.data(), int64_t(captured.size()), instrument,
+                            [&](std::optional<std::string> p) { path = p; done = true; })) {
         return std::nullopt;
     }
     QElapsedTimer t;
@@ -45,27 +46,11 @@ std::optional<std::string> stopAndWait(PrintCapture& capture, const std::string&
     return path;
 }
 
-TEST(BouncePrintToTrack, ALeftRunningPrintStopsItselfAtSixtySeconds) {
+TEST(BouncePrintToTrack, AFullSixtySecondCaptureIsWrittenWhole) {
     test::TempHome home;
-    PrintCapture capture;
-    ASSERT_TRUE(PrintToTrack::start(&capture));
-    std::vector<float> block(512);
-    for (size_t i = 0; i < block.size(); ++i) block[i] = float(i) / 512.0f;
-    std::size_t allocations = 0;
-    std::thread audio([&] {
-        test::AllocationScope scope;
-        for (int i = 0; i < 12000; ++i) capture.capture(block.data(), 256);  // 64 s of buffers
-        allocations = scope.count();
-    });
-    audio.join();
-    EXPECT_EQ(allocations, 0u) << "the audio thread allocated";
-    EXPECT_FALSE(capture.isActive());
-    EXPECT_EQ(capture.writePosition(), PrintCapture::kCapacityFloats);
-    const auto p = PrintToTrack::progress(capture);
-    EXPECT_FLOAT_EQ(p.fraction, 1.0f);
-    EXPECT_TRUE(p.filled);
-
-    const auto path = stopAndWait(capture, "RiroDurev");
+    std::vector<float> captured(5'760'000);
+    for (size_t i = 0; i < captured.size(); ++i) captured[i] = float(i % 512) / 512.0f;
+    const auto path = stopAndWait(captured, "RiroDurev");
     ASSERT_TRUE(path);
     EXPECT_EQ(QFileInfo(QString::fromStdString(*path)).path().toStdString(), PrintToTrack::printsFolder());
     EXPECT_EQ(QFileInfo(QString::fromStdString(*path)).fileName().left(16), "Print_RiroDurev_");
@@ -73,21 +58,15 @@ TEST(BouncePrintToTrack, ALeftRunningPrintStopsItselfAtSixtySeconds) {
     ASSERT_EQ(b.size(), 44u + 23'040'000);
     EXPECT_EQ(u32(b, 4), 23'040'036u);
     EXPECT_EQ(u32(b, 40), 23'040'000u);
-    float last;
-    std::memcpy(&last, b.data() + b.size() - 4, 4);
-    EXPECT_FLOAT_EQ(last, 511.0f / 512.0f);
+    EXPECT_EQ(std::memcmp(b.data() + 44, captured.data(), 23'040'000), 0);
 }
 
 TEST(BouncePrintToTrack, OneSecondPrintsOfTheSameSecondGetTheirOwnFiles) {
     test::TempHome home;
-    PrintCapture capture;
     std::vector<std::string> paths;
     for (int take = 0; take < 2; ++take) {
-        ASSERT_TRUE(PrintToTrack::start(&capture));
-        std::vector<float> block(2 * 480, 0.25f * float(take + 1));
-        for (int i = 0; i < 100; ++i) capture.capture(block.data(), 480);
-        EXPECT_FALSE(PrintToTrack::progress(capture).filled);
-        const auto path = stopAndWait(capture, "Sculptor");
+        const std::vector<float> captured(96'000, 0.25f * float(take + 1));
+        const auto path = stopAndWait(captured, "Sculptor");
         ASSERT_TRUE(path);
         paths.push_back(*path);
     }
@@ -106,13 +85,10 @@ TEST(BouncePrintToTrack, OneSecondPrintsOfTheSameSecondGetTheirOwnFiles) {
 
 TEST(BouncePrintToTrack, NothingCapturedWritesNothing) {
     test::TempHome home;
-    EXPECT_FALSE(PrintToTrack::start(nullptr));
-    PrintCapture capture;
-    ASSERT_TRUE(PrintToTrack::start(&capture));
-    EXPECT_FALSE(PrintToTrack::stop(capture, "Instrument", [](std::optional<std::string>) { FAIL(); }));
+    EXPECT_FALSE(PrintToTrack::stop(nullptr, 0, "Instrument", [](std::optional<std::string>) { FAIL(); }));
+    const float one = 1.0f;
+    EXPECT_FALSE(PrintToTrack::stop(&one, 0, "Instrument", [](std::optional<std::string>) { FAIL(); }));
     EXPECT_FALSE(QDir(QString::fromStdString(PrintToTrack::printsFolder())).exists());
-    capture.capture(std::vector<float>(8, 1.0f).data(), 4);
-    EXPECT_EQ(capture.writePosition(), 0) << "a disarmed capture ignores the audio";
 
     std::tm t{};
     t.tm_year = 126, t.tm_mon = 2, t.tm_mday = 1, t.tm_hour = 14, t.tm_min = 25, t.tm_sec = 7;

@@ -179,29 +179,26 @@ TEST_F(EngineMixer, MixSurvivesAReloadOfTheGraph) {
 namespace zv::test {
 namespace {
 
-TEST(EngineModel, TeardownFreesTheLoadedBufferOnlyAfterTheRenderThreadLetGo) {
+TEST(EngineModel, ReplacedAndTornDownBuffersAreFreedOnlyAfterTheRenderThreadLetGo) {
+    const auto load = [](ZelvarEngine& engine, float value) {
+        float* b = engine.prepareAudioBuffer(2 * 4096);
+        ASSERT_NE(b, nullptr);
+        std::fill(b, b + 2 * 4096, value);
+        ASSERT_TRUE(engine.commitAudioBuffer(4096, 2, 48000));
+    };
     for (int round = 0; round < 20; ++round) {
         auto engine = std::make_unique<ZelvarEngine>(48000, 256);
         ASSERT_TRUE(engine->startHeadless());
-        engine->loadedSampleBuffer = new float[2 * 4096];
-        engine->loadedSampleCount = 2 * 4096;
-        std::fill(engine->loadedSampleBuffer, engine->loadedSampleBuffer + 2 * 4096, 0.1f);
-        auto& g = *engine->graphState;
-        g.clear();
-        g.setSourceNode(0, 1.0f, 0.0f, false, {});
-        g.setSourceData(0, engine->loadedSampleBuffer, 4096, 2, 48000, 0, 1, true, false);
-        const uint32_t in0[] = {0};
-        g.setOutputNode(1, in0);
-        const uint32_t order[] = {0, 1};
-        g.setOrder(order);
-        g.finalize(2);
+        load(*engine, 0.1f);
         engine->play();
         std::atomic<bool> stopRender{false};
         std::thread renderer([&] {
             std::vector<float> buf(2 * 256);
             while (!stopRender.load()) hostAudioCallback(nullptr, buf.data(), 256, 0);
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        load(*engine, 0.2f);  // replaced while the callback renders the first one
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         engine.reset();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         stopRender = true;

@@ -506,16 +506,19 @@ TEST(Bends, PeakCacheAsksTheEngineOncePerRange)
 {
     test::TempHome home;
     EngineState s;
-    int reads = 0;
-    s.handlers.readWaveformPeaks = [&](uint32_t, uint64_t, uint64_t, int64_t bins) {
-        ++reads;
-        return std::vector<std::pair<float, float>>(static_cast<std::size_t>(bins), {-0.5f, 0.5f});
-    };
-    EXPECT_EQ(s.waveformPeaks(1, 0, 1000, 10).size(), 10u);
-    EXPECT_EQ(s.waveformPeaks(1, 0, 1000, 10).size(), 10u);
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(s.waveformPeaks(1, 0, 1000, 20).size(), 20u);
-    EXPECT_EQ(reads, 2);
+    ASSERT_TRUE(s.engine.get());
+    float* samples = s.engine->prepareAudioBuffer(1000);
+    ASSERT_NE(samples, nullptr);
+    std::fill(samples, samples + 1000, 0.5f);
+    (void)s.engine->commitAudioBuffer(1000, 1, 48000);
+    const auto first = s.waveformPeaks(1, 0, 1000, 10);
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_EQ(first[0], std::make_pair(0.5f, 0.5f));
+    samples[0] = -0.9f; // not read again while the range is cached
+    EXPECT_EQ(s.waveformPeaks(1, 0, 1000, 10), first);
+    const auto finer = s.waveformPeaks(1, 0, 1000, 20);
+    ASSERT_EQ(finer.size(), 20u);
+    EXPECT_EQ(finer[0].first, -0.9f);
     EXPECT_EQ(s.waveformPeakCaches.size(), 1u); // the entry was replaced
     EXPECT_EQ(s.waveformPeaks(1, 0, 1000, -4).size(), 1u); // bins below 1 count as 1
     s.invalidateAllWaveformCaches();

@@ -189,23 +189,10 @@ TEST(LifecycleRebuild, KeepsTheProject)
     old.setLoopPoints(1000, 2000);
     // A loaded stereo file installed as the graph's source.
     constexpr uint64_t frames = 4800;
-    auto* samples = new float[frames * 2];
+    float* samples = old.prepareAudioBuffer(int64_t(frames * 2));
+    ASSERT_NE(samples, nullptr);
     for (uint64_t i = 0; i < frames * 2; ++i) samples[i] = 0.25f;
-    old.loadedSampleBuffer = samples;
-    old.loadedSampleCount = int64_t(frames * 2);
-    old.loadedFrameCount = frames;
-    old.loadedChannelCount = 2;
-    old.loadedSampleRateValue = 48000;
-    {
-        AudioGraphState& g = *old.graphState;
-        const uint32_t in[1] = {0};
-        const uint32_t order[2] = {0, 1};
-        g.setSourceNode(0, 1.0f, 0.0f, false, {});
-        g.setSourceData(0, samples, frames, 2, 48000.0f, 0.0, 1.0f, false, false);
-        g.setOutputNode(1, in);
-        g.setOrder(order);
-        g.finalize(2);
-    }
+    ASSERT_TRUE(old.commitAudioBuffer(frames, 2, 48000));
     old.seek(1234);
     s.loadedFileName = std::string("take.wav");
     s.setMasterGain(0.8f);
@@ -227,8 +214,10 @@ TEST(LifecycleRebuild, KeepsTheProject)
     EXPECT_EQ(fresh->undoStack[0].description, "Add track");
     EXPECT_EQ(fresh->loopStart(), 1000u);
     EXPECT_EQ(fresh->loopEnd(), 2000u);
-    EXPECT_EQ(fresh->loadedSampleBuffer, samples);
-    EXPECT_EQ(fresh->loadedFrameCount, frames);
+    ASSERT_TRUE(fresh->getLoadedAudioBuffer());
+    EXPECT_EQ(fresh->getLoadedAudioBuffer()->pointer, samples);
+    EXPECT_EQ(fresh->getLoadedAudioBuffer()->frames, int64_t(frames));
+    EXPECT_FALSE(old.getLoadedAudioBuffer()) << "the old engine no longer holds the buffer";
     ASSERT_TRUE(fresh->graphState);
     EXPECT_TRUE(fresh->graphState->populated.load());
     EXPECT_EQ(fresh->graphState->sourceRecord(0)->samplesPtr, uint64_t(uintptr_t(samples)));
@@ -249,7 +238,8 @@ TEST(LifecycleRebuild, KeepsTheProject)
     // The project survives a second rebuild too, and the buffer is freed once, by its last owner.
     ASSERT_TRUE(s.reconfigure(48000, 256, std::string("Speakers"), std::nullopt));
     EXPECT_EQ(s.outputDeviceName.get(), "Speakers");
-    EXPECT_EQ(s.engine->loadedSampleBuffer, samples);
+    ASSERT_TRUE(s.engine->getLoadedAudioBuffer());
+    EXPECT_EQ(s.engine->getLoadedAudioBuffer()->pointer, samples);
     EXPECT_EQ(s.engine->projectTracks.size(), 1u);
     s.stopEngine();
 }

@@ -37,8 +37,12 @@ struct PollRig {
         s.handlers.pollMidiClips = [this] { trace.push_back("clips"); };
         routing = test::hookRouting(s.handlers, [this](const std::string& t) { trace.push_back(t); });
         s.handlers.evaluateAutomationForBuffer = [this] { trace.push_back("automation"); };
-        s.handlers.setRecording = [this](bool on) { trace.push_back(on ? "record on" : "record off"); };
-        s.handlers.toggleMetronome = [this] { trace.push_back("metronome"); };
+        // The record switch is seen through its console line; no recorder library is bound.
+        s.engine->recorder = std::make_shared<RecordingController>(
+            48000, [] { return std::make_unique<ForthRecordEngine>(std::nullopt); });
+        s.forthConsoleLog = [this](const std::string& line) {
+            if (line.rfind("[Recording]", 0) == 0) trace.push_back("record");
+        };
         s.handlers.activateCustom = [this](const FactoryProgram& p) {
             trace.push_back("custom " + std::to_string(p.stages.size()));
         };
@@ -78,7 +82,7 @@ TEST(Poll, RunsItsStepsInOrder)
     rig.midi({0x90, 60, 100});
     rig.command(3, 0, 0.0f);
     rig.s.pollEngine();
-    std::vector<std::string> expected{"clips", "noteOn 60 100 0", "automation", "record on"};
+    std::vector<std::string> expected{"clips", "noteOn 60 100 0", "automation", "record"};
     if (!rig.routing) expected.erase(expected.begin() + 1);
     EXPECT_EQ(rig.trace, expected);
     EXPECT_TRUE(rig.s.isPlaying);
@@ -120,7 +124,7 @@ TEST(Poll, PendingCopyEndsThePollAfterTheMonitorStep)
     rig.s.pollEngine();
     EXPECT_TRUE(rig.s.isPlaying);
     EXPECT_FALSE(rig.s.pendingUpdate());
-    EXPECT_EQ(rig.trace.back(), "metronome");
+    EXPECT_TRUE(rig.s.metronomeEnabled) << "the metronome command ran after the pending copy";
 }
 
 TEST(Poll, MidiBatches)
@@ -218,8 +222,8 @@ TEST(Poll, ControlLinkCommands)
         const char* expected; // the last trace entry, or nullptr for none
     };
     const Case cases[] = {
-        {3, 0, 0.0f, "record on"},
-        {5, 0, 0.0f, "metronome"},
+        {3, 0, 0.0f, "record"},
+        {5, 0, 0.0f, nullptr}, // the metronome flag, checked below
         {6, 2, 0.0f, "select arp"},
         {6, 5, 0.0f, "select fiber"},
         {6, 0, 0.0f, nullptr},
@@ -246,6 +250,9 @@ TEST(Poll, ControlLinkCommands)
         std::memcpy(&kept, rig.region() + ForthParamBridge::kValueAt, 4);
         EXPECT_EQ(kept, c.value) << "the value bytes stay";
     }
+
+    EXPECT_TRUE(rig.s.metronomeEnabled);
+    EXPECT_FALSE(rig.s.isRecording) << "a start without a recorder is not shown as recording";
 
     // Play, then stop: the playhead goes back to 0.
     rig.command(2, 0, 0);

@@ -411,3 +411,17 @@ TEST_F(PolySynthTest, PresetsKeepTheLevelsAndUnusedSlots)
     EXPECT_FLOAT_EQ(p(42), 0.0f) << "beyond the preset's values";
     EXPECT_FLOAT_EQ(ff(128), 0.3f);
 }
+
+TEST_F(PolySynthTest, ShortLaneArraysArePaddedNotOverrun)
+{
+    enterSynth();
+    s.riroDurevVoiceNotes = std::vector<uint8_t>{};
+    s.riroDurevUnisonFill = std::vector<bool>{};
+    s.riroDurevVoiceAge = std::vector<int64_t>{1};
+    s.riroDurevNoteOn(60, 100);
+    EXPECT_EQ(notes()[0], 60);
+    s.riroDurevVoiceNotes = std::vector<uint8_t>{60};
+    s.routePitchBend(0);
+    s.riroDurevNoteOff(60);
+    EXPECT_EQ(notes()[0], 0);
+}

@@ -42,25 +42,9 @@ bool PrintToTrack::writeCaptureToWAV(const std::string& path, const float* buffe
            file.write(buffer, size_t(sampleCount) * sizeof(float)) && file.commit();
 }
 
-bool PrintToTrack::start(PrintCapture* capture) {
-    if (!capture) {
-        log::line("[PrintToTrack] No callback state — audio engine not running");
-        return false;
-    }
-    capture->arm();
-    log::line("[PrintToTrack] Capture started");
-    return true;
-}
-
-PrintToTrack::Progress PrintToTrack::progress(const PrintCapture& capture) {
-    const int64_t pos = capture.writePosition();
-    return {float(double(pos) / double(PrintCapture::kCapacityFloats)), !capture.isActive() && pos >= 1};
-}
-
-bool PrintToTrack::stop(PrintCapture& capture, const std::string& instrument,
+bool PrintToTrack::stop(const float* captured, int64_t n, const std::string& instrument,
                         std::function<void(std::optional<std::string>)> written) {
-    const int64_t n = capture.disarm();
-    if (n < 1) {
+    if (n < 1 || !captured) {
         log::line("[PrintToTrack] No samples captured");
         return false;
     }
@@ -70,7 +54,7 @@ bool PrintToTrack::stop(PrintCapture& capture, const std::string& instrument,
         log::line("[PrintToTrack] Failed to write WAV");
         return true;
     }
-    std::memcpy(copy.get(), capture.data(), size_t(n) * sizeof(float));
+    std::memcpy(copy.get(), captured, size_t(n) * sizeof(float));
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);

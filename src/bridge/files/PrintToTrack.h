@@ -1,8 +1,8 @@
 #pragma once
 // The file side of print to track: names and writes the capture as a 32-bit float stereo WAV at
 // 48000 Hz in ~/DAW/prints, on a background thread from a private copy, then hands the path back
-// on the main queue so the engine state can open it. EngineState's start/stop/progress wrap these.
-#include "bridge/files/PrintCapture.h"
+// on the main queue so the engine state can open it. The capture itself is the callback state's.
+#include <cstdint>
 
 #include <ctime>
 #include <functional>
@@ -23,18 +23,10 @@ struct PrintToTrack {
     static bool writeCaptureToWAV(const std::string& path, const float* buffer, int64_t sampleCount,
                                   uint32_t sampleRate, uint16_t channels);
 
-    // Arms the capture; prints "[PrintToTrack] Capture started". False without a capture.
-    static bool start(PrintCapture* capture);
-    // Progress step: the filled fraction, and whether the capture filled up and should stop.
-    struct Progress {
-        float fraction = 0;
-        bool filled = false;
-    };
-    static Progress progress(const PrintCapture& capture);
-    // Disarms; when anything was captured, copies it and writes the file in the background, then
-    // calls written(path) on the main queue (absent path when the write failed). False when
-    // nothing was captured ("[PrintToTrack] No samples captured").
-    static bool stop(PrintCapture& capture, const std::string& instrument,
+    // Copies the first `count` captured floats of a disarmed capture and writes them in the
+    // background, then calls written(path) on the main queue (absent path when the write failed).
+    // False when nothing was captured ("[PrintToTrack] No samples captured").
+    static bool stop(const float* captured, int64_t count, const std::string& instrument,
                      std::function<void(std::optional<std::string>)> written);
 };
 
