@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bridge/midi/MidiInput.h"
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
 
@@ -498,6 +499,14 @@ std::optional<uint8_t> EngineState::tryAutoPairCC(int64_t paramId)
     if (const auto& e = engine.get()) {
         std::lock_guard<std::mutex> lock(e->midiLock);
         e->ccToParamMap[c] = static_cast<uint32_t>(paramId);
+    }
+    // Kept in the learn store, so the pairing survives restarts and instrument switches, and
+    // taken up by the live MIDI input at once.
+    if (midiInput) {
+        ForthMidiDB& db = midiInput->midiDB();
+        db.open();
+        db.put(c, static_cast<uint32_t>(paramId));
+        midiInput->loadMidiMappings();
     }
     lastUnmappedCC = 0;
     lastUnmappedCCTime = distantPast();

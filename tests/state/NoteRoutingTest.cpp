@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "InstrumentFixture.h"
+#include "bridge/midi/MidiInput.h"
 #include "platform/Notifications.h"
 
 using namespace zv;
@@ -208,8 +209,11 @@ TEST_F(NoteRoutingTest, FixedControllersAndAutoPairing)
     s.routeMidiCC(20, 10, 0);
     EXPECT_EQ(s.midiLastEventDesc.get(), std::optional<std::string>("CC 20 = 10"));
     EXPECT_TRUE(s.midiActivityFlash.get());
+    s.midiInput = std::make_shared<MidiInput>();
     EXPECT_EQ(s.tryAutoPairCC(5), std::optional<uint8_t>(20));
     EXPECT_EQ(s.engine->ccToParamMap.at(20), 5u);
+    EXPECT_EQ(s.midiInput->ccToParamMap().at(20), 5u);
+    EXPECT_EQ(s.midiInput->midiDB().loadAll().at(20), 5u) << "kept in the learn store";
     EXPECT_FALSE(s.tryAutoPairCC(6)) << "consumed";
 
     // A mapped controller goes through routeCC; an expired one no longer pairs.
