@@ -1,6 +1,9 @@
 // Audio files in the engine state: loading a file as the engine's source, bounce cancel, input
 // recording and the metronome flag.
+#include <QCoreApplication>
 #include <QPointer>
+#include <chrono>
+#include <future>
 
 #include "bridge/files/AudioFileLoader.h"
 #include "bridge/files/ForthDecodeEngine.h"
@@ -9,6 +12,32 @@
 #include "state/EngineState.h"
 
 namespace zv {
+
+namespace {
+
+// The graph and the engine's members belong to the main thread, so a load finished in the
+// background installs its buffer there and waits for it.
+bool installOnMain(const std::weak_ptr<ZelvarEngine>& weak, const float* buffer, uint64_t frames,
+                   uint32_t channels, uint32_t rate)
+{
+    auto install = [weak, buffer, frames, channels, rate] {
+        const auto eng = weak.lock();
+        // A late run after a newer load replaced the buffer must not install the old one.
+        const auto view = eng ? eng->getLoadedAudioBuffer() : std::nullopt;
+        return view && view->pointer == buffer && eng->commitGraph(buffer, frames, channels, rate);
+    };
+    if (isMainThread()) return install();
+    auto done = std::make_shared<std::promise<bool>>();
+    std::future<bool> result = done->get_future();
+    if (!onMain([done, install] { done->set_value(install()); })) return install();
+    while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        // No event loop left to run it (the application is closing): the load ends unfinished.
+        if (!QCoreApplication::instance() || QCoreApplication::closingDown()) return false;
+    }
+    return result.get();
+}
+
+} // namespace
 
 void EngineState::loadAudioFile(const std::string& path, std::function<void(bool)> completion)
 {
@@ -30,8 +59,7 @@ void EngineState::loadAudioFile(const std::string& path, std::function<void(bool
         audioFileLoader_ = std::make_shared<AudioFileLoader>(
             forthDecodeEngine_, e->loadedAudio,
             [weak](const float* b, uint64_t f, uint32_t c, uint32_t r) {
-                const auto eng = weak.lock();
-                return eng && eng->commitGraph(b, f, c, r);
+                return installOnMain(weak, b, f, c, r);
             },
             AudioFileLoader::DirectLoader{}, e->sampleRate);
         audioFileLoaderEngine_ = e;
