@@ -197,9 +197,9 @@ void EngineState::pollMidiClips()
     if (handlers.pollMidiClips) handlers.pollMidiClips();
 }
 
-void EngineState::evaluateAutomationForBuffer()
+void EngineState::rebuildFullGraph()
 {
-    if (handlers.evaluateAutomationForBuffer) handlers.evaluateAutomationForBuffer();
+    if (handlers.rebuildFullGraph) handlers.rebuildFullGraph();
 }
 
 void EngineState::setupPadInstrumentMap()

@@ -46,6 +46,10 @@ class AudioFileLoader;
 class DisplayLinkTarget;
 class MidiInput;
 class EngineState;
+namespace project {
+struct ProjectFile;
+struct TrackData;
+} // namespace project
 
 
 class EngineState : public QObject, public ChangeAnnouncer {
@@ -759,12 +763,89 @@ public:
     int64_t allocateRiroDurevVoice();
 
     // ============================================================================================
+    // Project tracks, undo, save and load (EngineStateProject.cpp)
+    // The engine's tracks as document records (new ids on every call) and back.
+    static std::vector<project::TrackData> serializeProjectTracks(const ZelvarEngine& engine);
+    static void deserializeProjectTracks(ZelvarEngine& engine,
+                                         const std::vector<project::TrackData>& tracks);
+    // Atomic; false (with "[Project] Save failed: <path>" on the console) when not written.
+    bool saveProject(const std::string& path);
+    // All or nothing: a document that cannot be read changes nothing.
+    bool loadProject(const std::string& path);
+    std::optional<std::string> getProjectJSON();
+    std::optional<std::string> undoAction();
+    std::optional<std::string> redoAction();
+    void clearUndoHistory();
+    bool canUndo() const;
+    bool canRedo() const;
+    uint32_t undoDepthCount() const;
+    uint32_t redoDepthCount() const;
+    std::vector<std::string> undoHistory(uint32_t limit) const;
+    void toggleTrackMute(uint32_t index);
+    std::optional<int64_t> addTrack(uint32_t type);
+    bool setTrackMute(uint32_t index, bool muted);
+    bool setTrackSolo(uint32_t index, bool soloed);
+    void setTrackGain(uint32_t index, float gain);
+    void setTrackPan(uint32_t index, float pan);
+
+    // ============================================================================================
+    // Automation evaluation per buffer (EngineStateAutomation.cpp)
+    struct _AutoPoint {
+        uint64_t position = 0;
+        float value = 0;
+        std::optional<std::string> curve; // absent: linear
+    };
+    // Lane ramps at the playhead and one buffer later, at most 32, to the callback state.
+    void evaluateAutomationForBuffer();
+    static float _autoInterpolate(std::span<const _AutoPoint> points, uint64_t at);
+    bool isAutoRecording() const;
+    void autoRecordStart();
+    void autoRecordStop();
+    void autoRecordSetTrack(uint32_t trackIndex);
+    std::vector<std::string> getAutomationLanes(uint32_t trackIndex) const;
+    std::optional<std::string> getAutomatableParams(uint32_t trackIndex) const;
+
+    // ============================================================================================
+    // Automatic backups (EngineStateBackups.cpp)
+    static std::string backupBaseDir();
+    void performAutoBackup();
+    // (path, date) pairs, newest first.
+    std::vector<std::pair<std::string, std::string>> listBackups() const;
+    void startAutoBackup();
+    void stopAutoBackup();
+    bool restoreFromBackup(const std::string& path);
+
+    // ============================================================================================
+    // Insert effects (EngineStateInserts.cpp)
+    struct InsertEffectDef {
+        std::string uiName;
+        std::string efxName;
+        int64_t paramCount = 0;
+        std::vector<std::string> paramLabels;
+        std::vector<float> paramDefaults;
+    };
+    static const std::map<std::string, InsertEffectDef>& insertEffectDefs();
+    static const std::vector<std::string>& availableInsertEffectNames();
+    static const std::set<std::string>& comingSoonInsertEffects();
+    static std::optional<InsertEffectDef> insertDef(const std::string& uiName);
+    void setInsertEffect(int64_t insertSlot, const std::optional<std::string>& effectName);
+    void setInsertParam(int64_t insertSlot, int64_t paramIndex, float value);
+
+private:
+    // The last document loaded or saved: the next save starts from it, so what this state does
+    // not own (unknown keys, per-track extras) survives.
+    std::shared_ptr<const project::ProjectFile> projectDocument_;
+    project::ProjectFile buildProjectDocument();
+    void applyProjectDocument(const project::ProjectFile& doc);
+
+public:
+    // ============================================================================================
     // Entry points of features built elsewhere; each does nothing until its feature installs a
     // handler.
     void activateCustom(const FactoryProgram& program);
     void handleDezavOroraCommand(uint8_t type, uint8_t arg);
     void pollMidiClips();
-    void evaluateAutomationForBuffer();
+    void rebuildFullGraph();
     void setupPadInstrumentMap();
     void loadCCMapForInstrument(const InstrumentMode& mode);
     struct FeatureHandlers {
@@ -794,7 +875,7 @@ public:
         std::function<void(const FactoryProgram&)> activateCustom;
         std::function<void(uint8_t, uint8_t)> handleDezavOroraCommand;
         std::function<void()> pollMidiClips;
-        std::function<void()> evaluateAutomationForBuffer;
+        std::function<void()> rebuildFullGraph;
         std::function<void()> setupPadInstrumentMap;
         std::function<void(const InstrumentMode&)> loadCCMapForInstrument;
         // Puts text on the general pasteboard (installed by the application, which owns the GUI).

@@ -36,7 +36,6 @@ struct PollRig {
         EXPECT_TRUE(s.forthParamBridge->connect());
         s.handlers.pollMidiClips = [this] { trace.push_back("clips"); };
         routing = test::hookRouting(s.handlers, [this](const std::string& t) { trace.push_back(t); });
-        s.handlers.evaluateAutomationForBuffer = [this] { trace.push_back("automation"); };
         // The record switch is seen through its console line; no recorder library is bound.
         s.engine->recorder = std::make_shared<RecordingController>(
             48000, [] { return std::make_unique<ForthRecordEngine>(std::nullopt); });
@@ -79,10 +78,14 @@ TEST(Poll, RunsItsStepsInOrder)
     PollRig rig;
     rig.detachNoteCallbacks();
     rig.s.engine->play();
+    // A gain lane shows the automation step ran: it leaves one ramp in the callback state.
+    rig.s.engine->addTrack(0);
+    rig.s.engine->addAutomationPoint(0, "gain", 0, 0.25f);
     rig.midi({0x90, 60, 100});
     rig.command(3, 0, 0.0f);
     rig.s.pollEngine();
-    std::vector<std::string> expected{"clips", "noteOn 60 100 0", "automation", "record"};
+    EXPECT_EQ(rig.s.engine->callbackState->getAutomationRampCount(), 1);
+    std::vector<std::string> expected{"clips", "noteOn 60 100 0", "record"};
     if (!rig.routing) expected.erase(expected.begin() + 1);
     EXPECT_EQ(rig.trace, expected);
     EXPECT_TRUE(rig.s.isPlaying);
