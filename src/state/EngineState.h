@@ -863,6 +863,10 @@ public:
         std::function<void(float, float)> arcadeSetLoopPoints;
         std::function<void(bool noteOn, uint8_t, uint8_t)> recordMidiEvent;
         std::function<void(uint8_t, uint8_t)> updateControllerVisual;
+        // Panels whose instrument has no native instrument case ("vuzuveda", "verududo"), and
+        // the wave-bend instrument's spectral controllers (true when it took the controller).
+        std::function<void(const std::string&)> activateTabInstrument;
+        std::function<bool(uint8_t, uint8_t)> routeVuzuvedaSpectralCC;
         // Device follow-up: the active device died, the device list changed, a device's
         // sample rate changed (with the notification's object).
         std::function<void()> handleActiveDeviceDied;

@@ -134,6 +134,8 @@ void EngineState::activateInstrumentForTab(const std::string& tab)
     }
     if (tab == "rirodurev" || tab == "simple-synth") {
         if (instrumentMode.kind != Case::synth) activateRiroDurev();
+    } else if (tab == "vuzuveda" || tab == "verududo") {
+        if (handlers.activateTabInstrument) handlers.activateTabInstrument(tab);
     } else if (tab == "dezavorora") {
         if (instrumentMode.kind != Case::custom) setInstrumentMode(InstrumentMode(Case::custom));
         if (forthParamBridge)

@@ -298,6 +298,11 @@ void EngineState::routeMidiCC(uint8_t cc, uint8_t value, uint8_t)
         midiExpression = static_cast<float>(value) / 127.0f;
         if (AudioCallbackState* c = cb(*this)) c->midiExpression = static_cast<float>(value) / 127.0f;
     }
+    if (instrumentMode.kind == Case::vuzuveda && vuzuvedaSpectralMode.get() && handlers.routeVuzuvedaSpectralCC &&
+        handlers.routeVuzuvedaSpectralCC(cc, value)) {
+        if (controllerTabActive && handlers.updateControllerVisual) handlers.updateControllerVisual(cc, value);
+        return;
+    }
     std::optional<uint32_t> mapped;
     if (const auto& e = engine.get()) {
         std::lock_guard<std::mutex> lock(e->midiLock);

@@ -216,6 +216,20 @@ TEST_F(NoteRoutingTest, FixedControllersAndAutoPairing)
     EXPECT_EQ(s.midiInput->midiDB().loadAll().at(20), 5u) << "kept in the learn store";
     EXPECT_FALSE(s.tryAutoPairCC(6)) << "consumed";
 
+    // The wave-bend instrument's spectral editor takes its controllers first.
+    std::vector<int> spectral;
+    s.handlers.routeVuzuvedaSpectralCC = [&](uint8_t cc, uint8_t) {
+        spectral.push_back(cc);
+        return cc == 30;
+    };
+    enterMode(Case::vuzuveda);
+    s.vuzuvedaSpectralMode = true;
+    s.routeMidiCC(30, 5, 0);
+    EXPECT_NE(s.midiLastEventDesc.get(), std::optional<std::string>("CC 30 = 5"));
+    s.routeMidiCC(31, 5, 0);
+    EXPECT_EQ(s.midiLastEventDesc.get(), std::optional<std::string>("CC 31 = 5"));
+    EXPECT_EQ(spectral, (std::vector<int>{30, 31}));
+
     // A mapped controller goes through routeCC; an expired one no longer pairs.
     enterMode(Case::drums);
     s.routeMidiCC(20, 127, 0);
