@@ -307,3 +307,20 @@ TEST(ProjectSaveState, UndoneTrackVolumeIsHeardAgain)
     EXPECT_FLOAT_EQ(graph->nodeEntry(graph->liveNodeEntries.load(), 0)->gain, 0.5f);
     s.engine->graphState.reset();
 }
+
+TEST(ProjectSaveState, TrackMuteToggleFlipsTheListedTrack)
+{
+    test::TempHome home;
+    EngineState s;
+    s.engine->addTrack(0);
+    TrackState listed;
+    listed.index = 0;
+    s.tracks = {listed};
+    s.toggleTrackMute(0);
+    EXPECT_TRUE(s.engine->projectTracks[0].muted);
+    s.toggleTrackMute(0);
+    EXPECT_FALSE(s.engine->projectTracks[0].muted);
+    s.toggleTrackMute(3); // not listed: nothing happens
+    EXPECT_FALSE(s.engine->projectTracks[0].muted);
+    EXPECT_EQ(s.undoDepthCount(), 1u) << "mute is not an undo step";
+}
