@@ -679,6 +679,10 @@ public:
     void activateChain();
     void forthActivateChoir();
     void forthActivateVoice();
+    void forthActivateFiberFactory();
+    void forthActivateSculptor(bool fadeIn);
+    void activateBullet();
+    void activateQuickArp();
     void writeConsciousnessGate(bool on);
     void removeInstrument(ForthInstrument instrument);
     void setInstrumentGain(int64_t slot, float gain);

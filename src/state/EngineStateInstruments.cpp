@@ -97,8 +97,11 @@ void EngineState::callActivator(ForthInstrument i)
     case FI::hrs: forthActivateHRS(); return;
     case FI::binaural: forthActivateBinaural(); return;
     case FI::vintagePoly: forthActivateVintagePoly(); return;
-    // Built by their own features: chorus, mono, partials, sculptor, fiber, bullet, controller
-    // and the two arpeggiators of their own.
+    case FI::fiber: forthActivateFiberFactory(); return;
+    case FI::sculptor: forthActivateSculptor(false); return;
+    case FI::quickArp: activateQuickArp(); return;
+    case FI::bullet: activateBullet(); return;
+    // Built by their own features: chorus, mono, partials, controller and the analog arpeggiator.
     default:
         if (handlers.activateInstrument) handlers.activateInstrument(i);
         return;

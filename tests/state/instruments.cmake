@@ -3,6 +3,7 @@
 zelvar_test(test_state_instruments LABEL unit SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentFixture.h
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentSelectionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InstrumentActivatorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoteRoutingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PolySynthTest.cpp
   LIBS zelvar_state Qt6::Test)

@@ -1,0 +1,125 @@
+// Activators of the fiber, sculptor, quick-arp and bullet instruments: what each builds, where its
+// note path points, what teardown undoes, and that an activated program sounds.
+#include <cmath>
+#include <functional>
+
+#include "InstrumentFixture.h"
+#include "bridge/HostAudioCallback.h"
+
+using namespace zv;
+using zv::test::InstrumentTest;
+using Case = InstrumentMode::Case;
+using FI = ForthInstrument;
+
+namespace {
+
+struct ActivatorRow {
+    FI instrument;
+    Case mode;
+    std::size_t stages; // 0: no factory program
+    int32_t osc, env;   // MIDI control words (-1 or 64·stage); unchecked without a program
+    AudioPath path;
+    const char* line;
+};
+
+} // namespace
+
+TEST_F(InstrumentTest, ActivatorsBuildTheirProgramAndNotePath)
+{
+    const std::vector<float> fiber = s.fiberParams.get();
+    const std::vector<float> sculpt = s.sculptorParams.get();
+    const ActivatorRow rows[] = {
+        {FI::fiber, Case::fiber, FactoryProgram::fiberSimplified(fiber).stages.size(), 0, 3 * 64,
+         AudioPath::factory, "[Fiber] factory activation complete ("},
+        {FI::sculptor, Case::sculptor, FactoryProgram::sculptorFull(sculpt, 0).stages.size(), 0, 7 * 64,
+         AudioPath::factory, "[Sculptor] factory activation complete ("},
+        {FI::quickArp, Case::quickArp, 7, 0, 3 * 64, AudioPath::factory, nullptr},
+        {FI::bullet, Case::bullet, 0, 0, 0, InstrumentMode(Case::bullet).audioPath(), "[Bullet] Activated"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(forthinstrument::caseName(r.instrument));
+        putSlot(5, r.instrument);
+        s.forthEnsureInstrument(r.instrument);
+        EXPECT_EQ(s.instrumentMode.kind, r.mode);
+        EXPECT_EQ(s.forthInstrument, r.instrument);
+        EXPECT_EQ(cb()->activeAudioPath.load(), r.path);
+        // The factory activators free the instrument's slot first; the bullet plays outside them.
+        EXPECT_EQ(slot(5).active.load(), r.stages == 0) << "slot freed wrongly";
+        if (r.line) EXPECT_TRUE(lines.has(r.line + (r.stages ? std::to_string(r.stages) + " stages)" : "")));
+        if (r.stages == 0) {
+            EXPECT_FALSE(s.factoryActive.get());
+            continue;
+        }
+        ASSERT_TRUE(s.factoryActive.get());
+        EXPECT_EQ(s.instrumentMode.program.stages.size(), r.stages);
+        EXPECT_EQ(static_cast<int32_t>(s.dspHost().readFactoryUInt32(3080)), r.osc);
+        EXPECT_EQ(static_cast<int32_t>(s.dspHost().readFactoryUInt32(3084)), r.env);
+        // Asked again while it runs: nothing is rebuilt.
+        const uint64_t g = s.instrumentActivationGeneration;
+        s.forthEnsureInstrument(r.instrument);
+        EXPECT_EQ(s.instrumentActivationGeneration.get(), g);
+    }
+}
+
+TEST_F(InstrumentTest, SculptorStartsSilentAndFollowsItsShape)
+{
+    s.sculptorParams.modify([](auto& v) { v[2] = 0.8f; });
+    s.sculptorOscShape = 1;
+    s.forthEnsureInstrument(FI::sculptor);
+    ASSERT_TRUE(s.factoryActive.get());
+    EXPECT_EQ(s.sculptorParams.get()[2], 0.8f) << "the stored level is the user's, not the program's";
+    EXPECT_EQ(static_cast<int32_t>(s.dspHost().readFactoryUInt32(3080)), -1);
+    std::vector<float> silent = s.sculptorParams.get();
+    silent[2] = 0.0f;
+    const auto expected = FactoryProgram::sculptorFull(silent, 1);
+    ASSERT_EQ(s.instrumentMode.program.stages.size(), expected.stages.size());
+    for (std::size_t i = 0; i < expected.stages.size(); ++i) {
+        EXPECT_EQ(s.instrumentMode.program.stages[i].pFunc, expected.stages[i].pFunc) << i;
+        EXPECT_EQ(s.instrumentMode.program.stages[i].context, expected.stages[i].context) << i;
+    }
+    EXPECT_TRUE(lines.has("[Sculptor] BEGIN factory activation fadeIn=false"));
+}
+
+TEST_F(InstrumentTest, QuickArpResetsItsStepperAndGain)
+{
+    s.arpHeldNotes = {60, 64};
+    s.arpPhysicallyHeldKeys = {60};
+    cb()->arpStepActive = true;
+    cb()->arpStepGateOpen = true;
+    cb()->arpStepNoteCount = 2;
+    s.forthEnsureInstrument(FI::quickArp);
+    ASSERT_TRUE(s.factoryActive.get());
+    EXPECT_TRUE(s.arpHeldNotes.empty());
+    EXPECT_TRUE(s.arpPhysicallyHeldKeys.empty());
+    EXPECT_FALSE(cb()->arpStepActive.load());
+    EXPECT_FALSE(cb()->arpStepGateOpen.load());
+    EXPECT_EQ(cb()->arpStepNoteCount.load(), 0);
+    EXPECT_EQ(cb()->arpBaseGain.load(), 0.3f);
+    EXPECT_EQ(fb(448), 0.3f);
+    const auto& st = s.instrumentMode.program.stages;
+    EXPECT_TRUE(st[4].writesToAux);
+    // Torn down by the next instrument: the factory program stops with it.
+    s.forthEnsureInstrument(FI::bullet);
+    EXPECT_FALSE(s.factoryActive.get());
+    EXPECT_EQ(s.instrumentMode.kind, Case::bullet);
+}
+
+TEST_F(InstrumentTest, ActivatedFiberSoundsFromAFactoryNote)
+{
+    s.forthEnsureInstrument(FI::fiber);
+    ASSERT_TRUE(s.factoryActive.get());
+    std::vector<float> out(512);
+    auto energy = [&] {
+        double e = 0;
+        for (int b = 0; b < 16; ++b) {
+            hostAudioCallback(nullptr, out.data(), 256, 0);
+            for (float v : out) e += double(v) * v;
+        }
+        return e;
+    };
+    const double quiet = energy();
+    s.factoryNoteOn(57, 127);
+    const double loud = energy();
+    EXPECT_TRUE(std::isfinite(loud));
+    EXPECT_GT(loud, quiet + 1e-3) << "no sound after the note";
+}
