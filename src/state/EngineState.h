@@ -683,6 +683,7 @@ public:
     void forthActivateSculptor(bool fadeIn);
     void activateBullet();
     void activateQuickArp();
+    void activatePartials();
     void writeConsciousnessGate(bool on);
     void removeInstrument(ForthInstrument instrument);
     void setInstrumentGain(int64_t slot, float gain);

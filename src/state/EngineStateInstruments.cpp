@@ -101,7 +101,8 @@ void EngineState::callActivator(ForthInstrument i)
     case FI::sculptor: forthActivateSculptor(false); return;
     case FI::quickArp: activateQuickArp(); return;
     case FI::bullet: activateBullet(); return;
-    // Built by their own features: chorus, mono, partials, controller and the analog arpeggiator.
+    case FI::string: activatePartials(); return;
+    // Built by their own features: chorus, mono, controller and the analog arpeggiator.
     default:
         if (handlers.activateInstrument) handlers.activateInstrument(i);
         return;

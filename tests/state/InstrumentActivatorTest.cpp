@@ -34,6 +34,8 @@ TEST_F(InstrumentTest, ActivatorsBuildTheirProgramAndNotePath)
         {FI::sculptor, Case::sculptor, FactoryProgram::sculptorFull(sculpt, 0).stages.size(), 0, 7 * 64,
          AudioPath::factory, "[Sculptor] factory activation complete ("},
         {FI::quickArp, Case::quickArp, 7, 0, 3 * 64, AudioPath::factory, nullptr},
+        {FI::string, Case::string, 5, -1, 3 * 64, AudioPath::factory,
+         "[Partials] factory activation complete (5-stage, 16-harmonic additive)"},
         {FI::bullet, Case::bullet, 0, 0, 0, InstrumentMode(Case::bullet).audioPath(), "[Bullet] Activated"},
     };
     for (const auto& r : rows) {
@@ -45,7 +47,10 @@ TEST_F(InstrumentTest, ActivatorsBuildTheirProgramAndNotePath)
         EXPECT_EQ(cb()->activeAudioPath.load(), r.path);
         // The factory activators free the instrument's slot first; the bullet plays outside them.
         EXPECT_EQ(slot(5).active.load(), r.stages == 0) << "slot freed wrongly";
-        if (r.line) EXPECT_TRUE(lines.has(r.line + (r.stages ? std::to_string(r.stages) + " stages)" : "")));
+        if (r.line) {
+            const std::string line = r.line;
+            EXPECT_TRUE(lines.has(line.back() == '(' ? line + std::to_string(r.stages) + " stages)" : line));
+        }
         if (r.stages == 0) {
             EXPECT_FALSE(s.factoryActive.get());
             continue;
@@ -78,6 +83,30 @@ TEST_F(InstrumentTest, SculptorStartsSilentAndFollowsItsShape)
         EXPECT_EQ(s.instrumentMode.program.stages[i].context, expected.stages[i].context) << i;
     }
     EXPECT_TRUE(lines.has("[Sculptor] BEGIN factory activation fadeIn=false"));
+}
+
+TEST_F(InstrumentTest, PartialsWritesItsStoredSoundIntoTheProgram)
+{
+    s.partialsParams.modify([](auto& v) {
+        v[3] = -0.4f;  // harmonic 4, written as it stands
+        v[18] = 0.0f;  // drive held at 0.01
+        v[19] = 0.0f;  // attack 0: instant
+        v[22] = 0.0f;  // release 0: held
+        v[23] = 0.7f;
+    });
+    s.forthEnsureInstrument(FI::string);
+    ASSERT_TRUE(s.factoryActive.get());
+    EXPECT_EQ(s.instrumentMode.program.stages[0].pFunc, PFunction::additive);
+    EXPECT_EQ(s.dspHost().readFactoryUInt32(64 + 12), 896u);
+    EXPECT_EQ(ff(243), -0.4f);
+    EXPECT_EQ(ff(240), 1.0f);
+    EXPECT_FLOAT_EQ(fb(64 + 128), 0.01f);
+    EXPECT_EQ(fb(64 + 192), 1.0f);
+    EXPECT_EQ(fb(64 + 192 + 12), 0.0f);
+    EXPECT_FLOAT_EQ(fb(64 + 256), 0.7f);
+    // Low-pass at 8 kHz, resonance 0 (Q 0.5): unity at DC.
+    const float b0 = fb(128), b1 = fb(132), b2 = fb(136), a1 = fb(140), a2 = fb(144);
+    EXPECT_NEAR((b0 + b1 + b2) / (1 + a1 + a2), 1.0, 1e-4);
 }
 
 TEST_F(InstrumentTest, QuickArpResetsItsStepperAndGain)
