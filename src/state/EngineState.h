@@ -684,6 +684,7 @@ public:
     void activateBullet();
     void activateQuickArp();
     void activatePartials();
+    void forthActivateController();
     void writeConsciousnessGate(bool on);
     void removeInstrument(ForthInstrument instrument);
     void setInstrumentGain(int64_t slot, float gain);

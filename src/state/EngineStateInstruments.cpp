@@ -102,7 +102,8 @@ void EngineState::callActivator(ForthInstrument i)
     case FI::quickArp: activateQuickArp(); return;
     case FI::bullet: activateBullet(); return;
     case FI::string: activatePartials(); return;
-    // Built by their own features: chorus, mono, controller and the analog arpeggiator.
+    case FI::controller: forthActivateController(); return;
+    // Built by their own features: chorus, mono and the analog arpeggiator.
     default:
         if (handlers.activateInstrument) handlers.activateInstrument(i);
         return;

@@ -1,6 +1,7 @@
 // Activators of the fiber, sculptor, quick-arp and bullet instruments: what each builds, where its
 // note path points, what teardown undoes, and that an activated program sounds.
 #include <cmath>
+#include <complex>
 #include <functional>
 
 #include "InstrumentFixture.h"
@@ -107,6 +108,36 @@ TEST_F(InstrumentTest, PartialsWritesItsStoredSoundIntoTheProgram)
     // Low-pass at 8 kHz, resonance 0 (Q 0.5): unity at DC.
     const float b0 = fb(128), b1 = fb(132), b2 = fb(136), a1 = fb(140), a2 = fb(144);
     EXPECT_NEAR((b0 + b1 + b2) / (1 + a1 + a2), 1.0, 1e-4);
+}
+
+TEST_F(InstrumentTest, ControllerStartsSilentWithItsStoredSound)
+{
+    s.controllerParams.modify([](auto& v) {
+        v[2] = 0.95f; // Q 9.525
+        v[3] = 0.0f;  // attack 0: instant
+        v[6] = 0.0f;  // release 0: held
+        v[7] = 0.25f;
+    });
+    s.riroDurevVoiceNotes = std::vector<uint8_t>{60, 0, 0, 0, 0, 0};
+    putSlot(3, FI::controller);
+    s.forthEnsureInstrument(FI::controller);
+    ASSERT_TRUE(s.factoryActive.get());
+    EXPECT_EQ(s.instrumentMode.kind, Case::controller);
+    EXPECT_EQ(s.instrumentMode.program.stages.size(), 4u);
+    EXPECT_FALSE(slot(3).active.load());
+    EXPECT_EQ(s.riroDurevVoiceNotes.get()[0], 0);
+    EXPECT_EQ(ff(48), 1.0f);
+    EXPECT_EQ(ff(51), 0.0f);
+    EXPECT_EQ(ff(64), 0.25f);
+    for (int v = 0; v < 4; ++v) EXPECT_EQ(ff(52 + v), 0.0f) << "gate " << v;
+    // Resonance enters the coefficients after activation: a peak above unity near the cutoff.
+    const double b0 = ff(32), b1 = ff(33), b2 = ff(34), a1 = ff(35), a2 = ff(36);
+    EXPECT_NEAR((b0 + b1 + b2) / (1 + a1 + a2), 1.0, 1e-4);
+    const double w = 2 * M_PI * s.controllerParams.get()[1] / 48000.0;
+    const std::complex<double> z = std::polar(1.0, -w);
+    const double peak = std::abs((b0 + b1 * z + b2 * z * z) / (1.0 + a1 * z + a2 * z * z));
+    EXPECT_NEAR(peak, 9.525, 0.1);
+    EXPECT_TRUE(lines.has("[Controller] factory activated — 4-stage NEON (P19→P20→P21→P22), "));
 }
 
 TEST_F(InstrumentTest, QuickArpResetsItsStepperAndGain)

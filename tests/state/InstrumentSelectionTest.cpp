@@ -175,9 +175,10 @@ TEST_F(InstrumentTest, TabsSelectTheirInstruments)
 {
     s.activateInstrumentForTab("controller");
     EXPECT_TRUE(s.controllerTabActive.get());
+    EXPECT_EQ(s.instrumentMode.kind, Case::controller);
     s.activateInstrumentForTab("no-such-tab");
     EXPECT_FALSE(s.controllerTabActive.get());
-    EXPECT_EQ(s.instrumentMode.kind, Case::none);
+    EXPECT_EQ(s.instrumentMode.kind, Case::controller) << "an unknown tab changes no instrument";
 
     s.activateInstrumentForTab("chaos");
     EXPECT_EQ(s.instrumentMode.kind, Case::binaural);
