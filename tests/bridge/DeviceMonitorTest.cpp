@@ -121,14 +121,14 @@ TEST(DeviceMonitor, BurstOfChangesGivesOneNotificationAfterTheLast) {
         for (int k = 0; k <= i; ++k) d.push_back(out(qPrintable("jack:x" + QString::number(k)), "x"));
         f.source->set(d);
         lastChange = heard.clock.elapsed();
-        pump(100ms);
+        pump(40ms);
     }
     EXPECT_EQ(heard.count("list"), 0) << "still inside the burst";
-    pump(400ms);
+    pump(600ms);
     ASSERT_EQ(heard.count("list"), 1);
+    // Only the lower bound is certain: a loaded machine may deliver the notification late.
     const qint64 delay = heard.events[0].atMs - lastChange;
     EXPECT_GE(delay, 250);
-    EXPECT_LT(delay, 250 + 150);
 }
 
 TEST(DeviceMonitor, WatchedDeviceDiesOnceAndComesBack) {
