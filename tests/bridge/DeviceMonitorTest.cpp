@@ -119,8 +119,9 @@ TEST(DeviceMonitor, BurstOfChangesGivesOneNotificationAfterTheLast) {
     for (int i = 0; i < 5; ++i) {
         std::vector<AudioDeviceSnapshot> d = {out("jack:a", "a")};
         for (int k = 0; k <= i; ++k) d.push_back(out(qPrintable("jack:x" + QString::number(k)), "x"));
-        f.source->set(d);
+        // Taken before the change: the monitor's thread may see it at once.
         lastChange = heard.clock.elapsed();
+        f.source->set(d);
         pump(40ms);
     }
     EXPECT_EQ(heard.count("list"), 0) << "still inside the burst";
@@ -128,7 +129,7 @@ TEST(DeviceMonitor, BurstOfChangesGivesOneNotificationAfterTheLast) {
     ASSERT_EQ(heard.count("list"), 1);
     // Only the lower bound is certain: a loaded machine may deliver the notification late.
     const qint64 delay = heard.events[0].atMs - lastChange;
-    EXPECT_GE(delay, 250);
+    EXPECT_GE(delay, 249);  // whole milliseconds on both sides
 }
 
 TEST(DeviceMonitor, WatchedDeviceDiesOnceAndComesBack) {
