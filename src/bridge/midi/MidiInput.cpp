@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace zv {
 
@@ -265,7 +266,15 @@ bool MidiInput::midiConnect() {
 
 void MidiInput::forthMidiDestroy() {
     if (sourcePollTimer_) sourcePollTimer_->stop();
-    // Closing the RtMidi client waits for its thread, so no message arrives after this.
+    if (backend_ && backend_->api == RtMidi::UNIX_JACK) {
+        // RtMidi unregisters its JACK port while the client's process thread may still be
+        // reading it, which crashes now and then. Silence the client and keep it open for the
+        // life of the process instead of closing it.
+        backend_->in->cancelCallback();
+        static auto* parked = new std::vector<std::unique_ptr<Backend>>();
+        parked->push_back(std::move(backend_));
+    }
+    // Closing an ALSA client waits for its thread, so no message arrives after this.
     backend_.reset();
     midiInputPort_ = 0;
     midiClient_ = 0;
