@@ -144,6 +144,8 @@ AudioDeviceMonitor::AudioDeviceMonitor(std::chrono::milliseconds pollInterval, Q
     : QObject(parent), pollInterval_(pollInterval) {
     debounce_.setSingleShot(true);
     debounce_.setInterval(int(kDebounce.count()));
+    // A coarse timer may fire up to 5 % early; the debounce is a minimum.
+    debounce_.setTimerType(Qt::PreciseTimer);
     connect(&debounce_, &QTimer::timeout, this,
             [] { Notifications::shared().post(QStringLiteral("zvAudioDeviceListChanged")); });
     poller_ = std::thread([this] { pollLoop(); });
