@@ -308,6 +308,11 @@ void EngineState::routeMidiCC(uint8_t cc, uint8_t value, uint8_t)
         std::lock_guard<std::mutex> lock(e->midiLock);
         if (auto it = e->ccToParamMap.find(cc); it != e->ccToParamMap.end()) mapped = it->second;
     }
+    // Controllers learned from hardware are bound in the MIDI input's own map.
+    if (!mapped && midiInput) {
+        const auto learned = midiInput->ccToParamMap();
+        if (auto it = learned.find(cc); it != learned.end()) mapped = it->second;
+    }
     if (mapped) {
         routeCC(*mapped, static_cast<float>(value) / 127.0f);
         if (midiLearnArmedParamId.get() == mapped) midiLearnArmedParamId = std::nullopt;

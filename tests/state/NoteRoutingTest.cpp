@@ -216,6 +216,15 @@ TEST_F(NoteRoutingTest, FixedControllersAndAutoPairing)
     EXPECT_EQ(s.midiInput->midiDB().loadAll().at(20), 5u) << "kept in the learn store";
     EXPECT_FALSE(s.tryAutoPairCC(6)) << "consumed";
 
+    // A controller learned from hardware drives its parameter.
+    ASSERT_TRUE(s.midiInput->midiLearnArm(7));
+    const uint8_t learnBytes[] = {0xB0, 22, 40};
+    s.midiInput->handleMIDIEvents(learnBytes, sizeof learnBytes);
+    ASSERT_EQ(s.midiInput->ccToParamMap().count(22), 1u);
+    s.lastUnmappedCC = 0;
+    s.routeMidiCC(22, 64, 0);
+    EXPECT_NE(s.lastUnmappedCC, 22) << "the learned controller was treated as unmapped";
+
     // The wave-bend instrument's spectral editor takes its controllers first.
     std::vector<int> spectral;
     s.handlers.routeVuzuvedaSpectralCC = [&](uint8_t cc, uint8_t) {
