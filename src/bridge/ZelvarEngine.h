@@ -236,11 +236,9 @@ public:
     std::vector<ProjectTrack> projectTracks;
     bool _isBouncing = false;
 
-    // MIDI input state (the MIDI input code owns the client; these are the engine's slots).
-    uint32_t midiClient = 0;
-    uint32_t midiInputPort = 0;
+    // Controller mappings the engine state routes by (the MIDI input owns the client, its event
+    // queue and the mappings learned from hardware).
     std::mutex midiLock;
-    std::vector<QVariantMap> midiEventQueue;
     std::map<uint8_t, uint32_t> ccToParamMap;
     std::optional<uint32_t> learnParamId;
     // The MIDI learn store is owned by the MIDI code; stop() flushes it through this hook, and
