@@ -4,7 +4,7 @@
 // baseline and the project operations back to back; "atomic_write" is the file write and flush
 // alone, the part of a save that a dump to memory does not pay.
 // Run: build/bin/bench_project
-#include "state/project/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "state/project/ProjectFile.h"
 
 #include <benchmark/benchmark.h>
@@ -158,7 +158,7 @@ void paired(benchmark::State& state)
                                {"encode", encode}, {"decode", decode}})
             gPairedMs[name].push_back(v * 1000);
         t = Clock::now();
-        zv::project::AtomicFile::write(path, gText);
+        zv::AtomicFile::write(path, gText);
         gPairedMs["atomic_write"].push_back(since(t) * 1000);
         all.push_back((save + load) / (parse + dump));
         saveDump.push_back(save / dump);

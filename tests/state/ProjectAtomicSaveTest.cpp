@@ -12,10 +12,11 @@
 #include <unistd.h>
 
 #include "ProjectFixtures.h"
-#include "state/project/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "state/project/ProjectFile.h"
 
 using namespace zv::project;
+using zv::AtomicFile;
 using zv::test::fullProject;
 using zv::test::readFileBytes;
 

@@ -1,6 +1,6 @@
 #include "bridge/files/BounceWriter.h"
 
-#include "bridge/files/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "bridge/files/WavWriter.h"
 #include "platform/Log.h"
 
@@ -48,7 +48,7 @@ bool BounceWriter::bounceToFile(const LoadedAudioSnapshot& audio, const std::str
         return false;
     }
 
-    files::AtomicFile file(path);
+    AtomicFile file(path);
     bool ok = file.write(header->data(), header->size());
     const float* src = audio.samples.get() + startSample * C;
     constexpr uint64_t kChunk = 1 << 16;  // samples per write

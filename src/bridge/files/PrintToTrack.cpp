@@ -1,6 +1,6 @@
 #include "bridge/files/PrintToTrack.h"
 
-#include "bridge/files/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "bridge/files/WavWriter.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -37,7 +37,7 @@ bool PrintToTrack::writeCaptureToWAV(const std::string& path, const float* buffe
     if (sampleCount < 0 || (sampleCount > 0 && !buffer)) return false;
     const auto header = files::canonicalWavHeader({3, channels, sampleRate, 32}, uint64_t(sampleCount) * 4);
     if (!header) return false;
-    files::AtomicFile file(path);
+    AtomicFile file(path);
     return file.write(header->data(), header->size()) &&
            file.write(buffer, size_t(sampleCount) * sizeof(float)) && file.commit();
 }

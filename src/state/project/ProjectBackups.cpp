@@ -9,7 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "state/project/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 namespace zv::project {
 namespace {

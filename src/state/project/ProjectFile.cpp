@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "platform/Log.h"
-#include "state/project/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "state/project/JsonCoding.h"
 
 namespace zv::project {

@@ -1,17 +1,18 @@
-#include "state/project/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
-#include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zv::project {
+namespace zv {
 namespace {
 
 bool setError(std::string* error, const std::string& text)
@@ -46,29 +47,6 @@ std::string baseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeAll(int fd, std::string_view bytes, int* err)
-{
-    // Bounded chunks: a failure can land between any two of them.
-    constexpr size_t kChunk = size_t(1) << 20;
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left < kChunk ? left : kChunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *err = errno;
-            return false;
-        }
-        if (n == 0) {
-            *err = EIO;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 void syncFolder(const std::string& folder)
 {
     // Makes the rename itself durable; a folder that cannot be synced still holds the file.
@@ -96,80 +74,138 @@ bool renameNoReplace(const char* from, const char* to, int* err)
 
 } // namespace
 
-bool AtomicFile::write(const std::string& pathIn, std::string_view bytes, std::string* error,
-                       Existing existing)
+AtomicFile::AtomicFile(const std::string& pathIn, Existing existing) : path_(pathIn), existing_(existing)
 {
-    if (pathIn.empty()) return setError(error, "no file name given");
-    std::string path = pathIn;
-
+    if (path_.empty() || baseOf(path_).empty()) {
+        error_ = "no file name given";
+        return;
+    }
     struct stat st {};
-    bool exists = false;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         // Keep the link: write the file it points to.
         char resolved[PATH_MAX];
-        if (!::realpath(path.c_str(), resolved))
-            return setError(error, sysError("cannot follow the link", path, errno));
-        path = resolved;
-    }
-    if (::stat(path.c_str(), &st) == 0) {
-        exists = true;
-        if (S_ISDIR(st.st_mode)) return setError(error, "cannot write " + path + ": it is a folder");
-        if (!S_ISREG(st.st_mode))
-            return setError(error, "cannot write " + path + ": it is not a regular file");
-        if (existing == Existing::keep)
-            return setError(error, sysError("cannot write", path, EEXIST));
-    } else if (errno != ENOENT) {
-        return setError(error, sysError("cannot write", path, errno));
-    }
-
-    const std::string folder = folderOf(path);
-    const std::string base = baseOf(path);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", QRandomGenerator::global()->generate());
-        temp = folder + "/." + base + suffix;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return setError(error, sysError("cannot write", path, errno));
-    }
-    if (fd < 0) return setError(error, sysError("cannot write", path, EEXIST));
-
-    int err = 0;
-    const char* step = "cannot write";
-    bool ok = true;
-    if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (ok && !writeAll(fd, bytes, &err)) ok = false;
-    if (ok && ::fsync(fd) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        err = errno;
-        ok = false;
-    }
-    if (ok) {
-        step = "cannot replace";
-        if (existing == Existing::keep) {
-            ok = renameNoReplace(temp.c_str(), path.c_str(), &err);
-        } else if (::rename(temp.c_str(), path.c_str()) != 0) {
-            err = errno;
-            ok = false;
+        if (!::realpath(path_.c_str(), resolved)) {
+            error_ = sysError("cannot follow the link", path_, errno);
+            return;
         }
+        path_ = resolved;
     }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return setError(error, sysError(step, path, err));
+    bool exists = false;
+    if (::stat(path_.c_str(), &st) == 0) {
+        exists = true;
+        if (S_ISDIR(st.st_mode)) {
+            error_ = "cannot write " + path_ + ": it is a folder";
+            return;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error_ = "cannot write " + path_ + ": it is not a regular file";
+            return;
+        }
+        if (existing_ == Existing::keep) {
+            error_ = sysError("cannot write", path_, EEXIST);
+            return;
+        }
+    } else if (errno != ENOENT) {
+        error_ = sysError("cannot write", path_, errno);
+        return;
     }
-    syncFolder(folder);
+
+    const std::string pattern = folderOf(path_) + "/." + baseOf(path_) + ".XXXXXX.tmp";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    fd_ = ::mkostemps(buf.data(), 4, O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = sysError("cannot write", path_, errno);
+        return;
+    }
+    temp_ = buf.data();
+    // The temporary file is private; the saved one keeps the old file's permissions, or gets the
+    // usual ones for a new file.
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd_, mode) != 0) fail("cannot write", errno);
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void AtomicFile::fail(const char* step, int err)
+{
+    if (error_.empty()) error_ = sysError(step, path_, err);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool AtomicFile::write(const void* bytes, size_t count)
+{
+    if (fd_ < 0) return false;
+    // Bounded chunks: a failure can land between any two of them.
+    constexpr size_t kChunk = size_t(1) << 20;
+    const char* p = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t n = ::write(fd_, p, std::min(count, kChunk));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail("cannot write", n < 0 ? errno : EIO);
+            return false;
+        }
+        p += n;
+        count -= size_t(n);
+    }
     return true;
 }
 
-std::optional<std::string> AtomicFile::read(const std::string& path, int64_t maxBytes,
-                                            std::string* error)
+bool AtomicFile::commit()
+{
+    if (fd_ < 0) {
+        if (error_.empty()) error_ = "cannot write " + path_ + ": file not open";
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        fail("cannot write", errno);
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        fail("cannot write", errno);
+        return false;
+    }
+    int err = 0;
+    bool ok;
+    if (existing_ == Existing::keep) {
+        ok = renameNoReplace(temp_.c_str(), path_.c_str(), &err);
+    } else {
+        ok = ::rename(temp_.c_str(), path_.c_str()) == 0;
+        if (!ok) err = errno;
+    }
+    if (!ok) {
+        fail("cannot replace", err);
+        return false;
+    }
+    committed_ = true;
+    syncFolder(folderOf(path_));
+    return true;
+}
+
+bool AtomicFile::write(const std::string& path, std::string_view bytes, std::string* error,
+                       Existing existing)
+{
+    AtomicFile file(path, existing);
+    if (file.isOpen() && file.write(bytes.data(), bytes.size()) && file.commit()) return true;
+    return setError(error, file.error());
+}
+
+std::optional<std::string> AtomicFile::read(const std::string& path, int64_t maxBytes, std::string* error)
 {
     // Non-blocking open: a named pipe at the path must not hang the caller.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -223,4 +259,4 @@ std::optional<std::string> AtomicFile::read(const std::string& path, int64_t max
     return data;
 }
 
-} // namespace zv::project
+} // namespace zv
