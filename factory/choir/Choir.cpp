@@ -1,5 +1,6 @@
 // The choir code (wf-choir.bin): four voices, each an LF glottal source through five formant
-// filters, with its ADSR, onset level, vibrato, drift, jitter, shimmer, tilt, breath and lip
+// filters, with its ADSR, velocity-scaled onset level, spread, vibrato, drift, jitter, shimmer,
+// tilt, effort-driven glottal shape, subglottal resonance, open-phase F1 damping, breath and lip
 // radiation, rendered mono into the scratch buffer (added). Everything it reads and the state it
 // keeps live in the extended parameter buffer (1024 floats); the slot numbers are the choir's
 // parameter map. Freestanding like the factory kernels; it shares their math helpers.
@@ -9,13 +10,16 @@ using namespace zvk;
 namespace {
 
 enum : uint32_t {
-    kDrive = 3, kGain = 4, kBreath = 5, kAttack = 6, kDecay = 7, kSustain = 8, kRelease = 9,
-    kSharedFormants = 20, kVoiceFreq = 50, kLF = 66, kVoiceState = 75, kVoiceStateStride = 32,
-    kNasal = 227, kOnsetCounter = 307, kJitterDev = 347, kLipPrev = 351, kShimmerDev = 359,
-    kHNR = 363, kFormantGain = 368, kSingerEnable = 375, kSinger = 376, kPostState = 381,
-    kTopology = 411, kIdentity = 415, kVoiceFormants = 445, kDriftRate = 545, kDriftDepth = 549,
-    kLipMix = 553, kVoiceAttack = 557, kVoiceRelease = 561, kVibOnset = 565,
-    kBreathDuration = 573, kBreathLevel = 577,
+    kSpread = 0, kDrive = 3, kGain = 4, kBreath = 5, kAttack = 6, kDecay = 7, kSustain = 8,
+    kRelease = 9, kVelocitySens = 10, kRd = 19, kSharedFormants = 20, kVoiceFreq = 50, kLF = 66,
+    kVoiceState = 75, kVoiceStateStride = 32, kEffort = 210, kNasal = 227, kRdBase = 258,
+    kRdDepth = 259, kEffortAttack = 260, kEffortRelease = 261, kSubCoupling = 262,
+    kSubglottal = 263, kSourceCoupling = 268, kSubState = 275, kOnsetCounter = 307,
+    kJitterDev = 347, kLipPrev = 351, kShimmerDev = 359, kHNR = 363, kFormantGain = 368,
+    kSingerEnable = 375, kSinger = 376, kPostState = 381, kTopology = 411, kIdentity = 415,
+    kVoiceFormants = 445, kDriftRate = 545, kDriftDepth = 549, kLipMix = 553,
+    kVoiceAttack = 557, kVoiceRelease = 561, kVibOnset = 565, kBreathDuration = 573,
+    kBreathLevel = 577,
 };
 
 constexpr float kInvSr = 1.0f / 48000.0f;
@@ -49,15 +53,71 @@ inline float noise(float* seedSlot) {
 
 inline float rate(float seconds) { return seconds > 0.0f ? kInvSr / seconds : 0.0f; }
 
-struct Shared {
+// The seven LF shape values, in the order of their slots.
+struct Lf {
     float te, alpha, eps, e0, invTp, endValue, k;
+};
+
+// Natural log of a positive normal float: exponent plus an atanh series of the mantissa folded
+// into [sqrt(1/2), sqrt(2)) (error a few ulp).
+inline float lnPositive(float x) {
+    uint32_t b;
+    __builtin_memcpy(&b, &x, 4);
+    float e = static_cast<float>(static_cast<int32_t>((b >> 23) & 0xFFu) - 127);
+    b = (b & 0x7FFFFFu) | 0x3F800000u;
+    float m;
+    __builtin_memcpy(&m, &b, 4);
+    if (m > 1.41421356f) {
+        m *= 0.5f;
+        e += 1.0f;
+    }
+    float s = (m - 1.0f) / (m + 1.0f), s2 = s * s;
+    float p = s2 * (1.0f / 9.0f) + 1.0f / 7.0f;
+    p = p * s2 + 1.0f / 5.0f;
+    p = p * s2 + 1.0f / 3.0f;
+    p = p * s2 + 1.0f;
+    return 2.0f * s * p + e * 0.693147181f;
+}
+
+// te of the Rd regression (Rd already within 0.3 ... 2.7); also gives Ra, Rk and 1/tp.
+inline float rdTe(float rd, float* ra, float* invTp) {
+    *ra = (4.8f * rd - 1.0f) / 100.0f;
+    float rk = (11.8f * rd + 22.4f) / 100.0f;
+    float rg = rk * (1.2f * rk + 0.5f) / (0.44f * rd);
+    float tp = 1.0f / (2.0f * rg);
+    *invTp = 2.0f * rg;
+    float te = tp * (1.0f + rk);
+    return te < 0.95f ? te : 0.95f;
+}
+
+// The LF shape of one Rd, the same closed form the glottal-source settings use.
+inline void rdShape(float rd, Lf& s) {
+    rd = clamp(rd, 0.3f, 2.7f);
+    float ra, invTp;
+    const float te = rdTe(rd, &ra, &invTp), tp = 1.0f / invTp;
+    // sin(wg * te) with wg = pi / tp
+    const float sn = absf(sinCycles(0.5f * te * invTp));
+    s.te = te;
+    s.alpha = sn > 0.001f ? -lnPositive(0.5f * sn) / te : 5.0f;
+    s.eps = ra > 0.001f ? 1.0f / ra : 100.0f;
+    // sin(wg * 0.85 tp) is sin(0.85 pi) whatever the shape
+    const float p = zvk_exp(s.alpha * 0.85f * tp) * 0.45399050f;
+    s.e0 = p > 0.001f ? 1.0f / p : 1.0f;
+    s.invTp = invTp;
+    s.endValue = zvk_exp(-s.eps * (1.0f - te));
+    s.k = ra > 0.001f ? -s.e0 / (ra * s.eps) : 0.0f;
+}
+
+struct Shared {
+    Lf lf;
+    bool rdVoices; // the shared shape is one of Rd: each voice derives its own from its Rd
     float breath, sus, rates[4];
     float gains[5], hnrNoise[5];
     bool cascade, singer, nasal;
 };
 
 // The LF flow derivative at phase x of the period, from the seven shape slots.
-inline float lfPulse(float x, const Shared& g) {
+inline float lfPulse(float x, const Lf& g) {
     if (x < g.te) return g.e0 * zvk_exp(g.alpha * x) * sinCycles(0.5f * x * g.invTp);
     return g.k * (zvk_exp(-g.eps * (x - g.te)) - g.endValue);
 }
@@ -73,7 +133,12 @@ __attribute__((noinline)) void renderVoice(float* u, const Shared& g, uint32_t v
         return; // silent and idle
     }
     const float f0 = sane(u[kVoiceFreq + 4 * v], 0.0f, 4000.0f);
-    const float level = sane(u[kVoiceFreq + 4 * v + 2], 0.0f, 1.0f);
+    // velocity counts as far as the sensitivity asks; the onset ramp arrives through it
+    const float sens = sane(u[kVelocitySens], 0.0f, 1.0f);
+    const float level = 1.0f - sens * (1.0f - sane(u[kVoiceFreq + 4 * v + 2], 0.0f, 1.0f));
+    // the four voices fan out across the spread, -spread/2 ... +spread/2 cents
+    const float detune =
+        sane(u[kSpread], 0.0f, 100.0f) * (static_cast<float>(v) - 1.5f) * (1.0f / 3.0f);
     const float* id = u + kIdentity + 7 * v;
     const float vibRate = sane(id[0], 0.0f, 50.0f), vibDepth = sane(id[1], 0.0f, 200.0f);
     const float jitter = sane(id[2], 0.0f, 1.0f), shimmer = sane(id[3], 0.0f, 1.0f);
@@ -85,6 +150,27 @@ __attribute__((noinline)) void renderVoice(float* u, const Shared& g, uint32_t v
     const float onset = sane(u[kVibOnset + v], 0.0f, 1e7f);
     const float breathFrames = sane(u[kBreathDuration + v], 0.0f, 1e7f);
     const float breathLevel = sane(u[kBreathLevel + v], 0.0f, 1.0f) * 0.3f;
+
+    // Effort follows the voice's loudness; low effort relaxes the glottis (higher Rd, darker).
+    const float rdCentre = id[5] > 0.0f ? id[5]
+                           : u[kRdBase] > 0.0f ? u[kRdBase]
+                           : u[kRd] > 0.0f ? u[kRd]
+                                           : 1.0f;
+    const float rdDepth = sane(u[kRdDepth], 0.0f, 1.0f);
+    const float effortUp = sane(u[kEffortAttack], 0.0f, 1.0f);
+    const float effortDown = sane(u[kEffortRelease], 0.0f, 1.0f);
+    float* effortSlot = u + kEffort + v;
+    float effort = sane(*effortSlot, 0.0f, 1.0f);
+    Lf shape = g.lf;
+    float shapeRd = -1.0f;
+
+    // subglottal resonance added to the source; open-phase damping of F1
+    const float* sub = u + kSubglottal;
+    const float subMix = sane(u[kSubCoupling], 0.0f, 1.0f);
+    const bool subOn = u[kSubCoupling] > 0.01f && usable(sub);
+    float* subState = u + kSubState + 4 * v;
+    if (!subOn) subState[0] = subState[1] = 0.0f; // switched on again, it starts silent
+    const float openDamp = 1.0f - 0.5f * sane(u[kSourceCoupling], 0.0f, 1.0f);
 
     float rates[4] = {g.rates[0], g.rates[1], g.sus, g.rates[3]};
     if (u[kVoiceAttack + v] > 0.0f) rates[0] = rate(u[kVoiceAttack + v]);
@@ -120,15 +206,25 @@ __attribute__((noinline)) void renderVoice(float* u, const Shared& g, uint32_t v
             // vibrato fades in over a quarter second once its onset delay has passed
             float fade = sane((count - onset) * (4.0f * kInvSr), 0.0f, 1.0f);
             float cents = vibDepth * fade * sinCycles(phase01(s[29])) +
-                          driftDepth * sinCycles(phase01(s[30]));
+                          driftDepth * sinCycles(phase01(s[30])) + detune;
             s[29] = phase01(s[29]) + vibRate * kControlFrames * kInvSr;
             s[30] = phase01(s[30]) + driftRate * kControlFrames * kInvSr;
             inc = f0 * kInvSr * zvk_exp(cents * 0.000577623f);
+            if (g.rdVoices) {
+                const float rd = clamp(rdCentre + rdDepth * (1.0f - 2.0f * effort), 0.3f, 2.7f);
+                if (rd != shapeRd) {
+                    rdShape(rd, shape);
+                    shapeRd = rd;
+                }
+            }
         }
         envLevel = zvk_adsr(rates, g.sus, gate != 0.0f, envLevel, &stage);
+        const float target = envLevel * level;
+        effort += (target > effort ? effortUp : effortDown) * (target - effort);
 
-        float src = lfPulse(phase, g) * (1.0f + shimmerDev);
-        bool open = phase < g.te;
+        float src = lfPulse(phase, shape) * (1.0f + shimmerDev);
+        const bool open = phase < shape.te;
+        const float f1Scale = open ? openDamp : 1.0f;
         phase += sane(inc * (1.0f + jitterDev), 0.0f, 0.49f);
         if (phase >= 1.0f) {
             phase -= 1.0f;
@@ -138,6 +234,7 @@ __attribute__((noinline)) void renderVoice(float* u, const Shared& g, uint32_t v
         }
         tilt += (1.0f - tiltPole) * (src - tilt);
         src = tilt;
+        if (subOn) src += subMix * biquad(src, sub, subState);
 
         // breath follows the open phase; an onset burst starts each note
         float n = noise(s + 3) * (open ? breath : 0.5f * breath);
@@ -147,11 +244,14 @@ __attribute__((noinline)) void renderVoice(float* u, const Shared& g, uint32_t v
         float y;
         if (g.cascade) {
             y = src + n;
-            for (uint32_t k = 0; k < 5; ++k)
+            if (live[0]) y = biquad(y, coeffs[0], s + 4) * f1Scale;
+            for (uint32_t k = 1; k < 5; ++k)
                 if (live[k]) y = biquad(y, coeffs[k], s + 4 + 5 * k);
         } else {
             y = 0.0f;
-            for (uint32_t k = 0; k < 5; ++k)
+            if (live[0])
+                y = g.gains[0] * biquad(src + n * g.hnrNoise[0], coeffs[0], s + 4) * f1Scale;
+            for (uint32_t k = 1; k < 5; ++k)
                 if (live[k])
                     y += g.gains[k] * biquad(src + n * g.hnrNoise[k], coeffs[k], s + 4 + 5 * k);
         }
@@ -165,6 +265,7 @@ __attribute__((noinline)) void renderVoice(float* u, const Shared& g, uint32_t v
     s[1] = envLevel;
     setBits(s + 2, stage);
     s[31] = tilt;
+    *effortSlot = effort;
     *counter = count;
     u[kJitterDev + v] = jitterDev;
     u[kShimmerDev + v] = shimmerDev;
@@ -181,22 +282,16 @@ ZVK_EXPORT __attribute__((section(".text.entry"))) void zvc_entry(const DspInvoc
     Shared g;
     const float* lf = u + kLF;
     if (lf[0] > 0.0f && lf[4] > 0.0f) {
-        g.te = lf[0];
-        g.alpha = lf[1];
-        g.eps = lf[2];
-        g.e0 = lf[3];
-        g.invTp = lf[4];
-        g.endValue = lf[5];
-        g.k = lf[6];
+        g.lf = Lf{lf[0], lf[1], lf[2], lf[3], lf[4], lf[5], lf[6]};
+        // A shape derived from the Rd in slot 19 gives way to each voice's own Rd; any other
+        // shape (open and speed quotient) is sung by every voice as written.
+        const float rd = u[kRd];
+        float ra, invTp;
+        g.rdVoices = rd >= 0.3f && rd <= 2.7f && absf(rdTe(rd, &ra, &invTp) - lf[0]) <= 1e-3f;
     } else {
-        // no shape written yet: the pulse of Rd 1
-        g.te = 0.948237f;
-        g.alpha = 0.866617f;
-        g.eps = 26.3158f;
-        g.e0 = 1.30891f;
-        g.invTp = 1.41526f;
-        g.endValue = 0.2561f;
-        g.k = -1.30891f;
+        // no shape written yet: the pulse of Rd 1, or each voice's own Rd
+        g.lf = Lf{0.948237f, 0.866617f, 26.3158f, 1.30891f, 1.41526f, 0.2561f, -1.30891f};
+        g.rdVoices = true;
     }
     g.breath = sane(u[kBreath], 0.0f, 1.0f);
     g.sus = sane(u[kSustain], 0.0f, 1.0f);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "FactoryABI.h"
@@ -37,6 +38,26 @@ protected:
         for (int i = 0; i < 7; ++i) u[66 + i] = float(v[i]);
     }
 
+    // The shape of one Rd as the glottal-source settings write it, Rd itself included: each voice
+    // then sings its own Rd.
+    void rdShape(double rd) {
+        lfShape(rd);
+        u[19] = float(rd);
+    }
+
+    // The open/speed-quotient shape (return quotient 0.05); slot 19 is left as it was.
+    void quotientShape(double oq, double sq) {
+        const double o = std::max(oq, 0.001), tp = std::min(o * sq / std::max(sq + 1, 0.001), 0.95);
+        const double ra = 0.05, a = std::log(100.0) / o;
+        const double q = std::exp(a * tp) * std::sin(M_PI * tp / o);
+        const double v[7] = {tp, a, 1 / ra, q < 0.001 ? 999.99994 : 1 / q, 1 / o,
+                             std::exp(-(1 / ra) * (1 - tp)), -1};
+        for (int i = 0; i < 7; ++i) u[66 + i] = float(v[i]);
+    }
+
+    // Sets the Rd identity scalar of voice v.
+    void voiceRd(int v, float rd) { u[415 + 7 * v + 5] = rd; }
+
     // Starts voice v at f0 with its own five formant biquads.
     void startVoice(int v, double f0, const std::vector<float>& coeffs) {
         host.zeroChoirVoiceState(v);
@@ -58,6 +79,22 @@ protected:
         return coeffs;
     }
 
+    // The same frames through the native table, from the buffer as it stands.
+    std::vector<float> renderNative(int64_t frames) {
+        std::vector<float> out(size_t(frames), 0.0f);
+        for (int64_t done = 0; done < frames; done += 256) {
+            DspInvocation inv{};
+            inv.params = u;
+            inv.state = dreg;
+            inv.output = out.data() + done;
+            inv.frames = uint64_t(std::min<int64_t>(256, frames - done));
+            inv.delay = host.delayBuffer;
+            inv.block = reinterpret_cast<uint8_t*>(u);
+            nativefactory::runChoir(inv);
+        }
+        return out;
+    }
+
     std::vector<float> render(int64_t frames, int64_t chunk = 256) {
         std::vector<float> out;
         std::vector<float> buf(static_cast<size_t>(chunk));
@@ -77,6 +114,34 @@ protected:
 
 constexpr double kAhF[5] = {730, 1090, 2440, 3300, 3850};
 constexpr double kAhQ[5] = {8, 10, 15, 12, 8};
+
+// One unity "formant": the voice sings its bare glottal source.
+std::vector<float> flatFormants() {
+    std::vector<float> c(25, 0.0f);
+    c[0] = 1;
+    return c;
+}
+
+double rms(const std::vector<float>& x, size_t from = 0) {
+    double e = 0;
+    for (size_t i = from; i < x.size(); ++i) e += double(x[i]) * x[i];
+    return std::sqrt(e / double(x.size() - from));
+}
+
+// Spectral energy of x[from, from + n) between lo and hi Hz.
+double bandEnergy(const std::vector<float>& x, size_t from, size_t n, double lo, double hi) {
+    std::vector<float> part(x.begin() + long(from), x.begin() + long(from + n));
+    auto mag = test::spectrum(part, n, test::Window::hann);
+    const double bin = 48000.0 / double(n);
+    double e = 0;
+    for (size_t k = size_t(lo / bin); k <= size_t(hi / bin) && k < mag.size(); ++k) e += mag[k] * mag[k];
+    return e;
+}
+
+// Energy above 2 kHz over energy below it, in dB: higher is brighter.
+double brightness(const std::vector<float>& x, size_t from, size_t n) {
+    return 10 * std::log10(bandEnergy(x, from, n, 2000, 20000) / bandEnergy(x, from, n, 20, 2000));
+}
 
 // Strongest bin in [lo, hi] Hz, refined by a parabola through the log magnitudes.
 double peakIn(const std::vector<double>& mag, size_t n, double lo, double hi, double* level = nullptr) {
@@ -182,7 +247,9 @@ TEST_F(Choir, FourVoicesSoundTogether) {
 }
 
 TEST_F(Choir, LevelFollowsTheOnsetRamp) {
-    // the render callback raises a new voice's level (float 52 + 4v) over 240 samples
+    // the render callback raises a new voice's velocity (float 52 + 4v) over 240 samples; the
+    // level follows it as far as the velocity sensitivity reaches
+    u[10] = 0.7f;
     auto run = [&](bool ramp) {
         startVoice(2, 196, kAhF, kAhQ);
         std::vector<float> out;
@@ -195,7 +262,7 @@ TEST_F(Choir, LevelFollowsTheOnsetRamp) {
     };
     auto full = run(false), ramped = run(true);
     for (int b = 0; b < 6; ++b) {
-        const float level = std::min(1.0f, float(64 * b) / 240.0f);
+        const float level = 1.0f - 0.7f * (1.0f - std::min(1.0f, float(64 * b) / 240.0f));
         for (int i = 0; i < 64; ++i) {
             const size_t k = size_t(64 * b + i);
             EXPECT_NEAR(ramped[k], full[k] * level, 1e-6f + 1e-5f * std::abs(full[k])) << k;
@@ -237,6 +304,20 @@ TEST_F(Choir, LoadedCodeAndNativeCodeAgreeExactly) {
     u[375] = 1;
     const float peq[5] = {1.2f, -1.6f, 0.6f, -1.6f, 0.8f};
     std::memcpy(u + 376, peq, sizeof peq);
+    // spread, velocity sensitivity, per-voice and dynamic Rd, subglottal resonance, source coupling
+    u[0] = 10;
+    u[10] = 0.7f;
+    rdShape(1.0);
+    const float dyn[4] = {1.1f, 0.3f, 0.002f, 0.001f};
+    std::memcpy(u + 258, dyn, sizeof dyn);
+    for (int v = 0; v < 4; ++v) {
+        voiceRd(v, 0.6f + 0.5f * float(v));
+        u[52 + 4 * v] = 0.5f + 0.15f * float(v);
+    }
+    u[262] = 0.4f;
+    const float sub[5] = {0.0565f, 0, -0.0565f, -1.880f, 0.887f};
+    std::memcpy(u + 263, sub, sizeof sub);
+    u[268] = 0.6f;
     for (float topology : {0.0f, 1.0f}) {
         SCOPED_TRACE(topology);
         u[411] = topology;
@@ -246,20 +327,212 @@ TEST_F(Choir, LoadedCodeAndNativeCodeAgreeExactly) {
 
         std::memcpy(u, start.data(), 4096);
         std::memset(dreg, 0, sizeof dreg);
-        std::vector<float> native(3072, 0.0f);
-        for (size_t done = 0; done < native.size(); done += 256) {
-            DspInvocation inv{};
-            inv.params = u;
-            inv.state = dreg;
-            inv.output = native.data() + done;
-            inv.frames = std::min<size_t>(256, native.size() - done);
-            inv.delay = host.delayBuffer;
-            inv.block = reinterpret_cast<uint8_t*>(u);
-            nativefactory::runChoir(inv);
-        }
+        auto native = renderNative(3072);
         EXPECT_EQ(blob, native);
         for (int i = 0; i < 1024; ++i) EXPECT_EQ(u[i], blobEnd[size_t(i)]) << "float " << i;
         for (float v : blob) ASSERT_TRUE(std::isfinite(v) && std::abs(v) <= 4.0f);
+    }
+}
+
+TEST_F(Choir, VelocityCountsAsFarAsTheSensitivity) {
+    struct Case {
+        float sens, velocity, ratio;
+    };
+    const Case cases[] = {
+        {0.0f, 0.2f, 1.0f}, {0.0f, 1.0f, 1.0f}, {0.7f, 0.2f, 0.44f},
+        {0.7f, 1.0f, 1.0f}, {1.0f, 0.2f, 0.2f}, {1.0f, 1.0f, 1.0f},
+    };
+    u[10] = 0;
+    startVoice(0, 220, kAhF, kAhQ);
+    const double reference = rms(render(8192), 2048);
+    ASSERT_GT(reference, 1e-3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sens " << c.sens << " velocity " << c.velocity);
+        u[10] = c.sens;
+        startVoice(0, 220, kAhF, kAhQ);
+        u[52] = c.velocity;
+        EXPECT_NEAR(rms(render(8192), 2048) / reference, c.ratio, 1e-4);
+    }
+}
+
+TEST_F(Choir, SpreadFansTheVoicesOut) {
+    u[0] = 10;
+    const size_t n = 65536;
+    const double f0 = 220;
+    auto pitch = [&](int v) {
+        for (int w = 0; w < 4; ++w) u[51 + 4 * w] = 0;
+        startVoice(v, f0, kAhF, kAhQ);
+        auto x = render(4096 + n);
+        x.erase(x.begin(), x.begin() + 4096);
+        auto mag = test::spectrum(x, n, test::Window::hann);
+        return test::cents(peakIn(mag, n, 0.97 * f0, 1.03 * f0), f0);
+    };
+    const double low = pitch(0), high = pitch(3);
+    EXPECT_NEAR(low, -5.0, 1.0);
+    EXPECT_NEAR(high, 5.0, 1.0);
+    EXPECT_NEAR(high - low, 10.0, 1.0);
+}
+
+TEST_F(Choir, VoiceRdSetsItsSpectralTilt) {
+    rdShape(1.0);
+    const size_t n = 65536;
+    const double f0 = 146.83;
+    auto sing = [&](float rd, double* brightDb) {
+        startVoice(2, f0, flatFormants());
+        voiceRd(2, rd);
+        auto x = render(4096 + n);
+        x.erase(x.begin(), x.begin() + 4096);
+        *brightDb = brightness(x, 0, n);
+        auto mag = test::spectrum(x, n, test::Window::hann);
+        return test::cents(peakIn(mag, n, 0.97 * f0, 1.03 * f0), f0);
+    };
+    double tense = 0, lax = 0;
+    EXPECT_NEAR(sing(0.5f, &tense), 0.0, 1.0);
+    EXPECT_NEAR(sing(2.5f, &lax), 0.0, 1.0);
+    EXPECT_GT(tense - lax, 6.0) << "tense " << tense << " dB, lax " << lax << " dB";
+}
+
+TEST_F(Choir, LowEffortDarkensTheOnset) {
+    rdShape(1.0);
+    u[260] = 0.0001f; // effort attack: ~10,000 samples
+    u[261] = 0.0001f;
+    const size_t n = 2048;
+    auto onsetOverHeld = [&](float depth) {
+        u[259] = depth;
+        startVoice(1, 220, flatFormants());
+        auto x = render(48000);
+        return brightness(x, 512, n) - brightness(x, 45000, n);
+    };
+    const double still = onsetOverHeld(0.0f), moving = onsetOverHeld(0.5f);
+    EXPECT_NEAR(still, 0.0, 0.5);
+    EXPECT_LT(moving, still - 2.0) << "onset is " << moving << " dB against the held note";
+}
+
+TEST_F(Choir, OtherSharedShapeIsSungByEveryVoiceAsWritten) {
+    auto four = [&](bool perVoiceInputs) {
+        const float dyn[4] = {1.2f, 0.15f, 0.0005f, 0.0001f};
+        for (int k = 0; k < 4; ++k) u[258 + k] = perVoiceInputs ? dyn[k] : 0.0f;
+        for (int v = 0; v < 4; ++v) {
+            startVoice(v, 110 * (v + 1), kAhF, kAhQ);
+            voiceRd(v, perVoiceInputs ? 0.5f + 0.6f * float(v) : 0.0f);
+        }
+        return render(8192);
+    };
+    u[19] = 1.2f; // left from an Rd shape written earlier
+    quotientShape(0.6, 2.0);
+    auto shared = four(false);
+    EXPECT_EQ(four(true), shared);
+    EXPECT_GT(rms(shared), 1e-3);
+
+    // the same inputs over an Rd shape do change the voices
+    rdShape(1.2);
+    EXPECT_NE(four(true), four(false));
+}
+
+TEST_F(Choir, SubglottalResonanceLiftsItsBand) {
+    // the 600/1400 Hz design: centre ~916.5 Hz, Q ~1.146
+    const double fc = std::sqrt(600.0 * 1400.0), q = fc / 800.0, w = 2 * M_PI * fc / 48000;
+    const double alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+    const float bp[5] = {float(alpha / a0), 0, float(-alpha / a0), float(-2 * std::cos(w) / a0),
+                         float((1 - alpha) / a0)};
+    std::memcpy(u + 263, bp, sizeof bp);
+    const size_t n = 32768;
+    auto sing = [&](float coupling) {
+        u[262] = coupling;
+        startVoice(0, 110, flatFormants());
+        return render(4096 + n);
+    };
+    auto dry = sing(0.0f), wet = sing(0.5f);
+    auto lift = [&](double lo, double hi) {
+        return 10 * std::log10(bandEnergy(wet, 4096, n, lo, hi) / bandEnergy(dry, 4096, n, lo, hi));
+    };
+    EXPECT_GT(lift(800, 1050), 2.0);
+    EXPECT_LT(std::abs(lift(4000, 6000)), 0.5);
+    // a coupling at the threshold leaves the source alone
+    EXPECT_EQ(sing(0.01f), dry);
+}
+
+TEST_F(Choir, SourceCouplingDampsF1InTheOpenPhase) {
+    quotientShape(0.6, 2.0); // open phase: the first 40 % of each period
+    const double f[5] = {730, 0, 0, 0, 0}, q[5] = {8, 1, 1, 1, 1};
+    for (float topology : {0.0f, 1.0f}) {
+        SCOPED_TRACE(topology);
+        u[411] = topology;
+        // F1 alone: the other four are silent in parallel, pass-through in cascade
+        auto coeffs = bandpasses(f, q);
+        for (size_t k = 5; k < coeffs.size(); ++k) coeffs[k] = topology != 0 && k % 5 == 0 ? 1.0f : 0.0f;
+        auto sing = [&](float coupling) {
+            u[268] = coupling;
+            startVoice(0, 200, coeffs); // a period of 240 samples
+            return render(4800);
+        };
+        auto plain = sing(0.0f), coupled = sing(1.0f);
+        double top = 0;
+        for (float v : plain) top = std::max(top, double(std::abs(v)));
+        std::vector<int> damped; // per sample: 1 damped, 0 not, -1 too quiet to tell
+        for (size_t i = 0; i < plain.size(); ++i) {
+            if (std::abs(plain[i]) < 1e-3 * top) {
+                damped.push_back(-1);
+                continue;
+            }
+            const double r = coupled[i] / plain[i];
+            ASSERT_TRUE(std::abs(r - 0.5) < 1e-4 || std::abs(r - 1.0) < 1e-4) << i << ": " << r;
+            damped.push_back(std::abs(r - 0.5) < 1e-4 ? 1 : 0);
+        }
+        // damping starts once a period, at the start of each open phase
+        std::vector<size_t> starts;
+        int last = -1;
+        for (size_t i = 0; i < damped.size(); ++i) {
+            if (damped[i] < 0) continue;
+            if (damped[i] == 1 && last == 0) starts.push_back(i);
+            last = damped[i];
+        }
+        ASSERT_GE(starts.size(), 15u);
+        for (size_t k = 1; k < starts.size(); ++k)
+            EXPECT_NEAR(double(starts[k] - starts[k - 1]), 240.0, 1.0) << k;
+        size_t open = 0, known = 0;
+        for (int d : damped)
+            if (d >= 0) open += size_t(d), ++known;
+        EXPECT_NEAR(double(open) / double(known), 0.4, 0.03);
+    }
+}
+
+TEST_F(Choir, HostileNewInputsStayBounded) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {std::nanf(""), inf, -inf, -1.0f, -1e6f, 1e30f, 0.0f};
+    uint32_t seed = 12345;
+    auto pick = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return values[(seed >> 16) % std::size(values)];
+    };
+    for (int round = 0; round < int(std::size(values)) + 4; ++round) {
+        SCOPED_TRACE(round);
+        // one value everywhere, then random draws of them
+        auto value = [&] { return round < int(std::size(values)) ? values[round] : pick(); };
+        u[411] = float(round % 2);
+        rdShape(1.0);
+        for (int v = 0; v < 4; ++v) startVoice(v, 110 * (v + 1), kAhF, kAhQ);
+        for (int i : {0, 10, 19})
+            u[i] = value();
+        for (int i = 258; i <= 268; ++i) u[i] = value();
+        for (int v = 0; v < 4; ++v) {
+            u[52 + 4 * v] = value();
+            u[210 + v] = value();
+            u[415 + 7 * v + 5] = value();
+            for (int j = 0; j < 4; ++j) u[275 + 4 * v + j] = value();
+        }
+        std::vector<float> start(u, u + 1024);
+        auto blob = render(4096);
+        for (size_t i = 0; i < blob.size(); ++i)
+            ASSERT_TRUE(std::isfinite(blob[i]) && std::abs(blob[i]) <= 4.0f) << i << ": " << blob[i];
+        // the state the new inputs drive recovers: effort and resonator stay finite
+        for (int v = 0; v < 4; ++v) {
+            EXPECT_TRUE(u[210 + v] >= 0 && u[210 + v] <= 1) << v;
+            for (int j = 0; j < 2; ++j) EXPECT_TRUE(std::isfinite(u[275 + 4 * v + j])) << v;
+        }
+        std::memcpy(u, start.data(), 4096);
+        auto native = renderNative(4096);
+        EXPECT_EQ(0, std::memcmp(blob.data(), native.data(), blob.size() * sizeof(float)));
     }
 }
 
