@@ -231,6 +231,18 @@ void BM_Choir4Voices(benchmark::State& state) {
     std::copy(std::begin(defaults), std::end(defaults), u);
     const float lf[7] = {0.948237f, 0.866617f, 26.3158f, 1.30891f, 1.41526f, 0.2561f, -1.30891f};
     std::copy(std::begin(lf), std::end(lf), u + 66);
+    // every glottal input on: the Rd-derived shape (so each voice follows its own effort-driven
+    // Rd), the subglottal resonance and the open-phase F1 damping
+    u[19] = 1;
+    const float dynamicRd[4] = {1, 0.15f, 0.0005f, 0.0001f};
+    std::copy(std::begin(dynamicRd), std::end(dynamicRd), u + 258);
+    {
+        const double w = 2 * M_PI * 916.5 / 48000, alpha = std::sin(w) / (2 * 1.146), a0 = 1 + alpha;
+        const double c[5] = {alpha / a0, 0, -alpha / a0, -2 * std::cos(w) / a0, (1 - alpha) / a0};
+        u[262] = 0.5f;
+        for (int j = 0; j < 5; ++j) u[263 + j] = float(c[j]);
+    }
+    u[268] = 0.5f;
     for (int k = 0; k < 5; ++k) {
         u[363 + k] = 0.8f;
         u[368 + k] = 1;
@@ -240,7 +252,7 @@ void BM_Choir4Voices(benchmark::State& state) {
         u[50 + 4 * v] = float(130.81 * std::pow(2.0, v * 4 / 12.0));
         u[51 + 4 * v] = 1;
         u[52 + 4 * v] = 0.8f;
-        const float id[7] = {5.5f, 6, 0.3f, 0.3f, 0.3f, 1, 0.1f};
+        const float id[7] = {5.5f, 6, 0.3f, 0.3f, 0.3f, 0.9f + 0.1f * float(v), 0.1f};
         std::copy(std::begin(id), std::end(id), u + 415 + 7 * v);
         for (int k = 0; k < 5; ++k) {
             double w = 2 * M_PI * f[k] / 48000, alpha = std::sin(w) / (2 * q[k]), a0 = 1 + alpha;
