@@ -74,14 +74,16 @@ bool renameNoReplace(const char* from, const char* to, int* err)
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& pathIn, Existing existing) : path_(pathIn), existing_(existing)
+AtomicFile::AtomicFile(const std::string& pathIn, Existing existing, Kind kind)
+    : path_(pathIn), existing_(existing), kind_(kind)
 {
     if (path_.empty() || baseOf(path_).empty()) {
         error_ = "no file name given";
         return;
     }
     struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool isLink = ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (isLink && kind_ == Kind::document) {
         // Keep the link: write the file it points to.
         char resolved[PATH_MAX];
         if (!::realpath(path_.c_str(), resolved)) {
@@ -91,7 +93,13 @@ AtomicFile::AtomicFile(const std::string& pathIn, Existing existing) : path_(pat
         path_ = resolved;
     }
     bool exists = false;
-    if (::stat(path_.c_str(), &st) == 0) {
+    if (isLink && kind_ == Kind::diagnostic) {
+        // The rename replaces the link itself; what it points to is never touched.
+        if (existing_ == Existing::keep) {
+            error_ = sysError("cannot write", path_, EEXIST);
+            return;
+        }
+    } else if (::stat(path_.c_str(), &st) == 0) {
         exists = true;
         if (S_ISDIR(st.st_mode)) {
             error_ = "cannot write " + path_ + ": it is a folder";
@@ -170,7 +178,7 @@ bool AtomicFile::commit()
         if (error_.empty()) error_ = "cannot write " + path_ + ": file not open";
         return false;
     }
-    if (::fsync(fd_) != 0) {
+    if (kind_ == Kind::document && ::fsync(fd_) != 0) {
         fail("cannot write", errno);
         return false;
     }
@@ -193,14 +201,14 @@ bool AtomicFile::commit()
         return false;
     }
     committed_ = true;
-    syncFolder(folderOf(path_));
+    if (kind_ == Kind::document) syncFolder(folderOf(path_));
     return true;
 }
 
 bool AtomicFile::write(const std::string& path, std::string_view bytes, std::string* error,
-                       Existing existing)
+                       Existing existing, Kind kind)
 {
-    AtomicFile file(path, existing);
+    AtomicFile file(path, existing, kind);
     if (file.isOpen() && file.write(bytes.data(), bytes.size()) && file.commit()) return true;
     return setError(error, file.error());
 }

@@ -18,9 +18,15 @@ public:
         keep,    // an existing file makes the write fail with "File exists"
     };
 
-    // Opens the temporary file. A path that is a link to an existing file writes that file; a
-    // folder or any other non-regular file at the path is refused.
-    explicit AtomicFile(const std::string& path, Existing existing = Existing::replace);
+    enum class Kind {
+        document,   // a link at the path writes the file it points to; flushed to disk
+        diagnostic, // a link at the path is replaced, never followed (shared folders such as
+                    // /tmp); not flushed, so frequent rewrites stay cheap
+    };
+
+    // Opens the temporary file. A folder or any other non-regular file at the path is refused.
+    explicit AtomicFile(const std::string& path, Existing existing = Existing::replace,
+                        Kind kind = Kind::document);
     ~AtomicFile(); // discards the temporary file unless committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -33,7 +39,7 @@ public:
 
     // The whole text in place at the path, or false with a readable reason in `error`.
     static bool write(const std::string& path, std::string_view bytes, std::string* error = nullptr,
-                      Existing existing = Existing::replace);
+                      Existing existing = Existing::replace, Kind kind = Kind::document);
 
     // The whole content of a regular file of at most maxBytes; absent with a reason otherwise.
     static std::optional<std::string> read(const std::string& path, int64_t maxBytes,
@@ -46,6 +52,7 @@ private:
     std::string temp_;
     std::string error_;
     Existing existing_;
+    Kind kind_;
     int fd_ = -1;
     bool committed_ = false;
 };

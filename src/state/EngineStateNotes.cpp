@@ -6,11 +6,8 @@
 #include <cmath>
 #include <mutex>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "bridge/midi/MidiInput.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
 
@@ -35,27 +32,10 @@ bool isArpMode(Case k)
 
 void writeRouteLog(const std::string& path, const std::string& line)
 {
-    // Replaced whole and atomically: a unique temporary beside it, then a rename (which replaces
-    // a link at the path rather than following it). Not synced: it is only a diagnostic, and a
-    // sync per note would hold up the next note. A failure only loses the diagnostic.
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return;
-    const char* p = line.data();
-    std::size_t left = line.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = (::fchmod(fd, 0644) == 0) && ok;
-    ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) ::unlink(tmp.c_str());
+    // Replaced whole and atomically, never through a link (the default path is in /tmp). Not
+    // synced: it is only a diagnostic, and a sync per note would hold up the next note. A failure
+    // only loses the diagnostic.
+    AtomicFile::write(path, line, nullptr, AtomicFile::Existing::replace, AtomicFile::Kind::diagnostic);
 }
 
 } // namespace

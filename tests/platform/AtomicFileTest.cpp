@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 
@@ -85,4 +86,30 @@ TEST(AtomicFile, FoldersAndMissingFoldersAreRefusedWithAReason)
         EXPECT_NE(file.error().find(c.reason), std::string::npos) << c.path << ": " << file.error();
     }
     EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+TEST(AtomicFile, ALinkIsFollowedForDocumentsAndReplacedForDiagnostics)
+{
+    QTemporaryDir dir;
+    const std::string victim = (dir.path() + "/victim.txt").toStdString();
+    const std::string link = (dir.path() + "/route.log").toStdString();
+    ASSERT_TRUE(zv::AtomicFile::write(victim, "precious"));
+    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+
+    // A diagnostic in a shared folder must not write wherever a planted link points.
+    ASSERT_TRUE(zv::AtomicFile::write(link, "note on", nullptr, zv::AtomicFile::Existing::replace,
+                                      zv::AtomicFile::Kind::diagnostic));
+    EXPECT_EQ(slurp(victim), "precious");
+    EXPECT_EQ(slurp(link), "note on");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link itself was replaced";
+
+    // A document saved through a link the user made keeps the link and updates its file.
+    const std::string docLink = (dir.path() + "/song-link").toStdString();
+    ASSERT_EQ(::symlink(victim.c_str(), docLink.c_str()), 0);
+    ASSERT_TRUE(zv::AtomicFile::write(docLink, "new song"));
+    EXPECT_EQ(slurp(victim), "new song");
+    ASSERT_EQ(::lstat(docLink.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
