@@ -1,9 +1,8 @@
 // EngineState: project tempo, the tempo map and the engine monitor figures.
-#include <QByteArray>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "state/EngineMonitor.h"
@@ -171,14 +170,9 @@ bool EngineState::readEngineMonitor()
     monitorMeteringNs = f.meteringNs;
 
     if (!paths::ensureDir(metricsFolder())) return false;
-    QSaveFile file(monitorJsonPath());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = QByteArray::fromStdString(*text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Rewritten every second for outside readers: whole and atomic, but not flushed each time.
+    return AtomicFile::write(monitorJsonPath().toStdString(), *text, nullptr, AtomicFile::Existing::replace,
+                             AtomicFile::Kind::diagnostic);
 }
 
 } // namespace zv
