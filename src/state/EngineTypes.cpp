@@ -394,61 +394,6 @@ void from_json(const json& j, BendSnapshot& v)
     v.timestamp = dateFromString(j.at("timestamp").get<std::string>());
 }
 
-void to_json(json& j, const ModRoute& v)
-{
-    j = json{{"rate", v.rate},     {"depth", v.depth},           {"shape", v.shape},
-             {"destIndex", v.destIndex}, {"center", v.center}, {"sourceName", v.sourceName},
-             {"destName", v.destName}};
-}
-void from_json(const json& j, ModRoute& v)
-{
-    j.at("rate").get_to(v.rate);
-    j.at("depth").get_to(v.depth);
-    j.at("shape").get_to(v.shape);
-    j.at("destIndex").get_to(v.destIndex);
-    j.at("center").get_to(v.center);
-    j.at("sourceName").get_to(v.sourceName);
-    j.at("destName").get_to(v.destName);
-}
-
-void to_json(json& j, const InstrumentChannel& v)
-{
-    j = json{{"id", v.id},       {"instrument", v.instrument}, {"gain", v.gain},
-             {"pan", v.pan},     {"peak", v.peak},             {"muted", v.muted},
-             {"solo", v.solo},   {"sendA", v.sendA},           {"sendB", v.sendB},
-             {"isSelected", v.isSelected}};
-}
-void from_json(const json& j, InstrumentChannel& v)
-{
-    j.at("id").get_to(v.id);
-    j.at("instrument").get_to(v.instrument);
-    j.at("gain").get_to(v.gain);
-    j.at("pan").get_to(v.pan);
-    j.at("peak").get_to(v.peak);
-    j.at("muted").get_to(v.muted);
-    j.at("solo").get_to(v.solo);
-    j.at("sendA").get_to(v.sendA);
-    j.at("sendB").get_to(v.sendB);
-    j.at("isSelected").get_to(v.isSelected);
-}
-
-void to_json(json& j, const TrackState& v)
-{
-    j = json{{"id", v.id},     {"index", v.index},       {"gain", v.gain}, {"pan", v.pan},
-             {"bypass", v.bypass}, {"nodeType", v.nodeType}, {"peak", v.peak}, {"rms", v.rms}};
-}
-void from_json(const json& j, TrackState& v)
-{
-    j.at("id").get_to(v.id);
-    j.at("index").get_to(v.index);
-    j.at("gain").get_to(v.gain);
-    j.at("pan").get_to(v.pan);
-    j.at("bypass").get_to(v.bypass);
-    j.at("nodeType").get_to(v.nodeType);
-    j.at("peak").get_to(v.peak);
-    j.at("rms").get_to(v.rms);
-}
-
 void to_json(json& j, const EQBand& v)
 {
     j = json{{"id", uuidString(v.id)}, {"frequency", v.frequency}, {"gainDB", v.gainDB}, {"q", v.q}};
@@ -460,56 +405,6 @@ void from_json(const json& j, EQBand& v)
     j.at("gainDB").get_to(v.gainDB);
     j.at("q").get_to(v.q);
 }
-
-void to_json(json& j, const AudioDeviceEntry& v)
-{
-    j = json{{"id", v.id},           {"name", v.name},           {"isInput", v.isInput},
-             {"isOutput", v.isOutput}, {"isDefault", v.isDefault}, {"channelCount", v.channelCount}};
-}
-void from_json(const json& j, AudioDeviceEntry& v)
-{
-    j.at("id").get_to(v.id);
-    j.at("name").get_to(v.name);
-    j.at("isInput").get_to(v.isInput);
-    j.at("isOutput").get_to(v.isOutput);
-    j.at("isDefault").get_to(v.isDefault);
-    j.at("channelCount").get_to(v.channelCount);
-}
-
-void to_json(json& j, const PendingAudioDevice& v) { j = json{{"uid", v.uid}, {"name", v.name}}; }
-void from_json(const json& j, PendingAudioDevice& v)
-{
-    j.at("uid").get_to(v.uid);
-    j.at("name").get_to(v.name);
-}
-
-void to_json(json& j, const SculptorLFOConfig& v) { j = json{{"rate", v.rate}, {"shape", v.shape}}; }
-void from_json(const json& j, SculptorLFOConfig& v)
-{
-    j.at("rate").get_to(v.rate);
-    j.at("shape").get_to(v.shape);
-}
-
-#define ZV_IDENTITY_FIELDS(X)                                                                    \
-    X(vtlScale) X(vibratoScale) X(jitterOffset) X(shimmerOffset) X(spectralTiltOffset)          \
-    X(rdOffset) X(breathinessOffset) X(driftRateScale) X(driftDepthScale)                       \
-    X(lipRadiationOffset) X(attackScale) X(releaseScale) X(vibratoOnsetOffset)                  \
-    X(onsetBreathLevel) X(onsetBreathDuration) X(formantOffsets)
-
-void to_json(json& j, const ChoirVoiceIdentity& v)
-{
-    j = json::object();
-#define ZV_W(f) j[#f] = v.f;
-    ZV_IDENTITY_FIELDS(ZV_W)
-#undef ZV_W
-}
-void from_json(const json& j, ChoirVoiceIdentity& v)
-{
-#define ZV_R(f) j.at(#f).get_to(v.f);
-    ZV_IDENTITY_FIELDS(ZV_R)
-#undef ZV_R
-}
-#undef ZV_IDENTITY_FIELDS
 
 void to_json(json& j, const BenchResult& v)
 {

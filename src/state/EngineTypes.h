@@ -298,23 +298,20 @@ void to_json(nlohmann::json& j, const VuzuVedaPoint& v);
 void from_json(const nlohmann::json& j, VuzuVedaPoint& v);
 void to_json(nlohmann::json& j, const BendSnapshot& v);
 void from_json(const nlohmann::json& j, BendSnapshot& v);
-void to_json(nlohmann::json& j, const ModRoute& v);
-void from_json(const nlohmann::json& j, ModRoute& v);
-void to_json(nlohmann::json& j, const InstrumentChannel& v);
-void from_json(const nlohmann::json& j, InstrumentChannel& v);
-void to_json(nlohmann::json& j, const TrackState& v);
-void from_json(const nlohmann::json& j, TrackState& v);
 void to_json(nlohmann::json& j, const EQBand& v);
 void from_json(const nlohmann::json& j, EQBand& v);
-void to_json(nlohmann::json& j, const AudioDeviceEntry& v);
-void from_json(const nlohmann::json& j, AudioDeviceEntry& v);
-void to_json(nlohmann::json& j, const PendingAudioDevice& v);
-void from_json(const nlohmann::json& j, PendingAudioDevice& v);
-void to_json(nlohmann::json& j, const SculptorLFOConfig& v);
-void from_json(const nlohmann::json& j, SculptorLFOConfig& v);
-void to_json(nlohmann::json& j, const ChoirVoiceIdentity& v);
-void from_json(const nlohmann::json& j, ChoirVoiceIdentity& v);
 void to_json(nlohmann::json& j, const BenchResult& v);
 void from_json(const nlohmann::json& j, BenchResult& v);
+// Records whose keys are their field names.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ModRoute, rate, depth, shape, destIndex, center, sourceName, destName)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InstrumentChannel, id, instrument, gain, pan, peak, muted, solo, sendA, sendB, isSelected)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TrackState, id, index, gain, pan, bypass, nodeType, peak, rms)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(AudioDeviceEntry, id, name, isInput, isOutput, isDefault, channelCount)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PendingAudioDevice, uid, name)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SculptorLFOConfig, rate, shape)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ChoirVoiceIdentity, vtlScale, vibratoScale, jitterOffset, shimmerOffset, spectralTiltOffset, rdOffset,
+                                   breathinessOffset, driftRateScale, driftDepthScale, lipRadiationOffset,
+                                   attackScale, releaseScale, vibratoOnsetOffset, onsetBreathLevel,
+                                   onsetBreathDuration, formantOffsets)
 
 } // namespace zv
