@@ -224,6 +224,7 @@ TEST_F(MidiLearn, RebindingAndRemoval) {
     ASSERT_EQ(json.size(), 2u);
     EXPECT_EQ(json[0], (nlohmann::json{{"cc", 74}, {"channel", 0}, {"param_id", 14}}));
 
+    in.midiDB().flush();  // learned bindings are written behind the MIDI thread's back
     const auto before = storeFile();
     EXPECT_FALSE(in.midiRemoveMapping(99));
     EXPECT_EQ(storeFile(), before) << "removing nothing leaves the store untouched";
