@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -18,6 +19,21 @@
 namespace {
 
 using zv::ForthParamBridge;
+
+// Waiting for the other side of the one-slot mailbox: spin briefly, then sleep. A yield alone
+// hands the core to whatever else runs there for a whole time slice, which on a busy two-core
+// machine stretches every hand-over to milliseconds; a sleeper is woken promptly.
+class Backoff {
+public:
+    void pause() {
+        if (++spins_ < 4096) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    void reset() { spins_ = 0; }
+
+private:
+    int spins_ = 0;
+};
 
 // The other process's view: its own mapping of the file's parameter region.
 class OtherSide {
@@ -42,7 +58,8 @@ public:
     // The mailbox writer: waits for the code to read 0, then argument and value, code last.
     void send(uint8_t code, uint8_t arg, float value) {
         std::atomic_ref<uint8_t> c(region()[ForthParamBridge::kCommandAt]);
-        while (c.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+        Backoff wait;
+        while (c.load(std::memory_order_acquire) != 0) wait.pause();
         std::atomic_ref<uint8_t>(region()[ForthParamBridge::kArgumentAt]).store(arg, std::memory_order_relaxed);
         std::memcpy(region() + ForthParamBridge::kValueAt, &value, 4);
         c.store(code, std::memory_order_release);
@@ -194,13 +211,15 @@ TEST_F(ControlLink, NoCommandLostUnderAHammeringWriter) {
     });
     int expected = 0;
     bool inOrder = true;
+    Backoff wait;
     while (expected < kCommands) {
         if (auto c = bridge.takeCommand()) {
             inOrder = inOrder && c->code == 1 + expected % 13 && c->arg == uint8_t(expected) &&
                       c->value == float(expected);
             ++expected;
+            wait.reset();
         } else {
-            std::this_thread::yield();
+            wait.pause();
         }
     }
     writer.join();
