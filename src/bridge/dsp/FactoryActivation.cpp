@@ -66,7 +66,8 @@ void FactoryActivation::waitForCallbacksSince(int64_t c) {
             log::line("[Factory] audio callback stalled; rewriting the program without it");
             return;
         }
-        std::this_thread::yield();
+        // a buffer lasts milliseconds: sleep rather than spin the main thread through it
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
