@@ -184,8 +184,6 @@ struct ModRoute {
     std::string destName;
     bool operator==(const ModRoute&) const = default;
 };
-// The project document's form of a route: the same seven fields.
-using ModRouteData = ModRoute;
 
 struct InstrumentChannel {
     int64_t id = 0;
