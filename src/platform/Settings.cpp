@@ -22,6 +22,7 @@ QVariant Settings::defaultValue(const QString& key) {
         {keys::taskListItems, QVariant()},
         {keys::distributionCompletedItems, QVariant()},
         {keys::distributionCompletedSubitems, QVariant()},
+        {keys::dbStateFolder, QStringLiteral("~/.zelvar/state")},
     };
     return defaults.value(key);
 }

@@ -23,6 +23,8 @@ inline constexpr const char* brimbleRemoteModel = "brimbleRemoteModel";
 inline constexpr const char* taskListItems = "TaskListItems";
 inline constexpr const char* distributionCompletedItems = "DistributionCompletedItems";
 inline constexpr const char* distributionCompletedSubitems = "DistributionCompletedSubitems";
+// The folder of the project-state JSON files the engineering database imports; "~" is the home folder.
+inline constexpr const char* dbStateFolder = "zv.db.stateFolder";
 } // namespace keys
 
 class Settings {
