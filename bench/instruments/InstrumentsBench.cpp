@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/HostAudioCallback.h"
 #include "state/EngineState.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // Shared by every factory kernel: the per-frame bus, the stage environment and a few freestanding
 // math helpers. Everything here is inline: the kernels call nothing outside their own blob.
+// Kernels named "NEON" are the 4-lane vector kernels: written with GCC vector extensions, they
+// compile to SSE on x86_64 and to NEON on Arm.
 #include "FactoryABI.h"
 
 #define ZVK_EXPORT extern "C" __attribute__((visibility("hidden")))

@@ -1,6 +1,5 @@
 // Zelvar: takes no command-line arguments and reads no configuration from the environment.
 #include <QApplication>
-#include <QClipboard>
 
 #include "app/MainWindow.h"
 #include "bridge/fault/AudioFaultHandler.h"
@@ -18,9 +17,6 @@ int main(int argc, char** argv) {
 
     // The single engine state; its engine starts when the window's content is first shown.
     zv::EngineState state(48000, 256);
-    state.handlers.setPasteboardText = [](const std::string& text) {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-    };
 
     int result = 0;
     {

@@ -120,7 +120,7 @@ private:
 };
 
 // Binding of the graph walker library: opens it, binds its three exports and installs the
-// effect dispatch.
+// effect dispatch. (A "dylib" here is the shared object libzv_graph_walk.so, opened by dlopen.)
 class ForthGraphWalkDylib {
 public:
     // Absent on any failure (with the line the failure calls for).

@@ -2,6 +2,8 @@
 // The 8-band master equaliser: a bank of up to 16 band-pass biquads run side by side, one filter
 // per vector lane, every lane fed the same input sample. The output is the dry signal plus each
 // band's output scaled by (gain - 1), so the bank is transparent with every band at 0 dB.
+// The name is the original matrix-extension processor's; here it is a portable kernel of plain
+// loops that the compiler vectorises (SSE/AVX on x86_64, NEON on Arm).
 #include <atomic>
 #include <cstdint>
 

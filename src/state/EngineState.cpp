@@ -1,5 +1,6 @@
-// EngineState: construction and teardown, change announcements, members created on first use,
-// the waveform view's visible range, the instrument label and the entrainment session switch.
+// EngineState: construction and teardown, change announcements, preferred devices and audio
+// warnings, members created on first use, the waveform view's visible range, the instrument
+// label, the entrainment session switch and the class-level tables.
 #include "state/EngineState.h"
 
 #include <QMetaObject>
@@ -7,6 +8,9 @@
 #include <cmath>
 
 #include "bridge/AudioCallbackState.h"
+#include "bridge/ZelvarEngine.h"
+#include "bridge/dsp/FactoryActivation.h"
+#include "bridge/dsp/FactoryProgram.h"
 #include "bridge/audio/AudioDeviceMonitor.h"
 #include "bridge/audio/AudioWatchdog.h"
 #include "bridge/audio/ForthAudioEngine.h"
@@ -20,7 +24,10 @@
 namespace zv {
 
 EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* parent)
-    : QObject(parent)
+    : QObject(parent),
+      dezavOroraChain(this),
+      playgroundSelectedPFunc(this, PFunction::oscillator),
+      vocalChainStages(this)
 {
     // Defaults are the member initialisers; nothing done during construction is announced.
     automationRampScratch.modify([](auto& v) { v.reserve(32); });
@@ -41,7 +48,7 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
         if (weak) weak->raiseAudioWarning(text.toStdString());
     };
     requests.attemptAudioRestart = [weak] {
-        if (weak && weak->handlers.attemptAudioRestart) weak->handlers.attemptAudioRestart();
+        if (weak) weak->attemptAudioRestart();
     };
     audioWatchdog = std::make_shared<AudioWatchdog>(this, std::move(requests));
 
@@ -54,27 +61,13 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
     for (const auto& device : AudioDeviceMonitor::allOutputDevices())
         knownAudioDeviceUIDs_.insert(device.uid.toStdString());
 
-    // Device follow-up and the watchdog's restart go to this state's own members unless a
-    // feature installs others; looked up when a notification arrives.
-    handlers.handleActiveDeviceDied = [this] { handleActiveDeviceDied(); };
-    handlers.handleDeviceListChanged = [this] { handleDeviceListChanged(); };
-    handlers.handleDeviceSampleRateChanged = [this](const QVariant& info) {
-        handleDeviceSampleRateChanged(info);
-    };
-    handlers.attemptAudioRestart = [this] { attemptAudioRestart(); };
-
     auto& hub = Notifications::shared();
-    connect(&hub, &Notifications::zvAudioDeviceDied, this, [this](const QVariant&) {
-        if (handlers.handleActiveDeviceDied) handlers.handleActiveDeviceDied();
-    });
-    connect(&hub, &Notifications::zvAudioDeviceListChanged, this, [this](const QVariant&) {
-        if (handlers.handleDeviceListChanged) handlers.handleDeviceListChanged();
-    });
+    connect(&hub, &Notifications::zvAudioDeviceDied, this,
+            [this](const QVariant&) { handleActiveDeviceDied(); });
+    connect(&hub, &Notifications::zvAudioDeviceListChanged, this,
+            [this](const QVariant&) { handleDeviceListChanged(); });
     connect(&hub, &Notifications::zvAudioDeviceSampleRateChanged, this,
-            [this](const QVariant& info) {
-                if (handlers.handleDeviceSampleRateChanged)
-                    handlers.handleDeviceSampleRateChanged(info);
-            });
+            [this](const QVariant& info) { handleDeviceSampleRateChanged(info); });
     constructing_ = false;
 }
 
@@ -177,39 +170,6 @@ ForthDecodeEngine& EngineState::forthDecodeEngine()
 {
     if (!forthDecodeEngine_) forthDecodeEngine_ = std::make_shared<ForthDecodeEngine>();
     return *forthDecodeEngine_;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Entry points into the note-routing and instrument features.
-
-void EngineState::activateCustom(const FactoryProgram& program)
-{
-    if (handlers.activateCustom) handlers.activateCustom(program);
-}
-
-void EngineState::handleDezavOroraCommand(uint8_t type, uint8_t arg)
-{
-    if (handlers.handleDezavOroraCommand) handlers.handleDezavOroraCommand(type, arg);
-}
-
-void EngineState::pollMidiClips()
-{
-    if (handlers.pollMidiClips) handlers.pollMidiClips();
-}
-
-void EngineState::rebuildFullGraph()
-{
-    if (handlers.rebuildFullGraph) handlers.rebuildFullGraph();
-}
-
-void EngineState::setupPadInstrumentMap()
-{
-    if (handlers.setupPadInstrumentMap) handlers.setupPadInstrumentMap();
-}
-
-void EngineState::loadCCMapForInstrument(const InstrumentMode& mode)
-{
-    if (handlers.loadCCMapForInstrument) handlers.loadCCMapForInstrument(mode);
 }
 
 // ---------------------------------------------------------------------------------------------

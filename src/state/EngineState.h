@@ -3,11 +3,9 @@
 // calls it. Published fields announce each assignment; all announcements of one event-loop turn
 // are coalesced into one changed() signal, after which views refresh from the state.
 //
-// Feature members live in their own files: EngineState.cpp (construction, first-use members,
-// view range, entrainment switch), EngineStateTempo.cpp, EngineStateTransport.cpp,
-// EngineStateLoop.cpp, EngineStateBends.cpp, EngineStateMarkers.cpp, EngineStateMacros.cpp,
-// EngineStateLifecycle.cpp (engine start, stop, rebuild, device follow-up), EngineStatePoll.cpp
-// (display link, poll loop, scope accessors).
+// This header is the list of the state's fields and operations, grouped by feature; each block
+// names the file that holds its members. The engine objects (engine model, DSP host, factory
+// programs) are only named here, so a view compiles against the state alone.
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -25,9 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/ZelvarEngine.h"
-#include "bridge/dsp/FactoryActivation.h"
-#include "bridge/dsp/FactoryProgram.h"
+#include "state/EngineFeatures.h"
 #include "state/EngineTypes.h"
 #include "state/FeatureTypes.h"
 #include "state/Published.h"
@@ -35,6 +31,7 @@
 
 namespace zv {
 
+class ZelvarEngine;
 class DSPHost;
 class AudioDeviceMonitor;
 class AudioWatchdog;
@@ -45,12 +42,14 @@ class AudioFileScanner;
 class AudioFileLoader;
 class DisplayLinkTarget;
 class MidiInput;
-class EngineState;
+class FactoryActivation;
+class FactoryCallbackPort;
+struct FactoryStage;
+enum class PFunction : uint16_t;
 namespace project {
 struct ProjectFile;
 struct TrackData;
 } // namespace project
-
 
 class EngineState : public QObject, public ChangeAnnouncer {
     Q_OBJECT
@@ -71,18 +70,8 @@ public:
     using ChoirVoiceState = zv::ChoirVoiceState;
     using WaveformPeakCache = zv::WaveformPeakCache;
 
-    struct AutomationRamp {
-        int64_t paramIndex = 0;
-        float startVal = 0;
-        float endVal = 0;
-    };
-    struct DemoSweep {
-        std::string keyPath;
-        float from = 0;
-        float to = 0;
-        double startTime = 0;
-        double endTime = 0;
-    };
+    // ============================================================================================
+    // Construction and change announcements (EngineState.cpp)
 
     // The application passes 48000 and 256. Starts no audio, timer, display link or MIDI.
     explicit EngineState(uint32_t sampleRate = 48000, uint32_t bufferSize = 256,
@@ -101,7 +90,7 @@ signals:
 
 public:
     // ============================================================================================
-    // Output meters, scope and engine figures (filled by the poll loop)
+    // Output meters, scope and engine figures: filled by the poll loop (EngineStatePoll.cpp)
     Published<float> leftPeak{this, 0.0f}, rightPeak{this, 0.0f};
     Published<float> leftRMS{this, 0.0f}, rightRMS{this, 0.0f};
     Published<std::vector<float>> scopeData{this};
@@ -115,22 +104,20 @@ public:
     bool testAndSetPendingUpdate();
     void clearPendingUpdate();
     bool pendingUpdate() const;
+    std::vector<float> displayScopeData() const;
+    // "sample\tL\tR\n" and one line per stereo pair; copyScopeVector puts it on the clipboard.
+    std::string scopeVectorText() const;
+    void copyScopeVector();
+    struct ScopeStats {
+        int64_t frames = 0;
+        float peakL = 0, peakR = 0, rmsL = 0, rmsR = 0;
+    };
+    ScopeStats scopeStats() const;
+    std::vector<std::string> scopeMathLines() const;
+    static const std::vector<float>& demoScope();
 
     // ============================================================================================
-    // Transport, time and master
-    Published<uint64_t> positionSamples{this, 0};
-    Published<bool> isPlaying{this, false}, isRecording{this, false};
-    Published<double> projectBPM{this, 120.0}; // set through setProjectBPM (20...300)
-    Published<std::vector<TempoPoint>> tempoPoints{this}; // sorted by beat
-    Published<bool> loopEnabled{this, false};
-    Published<uint64_t> loopStart{this, 0}, loopEnd{this, 0};
-    Published<bool> metronomeEnabled{this, false};
-    Published<float> masterGain{this, 0.6f};
-    Published<float> midiExpression{this, 1.0f};
-    Published<std::vector<AutomationRamp>> automationRampScratch{this};
-
-    // ============================================================================================
-    // Audio devices and engine objects
+    // Audio devices and engine objects (EngineState.cpp)
     Published<std::string> outputDeviceName{this, "System Default"};
     Published<uint32_t> currentSampleRate{this, 48000}, currentBufferSize{this, 256};
     // Follows the device list from construction on; never replaced.
@@ -151,8 +138,10 @@ public:
     Published<std::optional<PendingAudioDevice>> pendingNewAudioDevice{this};
     // The engine model; replaced whole on reconfiguration.
     Published<std::shared_ptr<ZelvarEngine>> engine{this};
+    // The display link: a precise timer at the screen's refresh rate that drives the poll loop.
     Published<QPointer<QTimer>> displayLink{this};
     Published<std::shared_ptr<DisplayLinkTarget>> displayLinkTarget{this};
+    // "dylib": the audio host is a shared library loaded at run time (a .so here).
     Published<AudioMode> audioMode{this, AudioMode::dylib};
     std::shared_ptr<ForthAudioEngine> forthDawEngine; // created by engine start
     // Created on first use and kept for the life of the state.
@@ -165,11 +154,117 @@ public:
     Published<bool> audioEngineActive{this, false};
     Published<bool> forthEngineRunning{this, false};
     Published<uint64_t> instrumentActivationGeneration{this, 0};
+    // Console sink of the live-coding workbench; engine-side status lines go to it when set.
     Published<std::function<void(const std::string&)>> forthConsoleLog{this};
     Published<std::shared_ptr<AudioFileScanner>> audioFileScanner{this};
+    // MIDI input: created by engine start, kept across rebuilds (learned mappings stay).
+    std::shared_ptr<MidiInput> midiInput;
 
     // ============================================================================================
-    // MIDI input, learn and activity
+    // Engine start, stop, rebuild and audio-device follow-up (EngineStateLifecycle.cpp)
+
+    // Runs once per process: audio host (or headless), watchdog, MIDI, display link, control
+    // link, then the poly synth and its panel.
+    void startEngine();
+    void stopEngine();
+    // Headless engine model plus the audio host; true only once output runs.
+    bool startWithForthAudio();
+    // Stops and drops the audio host binding only.
+    void stopDawEngine();
+    // Builds a new engine model (keeping the project) and starts it; false only when not even a
+    // headless engine could start.
+    bool reconfigure(uint32_t sampleRate, uint32_t bufferSize,
+                     std::optional<std::string> outputDevice,
+                     std::optional<std::string> inputDevice);
+    void acceptPendingNewAudioDevice();
+    // The watchdog's restart request (after its warning was raised).
+    void attemptAudioRestart();
+    // Device follow-up, run when the device monitor posts its notifications.
+    void handleActiveDeviceDied();
+    void handleDeviceListChanged();
+    // The notification's object: a map with "sampleRate".
+    void handleDeviceSampleRateChanged(const QVariant& info);
+    AudioPathType audioPath() const;
+    std::string audioEngineLabel() const;
+    bool engineStarted() const { return engineStarted_; }
+    const std::optional<std::string>& awaitingDeviceUID() const { return awaitingDeviceUID_; }
+    bool deviceGracePending() const { return !deviceGraceWorkItem_.isNull(); }
+    // How long a vanished preferred device may take to come back.
+    std::chrono::milliseconds deviceGracePeriod{3000};
+    // The audio host library; a variant build of it may be named here.
+    std::string audioHostLibraryName = "zv_audio_daw";
+    // The shared-memory control file.
+    std::string controlLinkPath = "/tmp/zv_ui.shm";
+
+    // ============================================================================================
+    // Display link and poll loop (EngineStatePoll.cpp)
+
+    void startDisplayLink();
+    void stopDisplayLink();
+    // One poll: MIDI clips and events, the monitor every 60th poll, meters, position, scope,
+    // tracks, automation, tempo map, slots, sends, progress, then the control link.
+    void pollEngine();
+    // Polls so far (tests and diagnostics).
+    uint64_t pollCount() const { return pollCount_; }
+
+    // ============================================================================================
+    // Transport and master (EngineStateTransport.cpp)
+    Published<uint64_t> positionSamples{this, 0};
+    Published<bool> isPlaying{this, false}, isRecording{this, false};
+    Published<float> masterGain{this, 0.6f};
+    Published<float> midiExpression{this, 1.0f};
+    void togglePlayback();
+    void transportStop();
+    void seek(uint64_t sample);
+    void setMasterGain(float gain);
+    void stopAllPlayback();
+    void play();
+    void pause();
+    // Wraps the playhead to the loop start once it passes the loop end (called by the poll loop).
+    bool wrapLoopIfNeeded();
+
+    // ============================================================================================
+    // Tempo map and engine monitor figures (EngineStateTempo.cpp)
+    Published<double> projectBPM{this, 120.0}; // set through setProjectBPM (20...300)
+    Published<std::vector<TempoPoint>> tempoPoints{this}; // sorted by beat
+    // Limits to 20...300 (not-a-number gives 300) and pushes the tempo to the instruments that
+    // run on one and to the engine.
+    void setProjectBPM(double bpm);
+    double tempoAtBeat(double beat) const;
+    // A point within 0.001 beat of an existing one replaces it. Non-finite input is refused.
+    bool addTempoChange(double beat, double bpm);
+    void removeTempoChange(double beat);
+    // Follows the map while playing: the tempo at the playhead's beat, when it differs.
+    void followTempoMap();
+    // Decodes the engine's monitor text into the published figures and writes it unchanged to
+    // the metrics folder (atomically). False when there was no text or the file failed.
+    bool readEngineMonitor();
+    struct MonitorFigures {
+        float cpuUsagePercent = 0;
+        float callbackDurationMs = 0;
+        uint64_t xrunCount = 0, drainNs = 0, graphNs = 0, meteringNs = 0;
+    };
+    static MonitorFigures decodeMonitorJSON(const std::string& text);
+    static QString monitorJsonPath();
+    static QString metricsFolder();
+
+    // ============================================================================================
+    // Loop and punch (EngineStateLoop.cpp)
+    Published<bool> loopEnabled{this, false};
+    Published<uint64_t> loopStart{this, 0}, loopEnd{this, 0};
+    void toggleLoop();
+    void setLoopPoints(uint64_t start, uint64_t end);
+    bool punchEnabled() const;
+    void setPunchEnabled(bool enabled);
+    void setPunchInHere();
+    void setPunchOutHere();
+    uint64_t punchInSamples() const;
+    uint64_t punchOutSamples() const;
+    void armPunchRecording();
+
+    // ============================================================================================
+    // MIDI input, learn and activity; note, controller and pitch-bend routing
+    // (EngineStateNotes.cpp)
     Published<std::vector<std::string>> midiDeviceNames{this};
     Published<std::vector<QVariantMap>> midiEvents{this};
     Published<int64_t> midiEventEpoch{this, 0};
@@ -187,104 +282,123 @@ public:
     Published<uint64_t> ccFlashEpoch{this, 0};
     uint8_t lastUnmappedCC = 0;
     QDateTime lastUnmappedCCTime = distantPast();
+    void routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel);
+    void routeNoteOff(uint8_t note, uint8_t channel);
+    void allNotesOff();
+    void learnNoteAction(const std::string& tab);
+    void cancelNoteActionLearn();
+    void synthNoteOn(uint8_t note, uint8_t velocity);
+    void synthNoteOff(uint8_t note);
+    void routeMidiCC(uint8_t cc, uint8_t value, uint8_t channel);
+    void routeCC(int64_t paramId, float normalized);
+    std::optional<uint8_t> tryAutoPairCC(int64_t paramId);
+    void routePitchBend(int64_t value);
+    // Where the route line of every note-on is kept (replaced each time).
+    std::string routeLogPath = "/tmp/factory-route.log";
+    static std::optional<std::string> lcxlButtonTab(int64_t cc);
+    static std::optional<ForthInstrument> lcxlButtonInstrument(int64_t cc);
+    static std::map<uint8_t, std::string> defaultPadInstrumentMap();
 
     // ============================================================================================
-    // Panels and entrainment
+    // Panels, labels and entrainment (EngineState.cpp)
     Published<std::string> activePanel{this, "timeline"};
     Published<std::optional<std::string>> consciousnessSessionTab{this};
     Published<int64_t> selectedInstrumentTrack{this, 0};
     Published<std::optional<ForthInstrument>> midiArmedInstrument{this};
     std::map<uint8_t, int64_t> midiChannelToSlot;
     std::set<int64_t> midiArmedSlots;
+    // "RiroDurev" for the poly synth, "Ready" with no instrument, else the instrument's name.
+    std::string activeInstrumentLabel() const;
+    // Starts, switches or ends the entrainment session with that panel id.
+    void toggleConsciousnessSession(const std::string& id);
+    static std::string instrumentDisplayName(ForthInstrument instrument);
+    static std::string instrumentShortName(ForthInstrument instrument);
 
     // ============================================================================================
-    // Instrument selection and factory programs
+    // Instrument selection, mode switching, activators and slots (EngineStateInstruments.cpp;
+    // the fiber, sculptor, quick-arp, bullet, partials and controller activators in
+    // EngineStateActivators.cpp)
     InstrumentMode instrumentMode;
     ForthInstrument forthInstrument = ForthInstrument::none;
     std::vector<ForthInstrument> slotInstruments = std::vector<ForthInstrument>(16, ForthInstrument::none);
     int64_t selectedSlotIndex = 0;
     uint8_t vCPULastNote = 0;
+    static const std::set<ForthInstrument>& factoryInstruments();
+    static const std::set<ForthInstrument>& compiledBinaryInstruments();
+    static std::string instrumentAbbreviation(ForthInstrument instrument);
+    void selectInstrument(ForthInstrument instrument);
+    void forthEnsureInstrument(ForthInstrument instrument);
+    void activateInstrumentForTab(const std::string& tab);
+    void setInstrumentMode(const InstrumentMode& mode);
+    void deactivateCurrent();
+    void forthDeactivateArp();
+    void forthActivateDrums();
+    void forthActivateUniversal();
+    void forthActivateVintagePoly();
+    void forthActivateWavetable();
+    void forthActivateNOE();
+    void forthActivateGBP();
+    void forthActivateHRS();
+    void forthActivateBinaural();
+    void forthActivateMetronome();
+    void forthActivateArp();
+    void forthActivateArcade();
+    void activateChain();
+    void forthActivateChoir();
+    void forthActivateVoice();
+    void forthActivateFiberFactory();
+    void forthActivateSculptor(bool fadeIn);
+    void activateBullet();
+    void activateQuickArp();
+    void activatePartials();
+    void forthActivateController();
+    void writeConsciousnessGate(bool on);
+    void removeInstrument(ForthInstrument instrument);
+    void setInstrumentGain(int64_t slot, float gain);
+    void setInstrumentPan(int64_t slot, float pan);
+    void toggleInstrumentMute(int64_t slot);
+    void toggleInstrumentSolo(int64_t slot);
+    void setInstrumentSend(int64_t slot, int64_t send, float level);
+    void selectInstrumentSlot(int64_t slot);
+    // The slot now mapped to the channel, or -1 for an instrument that cannot be armed.
+    int64_t armTrackInstrument(ForthInstrument instrument, uint8_t midiChannel);
+    void disarmTrackInstrument(uint8_t midiChannel);
+    // The arpeggiator's oscillator shape number (0 oscillator, 1 recurrence, 2 triangle, 3 pulse).
+    static inline int64_t arpCurrentShape = 0;
+
+    // ============================================================================================
+    // Factory programs (EngineStateFactory.cpp): forwarded to the factory activation, whose
+    // state is copied into factoryActive, factoryNoteIsPlaying and dspInitialized. The synth
+    // maker's chain and the single P-function playground are kept here.
     Published<bool> factoryActive{this, false};
     Published<bool> factoryNoteIsPlaying{this, false};
-    Published<std::vector<FactoryStage>> dezavOroraChain{this};
+    Published<std::vector<FactoryStage>> dezavOroraChain; // empty at start
     Published<int64_t> dezavOroraSelectedStage{this, 0};
-    Published<PFunction> playgroundSelectedPFunc{this, PFunction::oscillator};
+    Published<PFunction> playgroundSelectedPFunc; // the oscillator at start
     Published<std::vector<float>> playgroundParamValues{this, std::vector<float>(16, 0.0f)};
     Published<int64_t> playgroundStageIndex{this, 0};
+    bool ensureDSPHostLoaded();
+    void activateFactory(const FactoryProgram& program);
+    void switchFactoryProgram(const FactoryProgram& program);
+    void deactivateFactory();
+    void factoryNoteOn(uint8_t note, uint8_t velocity);
+    void factoryNoteOff(uint8_t note);
 
     // ============================================================================================
-    // Mixer, effects chain and modulation
-    Published<std::vector<TrackState>> tracks{this};
-    Published<std::vector<InstrumentChannel>> instrumentChannels{this};
-    Published<float> sendReturnALevel{this, 0.5f};
-    Published<float> sendReturnBLevel{this, 0.3f};
-    std::vector<ModRoute> modRoutes;
-    std::string forthGraphSetup;
-    std::map<std::string, bool> fxChainEnabled = defaultFxChainEnabled();
-    std::map<int64_t, std::string> insertSlotEfxNames;
-    std::map<std::string, std::vector<float>> fxChainParams;
-    std::map<std::string, int64_t> effectParamOffsets;
-    uint32_t graphChainLatencyFrames = 0;
+    // Parameter routing into the DSP host (EngineStateParams.cpp)
+    struct UniversalPreset {
+        std::string name;
+        std::string category;
+        std::map<int64_t, float> params;
+    };
+    static const std::vector<UniversalPreset>& universalPresets();
+    void setUniversalParam(int64_t index, float value);
+    float getUniversalParam(int64_t index) const;
+    void setInstrumentParam(int64_t index, float value);
+    bool routeFactoryParam(int64_t index, float value);
 
     // ============================================================================================
-    // Waveform view and loaded file
-    Published<float> zoom{this, 1.0f};
-    Published<float> scrollOffset{this, 0.0f};
-    Published<float> verticalGain{this, 1.0f};
-    Published<bool> overlayCoversWaveform{this, false};
-    Published<WaveformViewMode> viewMode{this, WaveformViewMode::waveform};
-    Published<std::vector<VuzuVedaPoint>> vuzuVedaPoints{this};
-    std::vector<BendSnapshot> bendUndoStack, bendRedoStack;
-    Published<std::optional<std::string>> loadedFileName{this};
-    Published<uint32_t> loadedSampleRate{this, 0}, loadedChannels{this, 0};
-    Published<double> loadedDuration{this, 0.0};
-    Published<std::vector<float>> waveformOverview{this};
-    Published<bool> isLoadingFile{this, false};
-    std::map<uint32_t, WaveformPeakCache> waveformPeakCaches;
-    // First and last sample of the loaded file that the waveform view shows.
-    uint64_t visibleStartSample() const;
-    uint64_t visibleEndSample() const;
-
-    // ============================================================================================
-    // Bounce and print to track
-    Published<bool> isBouncing{this, false};
-    Published<float> bounceProgressValue{this, 0.0f};
-    Published<bool> isPrintingToTrack{this, false};
-    Published<float> printToTrackProgress{this, 0.0f};
-    Published<double> printToTrackElapsed{this, 0.0};
-    std::optional<QDateTime> printToTrackStartTime;
-
-    // ============================================================================================
-    // Timeline content, MIDI clip playback and recording, snapshots, markers, macros
-    Published<std::map<std::string, std::vector<MIDIClip>>> timelineMidiClips{this};
-    std::set<NoteKey> midiPlaybackActiveNotes;
-    double midiPlaybackLastBeat = 0;
-    bool midiRecordingActive = false;
-    std::optional<std::string> midiRecordingTrackId;
-    uint64_t midiRecordingStartSample = 0;
-    std::vector<MidiRecordEvent> midiRecordingEvents;
-    Published<std::vector<MixerSnapshot>> snapshots{this};
-    Published<std::vector<TimelineMarker>> timelineMarkers{this}; // by samplePosition
-    Published<std::vector<TimelineRegion>> timelineRegions{this}; // by startSample
-    Published<std::vector<PerformanceMacro>> macros{this};
-    QPointer<QTimer> autoBackupTimer;
-
-    // ============================================================================================
-    // Arpeggiator and drum pattern
-    float arpBaseBPM = 120;
-    float arpRateMultiplier = 1;
-    std::vector<uint8_t> arpHeldNotes;
-    int64_t arpOctaveRange = 1;
-    bool arpIsLatched = false;
-    std::vector<float> arpChordIntervals{0, 3, 7, 12};
-    std::set<uint8_t> arpPhysicallyHeldKeys;
-    float arpLastCutoff = 20000;
-    float arpLastResonance = 1;
-    std::vector<uint32_t> drumPatternMasks{0x8888, 0x2020, 0xAAAA}; // bit n: step n sounds
-    uint32_t drumPatternLength = 16;
-
-    // ============================================================================================
-    // Polyphonic synthesizer
+    // Polyphonic synthesizer (EngineStateRiroDurev.cpp)
     std::weak_ptr<InstrumentPanelState> riroDurevPanelState;
     Published<std::vector<uint8_t>> riroDurevVoiceNotes{this, std::vector<uint8_t>(6, 0)};
     Published<std::vector<int64_t>> riroDurevVoiceAge{this, std::vector<int64_t>(6, 0)};
@@ -296,9 +410,50 @@ public:
     Published<int64_t> riroDurevMaxVoices{this, 4};
     Published<bool> riroDurevUsingBentPipeline{this, false};
     Published<VuzuVedaMaterial> vuzuVedaMaterial{this, VuzuVedaMaterial::string};
+    bool riroDurevOrChorusActive() const;
+    void activateRiroDurev();
+    void deactivateRiroDurev();
+    void syncRiroDurevParamsToFactory();
+    // A preset's parameter values (42 for the poly editor's presets); the oscillator B and sub
+    // levels and the unused slots 10-13, 18-21 and 26-27 keep their current values.
+    void applyRiroDurevPreset(std::span<const float> values);
+    float riroDurevFilterCutoffFromParams() const;
+    void setRiroDurevShapeFloat(float shape);
+    void setRiroDurevOscBShapeFloat(float shape);
+    void setRiroDurevFilterFromCutoff(float cutoff);
+    void setRiroDurevResonance(float resonance);
+    void setRiroDurevParam(int64_t index, float value);
+    void setRiroDurevOscBLevel(float level);
+    void setRiroDurevSubLevel(float level);
+    void setRiroDurevSubOctave(int64_t octave);
+    void setRiroDurevLFORate(float hz);
+    void setRiroDurevLFODepth(float depth);
+    void setRiroDurevFilterEnvAmount(float amount);
+    void setRiroDurevADSR(float attack, float decay, float sustain, float release);
+    void setRiroDurevFilterADSR(float attack, float decay, float sustain, float release);
+    void setRiroDurevGlideRate(float seconds);
+    void setRiroDurevOscBSemitone(float semitones);
+    void setRiroDurevVuzuVeda(const std::vector<float>& points);
+    void setVuzuVedaMaterial(VuzuVedaMaterial material);
+    void bakeVuzuVedaTable();
+    // The 1025 floats bakeVuzuVedaTable writes for a shape, bends and material (nothing for a
+    // shape that is not a finite number in the range of a 64-bit integer).
+    static std::optional<std::vector<float>> bakeVuzuVedaSamples(float shape,
+                                                                 std::span<const float> bends,
+                                                                 VuzuVedaMaterial material);
+    void riroDurevNoteOn(uint8_t note, uint8_t velocity);
+    void riroDurevNoteOff(uint8_t note);
+    // The factory's four-lane note path ("NEON" names the 4-lane vector kernels; SSE/AVX here).
+    void factoryNEONNoteOn(uint8_t note, uint8_t velocity);
+    void factoryNEONNoteOff(uint8_t note);
+    void factoryNEONAllNotesOff();
+    int64_t allocateRiroDurevVoice();
+    static std::vector<float> defaultRiroDurevParams();
 
     // ============================================================================================
-    // Other synthesizers
+    // Other synthesizers: the sculptor, fiber, controller, mono, partials, universal and wavetable
+    // state (their activators in EngineStateActivators.cpp and EngineStateInstruments.cpp, their
+    // parameters in EngineStateParams.cpp, their defaults in EngineState.cpp)
     Published<std::vector<SculptorLFOConfig>> sculptorLFOs{
         this, {{2.0f, 1.0f}, {0.5f, 2.0f}, {0.1f, 1.0f}, {8.0f, 1.0f}}};
     Published<uint8_t> sculptorLastNote{this, 0};
@@ -328,9 +483,14 @@ public:
     Published<std::vector<uint8_t>> wavetableVoiceNotes{this, std::vector<uint8_t>(4, 0)};
     Published<std::vector<int64_t>> wavetableVoiceAge{this, std::vector<int64_t>(4, 0)};
     Published<int64_t> wavetableAgeCounter{this, 0};
+    static std::vector<float> defaultSculptorParams();
+    static std::vector<float> defaultFiberParams();
+    static std::vector<float> defaultControllerParams();
+    static std::vector<float> defaultMonoParams();
+    static std::vector<float> defaultPartialsParams();
 
     // ============================================================================================
-    // Choir, formants and voice
+    // Choir, formants and voice: state of the vocal feature (prepared through prepareVoiceCode)
     Published<std::vector<ChoirVoiceState>> choirVoices{this, std::vector<ChoirVoiceState>(4)};
     Published<uint32_t> choirVoiceAge{this, 0};
     Published<VoiceFamily> choirActiveFamily{this, VoiceFamily::tenor};
@@ -353,11 +513,11 @@ public:
     std::vector<float> glottalWavetable;
 
     // ============================================================================================
-    // Vocal lab
+    // Vocal lab: state of the vocal lab feature (defaults in EngineState.cpp)
     Published<VerudUdoEngine> verudUdoEngine{this, VerudUdoEngine::formantSynth};
     Published<VerudUdoSnapshot> verudUdoSlotA{this}, verudUdoSlotB{this};
     Published<float> verudUdoMorphPosition{this, 0.0f};
-    Published<std::vector<FactoryStage>> vocalChainStages{this};
+    Published<std::vector<FactoryStage>> vocalChainStages; // empty at start
     Published<std::vector<VowelTarget>> verudUdoVowelTargets{this, defaultVowelTargets()};
     std::vector<GestureSlot> verudUdoGestureSlots = defaultGestureSlots();
     Published<std::vector<VoiceDesignerPreset>> verudUdoVoicePresets{this, defaultVoicePresets()};
@@ -365,9 +525,12 @@ public:
     Published<QPointer<QTimer>> verudUdoGestureRecordTimer{this}, verudUdoGesturePlaybackTimer{this};
     Published<double> verudUdoGestureRecordStart{this, 0.0}, verudUdoGesturePlaybackStart{this, 0.0};
     Published<int64_t> verudUdoGestureRecordingSlot{this, -1}, verudUdoGesturePlaybackSlot{this, -1};
+    static std::vector<VowelTarget> defaultVowelTargets();
+    static std::vector<VoiceDesignerPreset> defaultVoicePresets();
+    static std::vector<GestureSlot> defaultGestureSlots();
 
     // ============================================================================================
-    // Wave-bend instrument
+    // Wave-bend instrument: state of the wave-bend feature
     Published<uint8_t> vuzuvedaCurrentNote{this, 0};
     Published<std::vector<uint8_t>> vuzuvedaHeldNotes{this};
     Published<VuzuvedaPlayMode> vuzuvedaPlayMode{this, VuzuvedaPlayMode::mono};
@@ -427,7 +590,7 @@ public:
     Published<bool> vuzuvedaKeyTrackEnabled{this, false};
 
     // ============================================================================================
-    // Sample player
+    // Sample player: state of the sample-player feature (loop points through arcadeSetLoopPoints)
     Published<std::vector<float>> arcadeWaveformOverview{this};
     Published<uint32_t> arcadeSampleRate{this, 0}, arcadeSampleChannels{this, 0};
     Published<int64_t> arcadeSampleFrames{this, 0};
@@ -441,86 +604,74 @@ public:
     Published<std::vector<float>> arcadeSliceBoundaries{this};
 
     // ============================================================================================
-    // Scripted demos and self-tests
-    Published<bool> demoPlaying{this, false};
-    Published<std::string> demoMessage{this};
-    Published<float> demoProgress{this, 0.0f};
-    QPointer<QTimer> demoTimer;
-    double demoStartTime = 0;
-    std::shared_ptr<const DemoSequence> demoSequence;
-    int64_t demoStepIndex = 0;
-    std::vector<DemoSweep> demoActiveSweeps;
-    Published<bool> qaRunning{this, false};
-    Published<std::string> qaMessage{this};
-    Published<double> qaProgress{this, 0.0};
-    Published<std::vector<QATestResult>> qaResults{this};
-    Published<std::vector<AutomationLogEntry>> qaLog{this};
-    QPointer<QTimer> qaTimer;
-    int64_t qaStepIndex = 0;
-    std::optional<QATestType> qaCurrentTest;
-    double qaSoakDuration = 60;
-    int64_t qaSoakNoteCount = 0, qaSoakSwitchCount = 0;
+    // Arpeggiator and drum pattern: state of the arpeggiator and drum features
+    float arpBaseBPM = 120;
+    float arpRateMultiplier = 1;
+    std::vector<uint8_t> arpHeldNotes;
+    int64_t arpOctaveRange = 1;
+    bool arpIsLatched = false;
+    std::vector<float> arpChordIntervals{0, 3, 7, 12};
+    std::set<uint8_t> arpPhysicallyHeldKeys;
+    float arpLastCutoff = 20000;
+    float arpLastResonance = 1;
+    std::vector<uint32_t> drumPatternMasks{0x8888, 0x2020, 0xAAAA}; // bit n: step n sounds
+    uint32_t drumPatternLength = 16;
 
     // ============================================================================================
-    // Labels and entrainment
-
-    // "RiroDurev" for the poly synth, "Ready" with no instrument, else the instrument's name.
-    std::string activeInstrumentLabel() const;
-    // Starts, switches or ends the entrainment session with that panel id.
-    void toggleConsciousnessSession(const std::string& id);
-    static std::string instrumentDisplayName(ForthInstrument instrument);
-    static std::string instrumentShortName(ForthInstrument instrument);
+    // Mixer, effects chain and modulation: fields (strip setters with the instruments and the
+    // project tracks; effect tables in EngineState.cpp)
+    Published<std::vector<TrackState>> tracks{this};
+    Published<std::vector<InstrumentChannel>> instrumentChannels{this};
+    Published<float> sendReturnALevel{this, 0.5f};
+    Published<float> sendReturnBLevel{this, 0.3f};
+    std::vector<ModRoute> modRoutes;
+    std::string forthGraphSetup;
+    std::map<std::string, bool> fxChainEnabled = defaultFxChainEnabled();
+    std::map<int64_t, std::string> insertSlotEfxNames;
+    std::map<std::string, std::vector<float>> fxChainParams;
+    std::map<std::string, int64_t> effectParamOffsets;
+    uint32_t graphChainLatencyFrames = 0;
+    static const std::map<std::string, int64_t>& effectParamCounts();
+    static const std::map<std::string, uint32_t>& effectLatencyFrames();
+    static std::map<std::string, bool> defaultFxChainEnabled();
 
     // ============================================================================================
-    // Tempo map and engine monitor figures
-
-    // Limits to 20...300 (not-a-number gives 300) and pushes the tempo to the instruments that
-    // run on one and to the engine.
-    void setProjectBPM(double bpm);
-    double tempoAtBeat(double beat) const;
-    // A point within 0.001 beat of an existing one replaces it. Non-finite input is refused.
-    bool addTempoChange(double beat, double bpm);
-    void removeTempoChange(double beat);
-    // Follows the map while playing: the tempo at the playhead's beat, when it differs.
-    void followTempoMap();
-    // Decodes the engine's monitor text into the published figures and writes it unchanged to
-    // the metrics folder (atomically). False when there was no text or the file failed.
-    bool readEngineMonitor();
-    struct MonitorFigures {
-        float cpuUsagePercent = 0;
-        float callbackDurationMs = 0;
-        uint64_t xrunCount = 0, drainNs = 0, graphNs = 0, meteringNs = 0;
+    // Insert effects (EngineStateInserts.cpp)
+    struct InsertEffectDef {
+        std::string uiName;
+        std::string efxName;
+        int64_t paramCount = 0;
+        std::vector<std::string> paramLabels;
+        std::vector<float> paramDefaults;
     };
-    static MonitorFigures decodeMonitorJSON(const std::string& text);
-    static QString monitorJsonPath();
-    static QString metricsFolder();
+    static const std::map<std::string, InsertEffectDef>& insertEffectDefs();
+    static const std::vector<std::string>& availableInsertEffectNames();
+    static const std::set<std::string>& comingSoonInsertEffects();
+    static std::optional<InsertEffectDef> insertDef(const std::string& uiName);
+    void setInsertEffect(int64_t insertSlot, const std::optional<std::string>& effectName);
+    void setInsertParam(int64_t insertSlot, int64_t paramIndex, float value);
 
     // ============================================================================================
-    // Transport
-    void togglePlayback();
-    void transportStop();
-    void seek(uint64_t sample);
-    void setMasterGain(float gain);
-    void stopAllPlayback();
-    void play();
-    void pause();
-    // Wraps the playhead to the loop start once it passes the loop end (called by the poll loop).
-    bool wrapLoopIfNeeded();
+    // Waveform view and loaded file (visible range in EngineState.cpp)
+    Published<float> zoom{this, 1.0f};
+    Published<float> scrollOffset{this, 0.0f};
+    Published<float> verticalGain{this, 1.0f};
+    Published<bool> overlayCoversWaveform{this, false};
+    Published<WaveformViewMode> viewMode{this, WaveformViewMode::waveform};
+    Published<std::optional<std::string>> loadedFileName{this};
+    Published<uint32_t> loadedSampleRate{this, 0}, loadedChannels{this, 0};
+    Published<double> loadedDuration{this, 0.0};
+    Published<std::vector<float>> waveformOverview{this};
+    Published<bool> isLoadingFile{this, false};
+    std::map<uint32_t, WaveformPeakCache> waveformPeakCaches;
+    // First and last sample of the loaded file that the waveform view shows.
+    uint64_t visibleStartSample() const;
+    uint64_t visibleEndSample() const;
 
     // ============================================================================================
-    // Loop and punch
-    void toggleLoop();
-    void setLoopPoints(uint64_t start, uint64_t end);
-    bool punchEnabled() const;
-    void setPunchEnabled(bool enabled);
-    void setPunchInHere();
-    void setPunchOutHere();
-    uint64_t punchInSamples() const;
-    uint64_t punchOutSamples() const;
-    void armPunchRecording();
-
-    // ============================================================================================
-    // Wave-bend points and bend curves
+    // Wave-bend points, bend curves, peaks and clip pitch (EngineStateBends.cpp)
+    Published<std::vector<VuzuVedaPoint>> vuzuVedaPoints{this};
+    std::vector<BendSnapshot> bendUndoStack, bendRedoStack;
     void pushBendSnapshot();
     bool undoBend();
     bool redoBend();
@@ -545,7 +696,47 @@ public:
     static constexpr std::size_t kMaxBendHistory = 200;
 
     // ============================================================================================
-    // Markers and regions
+    // Audio files: loading, bounce, recording and metronome (EngineStateAudioFiles.cpp)
+    Published<bool> metronomeEnabled{this, false};
+    Published<bool> isBouncing{this, false};
+    Published<float> bounceProgressValue{this, 0.0f};
+    // Loads one at a time in the order asked; the completion runs on the main queue.
+    void loadAudioFile(const std::string& path, std::function<void(bool)> completion = {});
+    bool cancelBounce();
+    void setRecording(bool on);
+    void toggleMetronome();
+
+    // ============================================================================================
+    // Print to track (EngineStatePrint.cpp)
+    Published<bool> isPrintingToTrack{this, false};
+    Published<float> printToTrackProgress{this, 0.0f};
+    Published<double> printToTrackElapsed{this, 0.0};
+    std::optional<QDateTime> printToTrackStartTime;
+    void startPrintToTrack();
+    void stopPrintToTrack();
+    // "RiroDurev", "Instrument", "Sculptor" or the active instrument's short name.
+    std::string printInstrumentName() const;
+    static bool writeCaptureToWAV(const std::string& path, const float* buffer, int64_t sampleCount,
+                                  uint32_t sampleRate, uint16_t channels);
+
+    // ============================================================================================
+    // Timeline MIDI clips, clip playback and recording: state of the MIDI clip feature
+    Published<std::map<std::string, std::vector<MIDIClip>>> timelineMidiClips{this};
+    std::set<NoteKey> midiPlaybackActiveNotes;
+    double midiPlaybackLastBeat = 0;
+    bool midiRecordingActive = false;
+    std::optional<std::string> midiRecordingTrackId;
+    uint64_t midiRecordingStartSample = 0;
+    std::vector<MidiRecordEvent> midiRecordingEvents;
+
+    // ============================================================================================
+    // Mix snapshots: kept with the project (EngineStateProject.cpp)
+    Published<std::vector<MixerSnapshot>> snapshots{this};
+
+    // ============================================================================================
+    // Markers and regions (EngineStateMarkers.cpp)
+    Published<std::vector<TimelineMarker>> timelineMarkers{this}; // by samplePosition
+    Published<std::vector<TimelineRegion>> timelineRegions{this}; // by startSample
     void addMarkerAtPlayhead(const std::string& name, std::optional<std::string> colorHex = {});
     void removeMarker(const QUuid& id);
     void jumpToMarker(const TimelineMarker& marker);
@@ -556,7 +747,8 @@ public:
     void removeRegion(const QUuid& id);
 
     // ============================================================================================
-    // Performance macros
+    // Performance macros and direct parameter writes (EngineStateMacros.cpp)
+    Published<std::vector<PerformanceMacro>> macros{this};
     void ensureDefaultMacros();
     void setMacroValue(int64_t macroIndex, float value);
     // Refuses (false) a bad macro index or a target whose parameter lies outside 0...511.
@@ -566,207 +758,6 @@ public:
     // Writes one float of the selected slot's parameter block; skipped without a callback
     // state, with no valid slot or an index outside 0...511.
     void forthSetParam(int64_t index, float value);
-
-    // ============================================================================================
-    // Engine start, stop, rebuild and audio-device follow-up
-
-    // Runs once per process: audio host (or headless), watchdog, MIDI, display link, control
-    // link, then the poly synth and its panel.
-    void startEngine();
-    void stopEngine();
-    // Headless engine model plus the audio host; true only once output runs.
-    bool startWithForthAudio();
-    // Stops and drops the audio host binding only.
-    void stopDawEngine();
-    // Builds a new engine model (keeping the project) and starts it; false only when not even a
-    // headless engine could start.
-    bool reconfigure(uint32_t sampleRate, uint32_t bufferSize,
-                     std::optional<std::string> outputDevice,
-                     std::optional<std::string> inputDevice);
-    void acceptPendingNewAudioDevice();
-    void attemptAudioRestart();
-    void handleActiveDeviceDied();
-    void handleDeviceListChanged();
-    // The notification's object: a map with "sampleRate".
-    void handleDeviceSampleRateChanged(const QVariant& info);
-    AudioPathType audioPath() const;
-    std::string audioEngineLabel() const;
-    bool engineStarted() const { return engineStarted_; }
-    const std::optional<std::string>& awaitingDeviceUID() const { return awaitingDeviceUID_; }
-    bool deviceGracePending() const { return !deviceGraceWorkItem_.isNull(); }
-    // How long a vanished preferred device may take to come back.
-    std::chrono::milliseconds deviceGracePeriod{3000};
-    // The audio host library; a variant build of it may be named here.
-    std::string audioHostLibraryName = "zv_audio_daw";
-    // The shared-memory control file.
-    std::string controlLinkPath = "/tmp/zv_ui.shm";
-    // MIDI input: created by engine start, kept across rebuilds (learned mappings stay).
-    std::shared_ptr<MidiInput> midiInput;
-
-    // ============================================================================================
-    // Display link and poll loop
-
-    void startDisplayLink();
-    void stopDisplayLink();
-    // One poll: MIDI clips and events, the monitor every 60th poll, meters, position, scope,
-    // tracks, automation, tempo map, slots, sends, progress, then the control link.
-    void pollEngine();
-    // Polls so far (tests and diagnostics).
-    uint64_t pollCount() const { return pollCount_; }
-    std::vector<float> displayScopeData() const;
-    // "sample\tL\tR\n" and one line per stereo pair; copyScopeVector puts it on the pasteboard.
-    std::string scopeVectorText() const;
-    void copyScopeVector();
-    struct ScopeStats {
-        int64_t frames = 0;
-        float peakL = 0, peakR = 0, rmsL = 0, rmsR = 0;
-    };
-    ScopeStats scopeStats() const;
-    std::vector<std::string> scopeMathLines() const;
-
-    // ============================================================================================
-    // Class-level tables
-    static const std::vector<float>& demoScope();
-    static std::optional<std::string> lcxlButtonTab(int64_t cc);
-    static std::optional<ForthInstrument> lcxlButtonInstrument(int64_t cc);
-    static const std::map<std::string, int64_t>& effectParamCounts();
-    static const std::map<std::string, uint32_t>& effectLatencyFrames();
-    static std::vector<VowelTarget> defaultVowelTargets();
-    static std::vector<VoiceDesignerPreset> defaultVoicePresets();
-    static std::vector<GestureSlot> defaultGestureSlots();
-    static std::vector<float> defaultRiroDurevParams();
-    static std::vector<float> defaultSculptorParams();
-    static std::vector<float> defaultFiberParams();
-    static std::vector<float> defaultControllerParams();
-    static std::vector<float> defaultMonoParams();
-    static std::vector<float> defaultPartialsParams();
-    static std::map<uint8_t, std::string> defaultPadInstrumentMap();
-    static std::map<std::string, bool> defaultFxChainEnabled();
-    static QDateTime distantPast();
-
-    // ============================================================================================
-    // Factory programs (EngineStateFactory.cpp): forwarded to the factory activation, whose
-    // state is copied into factoryActive, factoryNoteIsPlaying and dspInitialized.
-    bool ensureDSPHostLoaded();
-    void activateFactory(const FactoryProgram& program);
-    void switchFactoryProgram(const FactoryProgram& program);
-    void deactivateFactory();
-    void factoryNoteOn(uint8_t note, uint8_t velocity);
-    void factoryNoteOff(uint8_t note);
-
-    // ============================================================================================
-    // Instrument selection, mode switching, activators and slots (EngineStateInstruments.cpp)
-    static const std::set<ForthInstrument>& factoryInstruments();
-    static const std::set<ForthInstrument>& compiledBinaryInstruments();
-    static std::string instrumentAbbreviation(ForthInstrument instrument);
-    void selectInstrument(ForthInstrument instrument);
-    void forthEnsureInstrument(ForthInstrument instrument);
-    void activateInstrumentForTab(const std::string& tab);
-    void setInstrumentMode(const InstrumentMode& mode);
-    void deactivateCurrent();
-    void forthDeactivateArp();
-    void forthActivateDrums();
-    void forthActivateUniversal();
-    void forthActivateVintagePoly();
-    void forthActivateWavetable();
-    void forthActivateNOE();
-    void forthActivateGBP();
-    void forthActivateHRS();
-    void forthActivateBinaural();
-    void forthActivateMetronome();
-    void forthActivateArp();
-    void forthActivateArcade();
-    void activateChain();
-    void forthActivateChoir();
-    void forthActivateVoice();
-    void forthActivateFiberFactory();
-    void forthActivateSculptor(bool fadeIn);
-    void activateBullet();
-    void activateQuickArp();
-    void activatePartials();
-    void forthActivateController();
-    void writeConsciousnessGate(bool on);
-    void removeInstrument(ForthInstrument instrument);
-    void setInstrumentGain(int64_t slot, float gain);
-    void setInstrumentPan(int64_t slot, float pan);
-    void toggleInstrumentMute(int64_t slot);
-    void toggleInstrumentSolo(int64_t slot);
-    void setInstrumentSend(int64_t slot, int64_t send, float level);
-    void selectInstrumentSlot(int64_t slot);
-    // The slot now mapped to the channel, or -1 for an instrument that cannot be armed.
-    int64_t armTrackInstrument(ForthInstrument instrument, uint8_t midiChannel);
-    void disarmTrackInstrument(uint8_t midiChannel);
-    // The arpeggiator's oscillator shape number (0 oscillator, 1 recurrence, 2 triangle, 3 pulse).
-    static inline int64_t arpCurrentShape = 0;
-
-    // ============================================================================================
-    // Parameter routing into the DSP host (EngineStateParams.cpp)
-    struct UniversalPreset {
-        std::string name;
-        std::string category;
-        std::map<int64_t, float> params;
-    };
-    static const std::vector<UniversalPreset>& universalPresets();
-    void setUniversalParam(int64_t index, float value);
-    float getUniversalParam(int64_t index) const;
-    void setInstrumentParam(int64_t index, float value);
-    bool routeFactoryParam(int64_t index, float value);
-
-    // ============================================================================================
-    // Note, controller and pitch-bend routing (EngineStateNotes.cpp)
-    void routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel);
-    void routeNoteOff(uint8_t note, uint8_t channel);
-    void allNotesOff();
-    void learnNoteAction(const std::string& tab);
-    void cancelNoteActionLearn();
-    void synthNoteOn(uint8_t note, uint8_t velocity);
-    void synthNoteOff(uint8_t note);
-    void routeMidiCC(uint8_t cc, uint8_t value, uint8_t channel);
-    void routeCC(int64_t paramId, float normalized);
-    std::optional<uint8_t> tryAutoPairCC(int64_t paramId);
-    void routePitchBend(int64_t value);
-    // Where the route line of every note-on is kept (replaced each time).
-    std::string routeLogPath = "/tmp/factory-route.log";
-
-    // ============================================================================================
-    // Polyphonic synthesizer (EngineStateRiroDurev.cpp)
-    bool riroDurevOrChorusActive() const;
-    void activateRiroDurev();
-    void deactivateRiroDurev();
-    void syncRiroDurevParamsToFactory();
-    // A preset's parameter values (42 for the poly editor's presets); the oscillator B and sub
-    // levels and the unused slots 10-13, 18-21 and 26-27 keep their current values.
-    void applyRiroDurevPreset(std::span<const float> values);
-    float riroDurevFilterCutoffFromParams() const;
-    void setRiroDurevShapeFloat(float shape);
-    void setRiroDurevOscBShapeFloat(float shape);
-    void setRiroDurevFilterFromCutoff(float cutoff);
-    void setRiroDurevResonance(float resonance);
-    void setRiroDurevParam(int64_t index, float value);
-    void setRiroDurevOscBLevel(float level);
-    void setRiroDurevSubLevel(float level);
-    void setRiroDurevSubOctave(int64_t octave);
-    void setRiroDurevLFORate(float hz);
-    void setRiroDurevLFODepth(float depth);
-    void setRiroDurevFilterEnvAmount(float amount);
-    void setRiroDurevADSR(float attack, float decay, float sustain, float release);
-    void setRiroDurevFilterADSR(float attack, float decay, float sustain, float release);
-    void setRiroDurevGlideRate(float seconds);
-    void setRiroDurevOscBSemitone(float semitones);
-    void setRiroDurevVuzuVeda(const std::vector<float>& points);
-    void setVuzuVedaMaterial(VuzuVedaMaterial material);
-    void bakeVuzuVedaTable();
-    // The 1025 floats bakeVuzuVedaTable writes for a shape, bends and material (nothing for a
-    // shape that is not a finite number in the range of a 64-bit integer).
-    static std::optional<std::vector<float>> bakeVuzuVedaSamples(float shape,
-                                                                 std::span<const float> bends,
-                                                                 VuzuVedaMaterial material);
-    void riroDurevNoteOn(uint8_t note, uint8_t velocity);
-    void riroDurevNoteOff(uint8_t note);
-    void factoryNEONNoteOn(uint8_t note, uint8_t velocity);
-    void factoryNEONNoteOff(uint8_t note);
-    void factoryNEONAllNotesOff();
-    int64_t allocateRiroDurevVoice();
 
     // ============================================================================================
     // Project tracks, undo, save and load (EngineStateProject.cpp)
@@ -796,6 +787,12 @@ public:
 
     // ============================================================================================
     // Automation evaluation per buffer (EngineStateAutomation.cpp)
+    struct AutomationRamp {
+        int64_t paramIndex = 0;
+        float startVal = 0;
+        float endVal = 0;
+    };
+    Published<std::vector<AutomationRamp>> automationRampScratch{this};
     struct _AutoPoint {
         uint64_t position = 0;
         float value = 0;
@@ -813,6 +810,7 @@ public:
 
     // ============================================================================================
     // Automatic backups (EngineStateBackups.cpp)
+    QPointer<QTimer> autoBackupTimer;
     static std::string backupBaseDir();
     void performAutoBackup();
     // (path, date) pairs, newest first.
@@ -822,20 +820,57 @@ public:
     bool restoreFromBackup(const std::string& path);
 
     // ============================================================================================
-    // Insert effects (EngineStateInserts.cpp)
-    struct InsertEffectDef {
-        std::string uiName;
-        std::string efxName;
-        int64_t paramCount = 0;
-        std::vector<std::string> paramLabels;
-        std::vector<float> paramDefaults;
+    // Scripted demos and self-tests: state of the demo player and the self-tests
+    struct DemoSweep {
+        std::string keyPath;
+        float from = 0;
+        float to = 0;
+        double startTime = 0;
+        double endTime = 0;
     };
-    static const std::map<std::string, InsertEffectDef>& insertEffectDefs();
-    static const std::vector<std::string>& availableInsertEffectNames();
-    static const std::set<std::string>& comingSoonInsertEffects();
-    static std::optional<InsertEffectDef> insertDef(const std::string& uiName);
-    void setInsertEffect(int64_t insertSlot, const std::optional<std::string>& effectName);
-    void setInsertParam(int64_t insertSlot, int64_t paramIndex, float value);
+    Published<bool> demoPlaying{this, false};
+    Published<std::string> demoMessage{this};
+    Published<float> demoProgress{this, 0.0f};
+    QPointer<QTimer> demoTimer;
+    double demoStartTime = 0;
+    std::shared_ptr<const DemoSequence> demoSequence;
+    int64_t demoStepIndex = 0;
+    std::vector<DemoSweep> demoActiveSweeps;
+    Published<bool> qaRunning{this, false};
+    Published<std::string> qaMessage{this};
+    Published<double> qaProgress{this, 0.0};
+    Published<std::vector<QATestResult>> qaResults{this};
+    Published<std::vector<AutomationLogEntry>> qaLog{this};
+    QPointer<QTimer> qaTimer;
+    int64_t qaStepIndex = 0;
+    std::optional<QATestType> qaCurrentTest;
+    double qaSoakDuration = 60;
+    int64_t qaSoakNoteCount = 0, qaSoakSwitchCount = 0;
+
+    // ============================================================================================
+    // Features built in their own files (EngineStateFeatures.cpp). Each feature installs its
+    // interface into features(); until then the entry point writes one line and returns false
+    // or nothing.
+    EngineFeatures& features() { return features_; }
+    bool activateCustom(const FactoryProgram& program);
+    bool handleDezavOroraCommand(uint8_t type, uint8_t arg);
+    bool pollMidiClips();
+    bool resetMidiPlayback();
+    bool recordMidiEvent(MidiRecordEventType type, uint8_t note, uint8_t velocity);
+    std::optional<MIDIClip> stopMidiRecording();
+    bool rebuildFullGraph();
+    bool setupPadInstrumentMap();
+    bool loadCCMapForInstrument(const InstrumentMode& mode);
+    bool updateControllerVisual(uint8_t cc, uint8_t value);
+    bool arcadeSetLoopPoints(float start, float end);
+    bool routeVuzuvedaSpectralCC(uint8_t cc, uint8_t value);
+    bool vintagePolyInitEnvState();
+    bool prepareVoiceCode(bool choir);
+    bool applyArpControl(int64_t id, float value);
+
+    // ============================================================================================
+    // Class-level values (EngineState.cpp)
+    static QDateTime distantPast();
 
 private:
     // The last document loaded or saved: the next save starts from it, so what this state does
@@ -844,70 +879,6 @@ private:
     project::ProjectFile buildProjectDocument();
     void applyProjectDocument(const project::ProjectFile& doc);
 
-public:
-    // ============================================================================================
-    // Entry points of features built elsewhere; each does nothing until its feature installs a
-    // handler.
-    void activateCustom(const FactoryProgram& program);
-    void handleDezavOroraCommand(uint8_t type, uint8_t arg);
-    void pollMidiClips();
-    void rebuildFullGraph();
-    void setupPadInstrumentMap();
-    void loadCCMapForInstrument(const InstrumentMode& mode);
-    struct FeatureHandlers {
-        // Instruments whose own state is built by their own features: their activators, note
-        // entries, all-notes-off, parameter setters (true when taken), controller setters
-        // (arpeggiator setters by id) and the vocal set-up of the voice code activators.
-        std::function<void(ForthInstrument)> activateInstrument;
-        std::function<void(InstrumentMode::Case, uint8_t, uint8_t, uint8_t)> instrumentNoteOn;
-        std::function<void(InstrumentMode::Case, uint8_t)> instrumentNoteOff;
-        std::function<void(InstrumentMode::Case)> instrumentAllNotesOff;
-        std::function<bool(InstrumentMode::Case, int64_t, float)> instrumentParam;
-        std::function<void(int64_t, float)> arpSetter;
-        std::function<void(bool choir)> prepareVoiceCode;
-        std::function<void()> vintagePolyInitEnvState;
-        std::function<void(float, float)> arcadeSetLoopPoints;
-        std::function<void(bool noteOn, uint8_t, uint8_t)> recordMidiEvent;
-        std::function<void(uint8_t, uint8_t)> updateControllerVisual;
-        // Panels whose instrument has no native instrument case ("vuzuveda", "verududo"), and
-        // the wave-bend instrument's spectral controllers (true when it took the controller).
-        std::function<void(const std::string&)> activateTabInstrument;
-        std::function<bool(uint8_t, uint8_t)> routeVuzuvedaSpectralCC;
-        // Device follow-up: the active device died, the device list changed, a device's
-        // sample rate changed (with the notification's object).
-        std::function<void()> handleActiveDeviceDied;
-        std::function<void()> handleDeviceListChanged;
-        std::function<void(const QVariant&)> handleDeviceSampleRateChanged;
-        // The watchdog's restart request (after its warning was raised).
-        std::function<void()> attemptAudioRestart;
-        std::function<void()> resetMidiPlayback;
-        std::function<std::optional<MIDIClip>()> stopMidiRecording;
-        std::function<void(const FactoryProgram&)> activateCustom;
-        std::function<void(uint8_t, uint8_t)> handleDezavOroraCommand;
-        std::function<void()> pollMidiClips;
-        std::function<void()> rebuildFullGraph;
-        std::function<void()> setupPadInstrumentMap;
-        std::function<void(const InstrumentMode&)> loadCCMapForInstrument;
-        // Puts text on the general pasteboard (installed by the application, which owns the GUI).
-        std::function<void(const std::string&)> setPasteboardText;
-    };
-    FeatureHandlers handlers;
-
-    // ============================================================================================
-    // Audio files: loading, bounce, recording, metronome and print to track
-    // Loads one at a time in the order asked; the completion runs on the main queue.
-    void loadAudioFile(const std::string& path, std::function<void(bool)> completion = {});
-    bool cancelBounce();
-    void setRecording(bool on);
-    void toggleMetronome();
-    void startPrintToTrack();
-    void stopPrintToTrack();
-    // "RiroDurev", "Instrument", "Sculptor" or the active instrument's short name.
-    std::string printInstrumentName() const;
-    static bool writeCaptureToWAV(const std::string& path, const float* buffer, int64_t sampleCount,
-                                  uint32_t sampleRate, uint16_t channels);
-
-private:
     void installEngineCallbacks(ZelvarEngine& engine);
     void installMidiHooks(ZelvarEngine& engine);
     std::shared_ptr<MidiInput> ensureMidiInput();
@@ -980,6 +951,8 @@ private:
     // The loader of the current engine (a rebuild gets a new one; the loaded audio carries over).
     std::shared_ptr<AudioFileLoader> audioFileLoader_;
     std::weak_ptr<ZelvarEngine> audioFileLoaderEngine_;
+    // Declared last so features, which may call back into this state, go first at teardown.
+    EngineFeatures features_;
 };
 
 // Gives the display link a pointer that does not keep the state alive.

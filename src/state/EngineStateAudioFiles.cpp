@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/files/AudioFileLoader.h"
 #include "bridge/files/ForthDecodeEngine.h"
 #include "platform/Log.h"

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioCallbackState.h"
 #include "state/EngineState.h"
 

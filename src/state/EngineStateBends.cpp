@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridge/ZelvarEngine.h"
 #include "platform/Log.h"
 #include "state/EngineState.h"
 

@@ -2,6 +2,7 @@
 // it over the current engine's callback state and copy its flags into the observable fields.
 #include <cstring>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/dsp/DSPHost.h"
 #include "bridge/dsp/FactoryActivation.h"

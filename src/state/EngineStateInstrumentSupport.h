@@ -7,7 +7,10 @@
 #include <string_view>
 
 #include "bridge/AudioCallbackState.h"
+#include "bridge/ZelvarEngine.h"
 #include "bridge/dsp/DSPHost.h"
+#include "bridge/dsp/FactoryProgram.h"
+#include "platform/Format.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "state/EngineState.h"
@@ -56,12 +59,7 @@ inline void errLine(std::string text)
     }
 }
 
-inline std::string fmt(const char* f, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
+inline std::string fmt(const char* f, double v) { return format::printf1(f, v); }
 
 inline void postSwitchTab(const std::string& tab)
 {

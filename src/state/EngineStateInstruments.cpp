@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "bridge/dsp/FactoryActivation.h"
+#include "bridge/ZelvarEngine.h"
 #include "bridge/control/ForthParamBridge.h"
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
@@ -105,7 +107,8 @@ void EngineState::callActivator(ForthInstrument i)
     case FI::controller: forthActivateController(); return;
     // Built by their own features: chorus, mono and the analog arpeggiator.
     default:
-        if (handlers.activateInstrument) handlers.activateInstrument(i);
+        if (const auto c = InstrumentMode::caseFor(i))
+            if (InstrumentFeature* f = features_.instrument(*c, "activate")) f->activate();
         return;
     }
 }
@@ -139,8 +142,10 @@ void EngineState::activateInstrumentForTab(const std::string& tab)
     }
     if (tab == "rirodurev" || tab == "simple-synth") {
         if (instrumentMode.kind != Case::synth) activateRiroDurev();
-    } else if (tab == "vuzuveda" || tab == "verududo") {
-        if (handlers.activateTabInstrument) handlers.activateTabInstrument(tab);
+    } else if (tab == "vuzuveda") {
+        if (WaveBendFeature* f = features_.waveBend.use("activateInstrumentForTab")) f->activateForTab();
+    } else if (tab == "verududo") {
+        if (VocalLabFeature* f = features_.vocalLab.use("activateInstrumentForTab")) f->activateForTab();
     } else if (tab == "dezavorora") {
         if (instrumentMode.kind != Case::custom) setInstrumentMode(InstrumentMode(Case::custom));
         if (forthParamBridge)
@@ -398,7 +403,7 @@ void EngineState::forthActivateVintagePoly()
     forthInstrument = FI::vintagePoly;
     dspHost().initFactoryMIDI(-1, -1);
     bakeVuzuVedaTable();
-    if (handlers.vintagePolyInitEnvState) handlers.vintagePolyInitEnvState();
+    vintagePolyInitEnvState();
     if (AudioCallbackState* c = cb(*this)) {
         c->arpTargetMode = 0;
         c->vintagePolySeqActive = false;
@@ -573,7 +578,7 @@ static void activateVoiceCode(EngineState& s, bool choir)
         if (!choir) rt::store(s.dspHost().extParamsBuffer, 397, 0.0f);
     }
     // Formants, filter topology, glottal model and voice identities belong to the vocal state.
-    if (s.handlers.prepareVoiceCode) s.handlers.prepareVoiceCode(choir);
+    s.prepareVoiceCode(choir);
     for (const auto& d : kVoiceDefaults) s.setUniversalParam(d.index, choir ? d.choir : d.voice);
     if (c) {
         c->choirMicroPitchJitter = s.choirMicroPitchJitter.get();

@@ -7,6 +7,7 @@
 #include <QTimeZone>
 #include <QVariantMap>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
 #include "bridge/audio/AudioDeviceMonitor.h"
@@ -15,6 +16,7 @@
 #include "bridge/audio/ForthAudioEngine.h"
 #include "bridge/control/ForthParamBridge.h"
 #include "bridge/midi/MidiInput.h"
+#include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
@@ -22,25 +24,6 @@
 #include "state/EngineState.h"
 
 namespace zv {
-
-namespace {
-
-// "3.0", "0.25": the shortest text that reads back as the same number, ".0" for whole ones.
-std::string secondsText(double seconds)
-{
-    QString num = QString::number(seconds, 'g', 17);
-    for (int prec = 1; prec <= 17; ++prec) {
-        const QString s = QString::number(seconds, 'g', prec);
-        if (s.toDouble() == seconds) {
-            num = s;
-            break;
-        }
-    }
-    if (!num.contains('.') && !num.contains('e')) num += ".0";
-    return num.toStdString();
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Start and stop.
@@ -295,10 +278,17 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
     restoreLoadedSource(*fresh);
     fresh->setMasterGain(masterGain);
     if (fresh->callbackState) fresh->callbackState->midiExpression = midiExpression.get();
-    // The DSP host and the instrument in use are attached again to the new engine.
+    // The DSP host and the instrument in use are attached again to the new engine. Its callback
+    // state runs no program yet, so the instrument starts from scratch rather than being taken
+    // for already running.
     if (hasDSPHost()) (void)ensureDSPHostLoaded();
-    if (instrumentMode.kind == InstrumentMode::Case::synth) activateRiroDurev();
-    else if (forthInstrument != ForthInstrument::none) selectInstrument(forthInstrument);
+    const bool polySynth = instrumentMode.kind == InstrumentMode::Case::synth;
+    const ForthInstrument inUse = forthInstrument;
+    deactivateCurrent();
+    instrumentMode = InstrumentMode();
+    forthInstrument = ForthInstrument::none;
+    if (polySynth) activateRiroDurev();
+    else if (inUse != ForthInstrument::none) selectInstrument(inUse);
 
     if (midiInput) (void)midiInput->midiConnect();
     forthEngineRunning = false;
@@ -328,7 +318,7 @@ void EngineState::acceptPendingNewAudioDevice()
 void EngineState::startGracePeriod(const std::string& uid)
 {
     log::line("EngineState: active device died, waiting up to " +
-              secondsText(std::chrono::duration<double>(deviceGracePeriod).count()) +
+              format::shortestDecimal(std::chrono::duration<double>(deviceGracePeriod).count()) +
               "s for UID '" + uid + "' to return");
     awaitingDeviceUID_ = uid;
     if (deviceGraceWorkItem_) deviceGraceWorkItem_->deleteLater();
@@ -430,18 +420,13 @@ void EngineState::attemptAudioRestart()
 AudioPathType EngineState::audioPath() const
 {
     if (instrumentMode.kind == InstrumentMode::Case::synth) return AudioPathType::factory;
-    switch (forthInstrument) {
-    case ForthInstrument::none:
-    case ForthInstrument::bullet:
-    case ForthInstrument::analogArp:
-    case ForthInstrument::quickArp:
-    case ForthInstrument::euclideanArp:
-    case ForthInstrument::chordArp:
-    case ForthInstrument::droneArp:
-    case ForthInstrument::randomArp:
-    case ForthInstrument::bassArp: return AudioPathType::main;
-    default: return AudioPathType::factory;
-    }
+    // The arpeggiator instruments play through the main path; the master arpeggiator runs a
+    // factory program.
+    const ForthInstrument i = forthInstrument;
+    if (i == ForthInstrument::none || i == ForthInstrument::bullet ||
+        (forthinstrument::isArpeggiator(i) && i != ForthInstrument::arp))
+        return AudioPathType::main;
+    return AudioPathType::factory;
 }
 
 std::string EngineState::audioEngineLabel() const

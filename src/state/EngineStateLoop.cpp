@@ -1,6 +1,7 @@
 // EngineState: the loop range (kept here and copied to the engine) and the punch range (kept by
 // the engine).
 #include "state/EngineState.h"
+#include "bridge/ZelvarEngine.h"
 
 namespace zv {
 

@@ -2,6 +2,7 @@
 // selected instrument slot's parameter block, read by the render callback on its next buffer.
 #include <cmath>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioCallbackState.h"
 #include "platform/Log.h"
 #include "state/EngineState.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/midi/MidiInput.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -20,7 +21,7 @@ namespace {
 std::string modeText(const InstrumentMode& m)
 {
     std::string s = InstrumentMode::caseName(m.kind);
-    if (InstrumentMode::carriesProgram(m.kind)) s += "(" + std::to_string(m.program.stages.size()) + " stages)";
+    if (InstrumentMode::carriesProgram(m.kind)) s += "(" + std::to_string(m.program().stages.size()) + " stages)";
     return s;
 }
 
@@ -79,7 +80,7 @@ void EngineState::routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel)
     else if (instrumentMode.kind == Case::bullet) tab = "bullet";
     else tab = forthinstrument::tabName(forthInstrument);
     if (tab && *tab != activePanel.get()) postSwitchTab(*tab);
-    if (handlers.recordMidiEvent) handlers.recordMidiEvent(true, note, velocity);
+    recordMidiEvent(MidiRecordEventType::noteOn, note, velocity);
 
     auto word = [&](const char* w) {
         errLine(std::string("[ROUTE] noteOn → ") + w + " note=" + std::to_string(note) +
@@ -87,7 +88,8 @@ void EngineState::routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel)
     };
     auto owned = [&](const char* w) {
         word(w);
-        if (handlers.instrumentNoteOn) handlers.instrumentNoteOn(instrumentMode.kind, note, velocity, channel);
+        if (InstrumentFeature* f = features_.instrument(instrumentMode.kind, "noteOn"))
+            f->noteOn(note, velocity, channel);
     };
     switch (instrumentMode.kind) {
     case Case::synth: word("riroDurev"); riroDurevNoteOn(note, velocity); break;
@@ -101,7 +103,7 @@ void EngineState::routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel)
         if (n >= 1 && k >= 0 && k <= n && frames > 0) {
             const float start = k == 0 ? 0.0f : b[static_cast<std::size_t>(k - 1)] * frames;
             const float end = k < n ? b[static_cast<std::size_t>(k)] * frames : frames;
-            if (handlers.arcadeSetLoopPoints) handlers.arcadeSetLoopPoints(start / frames, end / frames);
+            arcadeSetLoopPoints(start / frames, end / frames);
         }
         factoryNoteOn(note, velocity);
         break;
@@ -137,7 +139,8 @@ void EngineState::routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel)
     case Case::vuzuveda:
         vuzuvedaFlowVelocityOffset = static_cast<float>(velocity) / 127.0f * 2.0f - 1.0f;
         if (vuzuvedaPlayMode.get() == VuzuvedaPlayMode::synth) riroDurevNoteOn(note, velocity);
-        else if (handlers.instrumentNoteOn) handlers.instrumentNoteOn(Case::vuzuveda, note, velocity, channel);
+        else if (InstrumentFeature* f = features_.instrument(Case::vuzuveda, "noteOn"))
+            f->noteOn(note, velocity, channel);
         break;
     }
 }
@@ -146,7 +149,7 @@ void EngineState::routeNoteOff(uint8_t note, uint8_t channel)
 {
     errLine("[ROUTE] noteOff note=" + std::to_string(note) + " ch=" + std::to_string(channel) +
             " mode=" + modeText(instrumentMode) + " inst=" + forthinstrument::caseName(forthInstrument));
-    if (handlers.recordMidiEvent) handlers.recordMidiEvent(false, note, 0);
+    recordMidiEvent(MidiRecordEventType::noteOff, note, 0);
     if (midiNoteActions.get().count(note)) return;
     switch (instrumentMode.kind) {
     case Case::synth: case Case::chorus: riroDurevNoteOff(note); break;
@@ -160,10 +163,10 @@ void EngineState::routeNoteOff(uint8_t note, uint8_t channel)
         break;
     case Case::vuzuveda:
         if (vuzuvedaPlayMode.get() == VuzuvedaPlayMode::synth) riroDurevNoteOff(note);
-        else if (handlers.instrumentNoteOff) handlers.instrumentNoteOff(Case::vuzuveda, note);
+        else if (InstrumentFeature* f = features_.instrument(Case::vuzuveda, "noteOff")) f->noteOff(note);
         break;
     default:
-        if (handlers.instrumentNoteOff) handlers.instrumentNoteOff(instrumentMode.kind, note);
+        if (InstrumentFeature* f = features_.instrument(instrumentMode.kind, "noteOff")) f->noteOff(note);
         break;
     }
 }
@@ -173,6 +176,9 @@ void EngineState::allNotesOff()
     const Case k = instrumentMode.kind;
     auto factoryRelease = [&] {
         if (factoryActive) factoryNoteOff(0);
+    };
+    auto featureAllNotesOff = [&] {
+        if (InstrumentFeature* f = features_.instrument(k, "allNotesOff")) f->allNotesOff();
     };
     auto clearLanes = [&] {
         riroDurevVoiceNotes.modify([](auto& v) {
@@ -209,13 +215,13 @@ void EngineState::allNotesOff()
         break;
     }
     case Case::controller:
-        if (factoryActive && handlers.instrumentNoteOff)
+        if (InstrumentFeature* f = factoryActive ? features_.instrument(Case::controller, "noteOff") : nullptr)
             for (int64_t i = 0; i < std::min<int64_t>({riroDurevMaxVoices, 4, static_cast<int64_t>(riroDurevVoiceNotes.get().size())}); ++i)
-                handlers.instrumentNoteOff(Case::controller, riroDurevVoiceNotes.get()[static_cast<std::size_t>(i)]);
+                f->noteOff(riroDurevVoiceNotes.get()[static_cast<std::size_t>(i)]);
         clearLanes();
         break;
     case Case::pluck: factoryNoteOff(0); break;
-    case Case::custom: factoryRelease(); if (handlers.instrumentAllNotesOff) handlers.instrumentAllNotesOff(k); break;
+    case Case::custom: factoryRelease(); featureAllNotesOff(); break;
     case Case::bullet:
         if (AudioCallbackState* c = cb(*this)) c->bulletPlaying = false;
         break;
@@ -235,10 +241,10 @@ void EngineState::allNotesOff()
     case Case::sculptor:
         // The sculptor's own setter closes its gate (parameter 5).
         factoryRelease();
-        if (handlers.instrumentAllNotesOff) handlers.instrumentAllNotesOff(k);
+        featureAllNotesOff();
         break;
     default:
-        if (handlers.instrumentAllNotesOff) handlers.instrumentAllNotesOff(k);
+        featureAllNotesOff();
         break;
     }
 }
@@ -278,9 +284,8 @@ void EngineState::routeMidiCC(uint8_t cc, uint8_t value, uint8_t)
         midiExpression = static_cast<float>(value) / 127.0f;
         if (AudioCallbackState* c = cb(*this)) c->midiExpression = static_cast<float>(value) / 127.0f;
     }
-    if (instrumentMode.kind == Case::vuzuveda && vuzuvedaSpectralMode.get() && handlers.routeVuzuvedaSpectralCC &&
-        handlers.routeVuzuvedaSpectralCC(cc, value)) {
-        if (controllerTabActive && handlers.updateControllerVisual) handlers.updateControllerVisual(cc, value);
+    if (instrumentMode.kind == Case::vuzuveda && vuzuvedaSpectralMode.get() && routeVuzuvedaSpectralCC(cc, value)) {
+        if (controllerTabActive) updateControllerVisual(cc, value);
         return;
     }
     std::optional<uint32_t> mapped;
@@ -300,7 +305,7 @@ void EngineState::routeMidiCC(uint8_t cc, uint8_t value, uint8_t)
         lastUnmappedCC = cc;
         lastUnmappedCCTime = QDateTime::currentDateTimeUtc();
     }
-    if (controllerTabActive && handlers.updateControllerVisual) handlers.updateControllerVisual(cc, value);
+    if (controllerTabActive) updateControllerVisual(cc, value);
     midiLastEventDesc = "CC " + std::to_string(cc) + " = " + std::to_string(value);
     midiActivityFlash = true;
     QPointer<EngineState> weak(this);
@@ -320,8 +325,9 @@ void EngineState::routeCC(int64_t id, float v)
     if (id >= 5000 && id <= 5019) return routeTransportCC(id, v);
     if (id >= 6000 && id <= 6099) return routeDrumCC(id, v);
     if (id >= 4000 && id <= 4025) {
-        if (instrumentMode.kind == Case::sculptor && handlers.instrumentParam)
-            handlers.instrumentParam(Case::sculptor, id - 4000, v);
+        if (InstrumentFeature* f = instrumentMode.kind == Case::sculptor
+                                       ? features_.instrument(Case::sculptor, "setParam") : nullptr)
+            f->setParam(id - 4000, v);
         return;
     }
     if (id < 0) return;
@@ -331,7 +337,8 @@ void EngineState::routeCC(int64_t id, float v)
         break;
     case Case::arp: routeArpCC(id, v); break;
     case Case::fiber:
-        if (id <= 71 && handlers.instrumentParam) handlers.instrumentParam(Case::fiber, id, v);
+        if (InstrumentFeature* f = id <= 71 ? features_.instrument(Case::fiber, "setParam") : nullptr)
+            f->setParam(id, v);
         break;
     case Case::universal: routeCoreCC(id, v); break;
     case Case::controller:
@@ -380,7 +387,7 @@ void EngineState::routeDrumCC(int64_t id, float v)
     } else if (id >= 6010 && id <= 6025 && v > 0.5f) {
         static constexpr uint8_t kDrumNotes[16] = {36, 38, 42, 39, 41, 47, 50, 45, 37, 56, 49, 51, 70, 60, 61, 72};
         const auto vel = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 127.0f);
-        if (handlers.instrumentNoteOn) handlers.instrumentNoteOn(Case::drums, kDrumNotes[id - 6010], vel, 9);
+        if (InstrumentFeature* f = features_.instrument(Case::drums, "noteOn")) f->noteOn(kDrumNotes[id - 6010], vel, 9);
     }
 }
 
@@ -395,7 +402,7 @@ void EngineState::routeControllerCC(int64_t id, float v)
     case 6: value = 0.001f * std::pow(5000.0f, v); break;
     default: return;
     }
-    if (handlers.instrumentParam) handlers.instrumentParam(Case::controller, id, value);
+    if (InstrumentFeature* f = features_.instrument(Case::controller, "setParam")) f->setParam(id, value);
 }
 
 void EngineState::routeArpCC(int64_t id, float v)
@@ -432,7 +439,7 @@ void EngineState::routeArpCC(int64_t id, float v)
     case 3: case 5: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 17:
     case 18: case 19: case 43:
         // The arpeggiator's own setters (octaves, tempo, shape, filter, envelope, modulation).
-        if (handlers.arpSetter) handlers.arpSetter(id, v);
+        applyArpControl(id, v);
         return;
     default: setInstrumentParam(id, v); return;
     }
@@ -542,8 +549,9 @@ void EngineState::routePitchBend(int64_t value)
         break;
     }
     case Case::sculptor:
-        if (sculptorLastNote.get() != 0 && handlers.instrumentParam)
-            handlers.instrumentParam(Case::sculptor, 0, f(sculptorLastNote.get(), 0));
+        if (sculptorLastNote.get() != 0)
+            if (InstrumentFeature* feature = features_.instrument(Case::sculptor, "setParam"))
+                feature->setParam(0, f(sculptorLastNote.get(), 0));
         break;
     case Case::fiber: {
         const int64_t n = std::max<int64_t>(fiberMaxVoices, 2);

@@ -80,8 +80,9 @@ bool EngineState::routeFactoryParam(int64_t index, float value)
     case Case::fm:
     case Case::string:
     case Case::controller:
-        if (handlers.instrumentParam) (void)handlers.instrumentParam(instrumentMode.kind, index, value);
-        return true;
+        if (InstrumentFeature* f = features_.instrument(instrumentMode.kind, "setParam"))
+            return f->setParam(index, value);
+        return false;
     case Case::universal: return routeCoreParam(index, value);
     case Case::wavetable: return routeStringNEONParam(index, value);
     case Case::noe: return routeNOEParam(index, value);

@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bridge/dsp/FactoryProgram.h"
+#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
 #include "bridge/control/ForthParamBridge.h"
 #include "bridge/midi/MidiInput.h"
+#include "platform/Clipboard.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
@@ -427,7 +430,7 @@ void EngineState::copyScopeVector()
 {
     const std::string text = scopeVectorText();
     if (text.empty()) return;
-    if (handlers.setPasteboardText) handlers.setPasteboardText(text);
+    setClipboardText(text);
 }
 
 EngineState::ScopeStats EngineState::scopeStats() const

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <atomic>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/files/PrintToTrack.h"
 #include "platform/Log.h"

@@ -5,6 +5,7 @@
 #include <bit>
 #include <mutex>
 
+#include "bridge/ZelvarEngine.h"
 #include "platform/Log.h"
 #include "state/EngineState.h"
 #include "state/project/ProjectFile.h"
@@ -24,32 +25,6 @@ QUuid parseId(const std::string& text)
 {
     const QUuid id = QUuid::fromString(QString::fromStdString(text));
     return id.isNull() ? QUuid::createUuid() : id;
-}
-
-pj::MIDIClip toDoc(const MIDIClip& c)
-{
-    pj::MIDIClip d;
-    d.id = c.id;
-    d.name = c.name;
-    d.startBeat = c.startBeat;
-    d.durationBeats = c.durationBeats;
-    d.colorIndex = c.colorIndex;
-    for (const MidiNoteData& n : c.notes)
-        d.notes.push_back({n.note, n.velocity, n.startSample, n.durationSamples, {}});
-    return d;
-}
-
-MIDIClip fromDoc(const pj::MIDIClip& d)
-{
-    MIDIClip c;
-    c.id = d.id;
-    c.name = d.name;
-    c.startBeat = d.startBeat;
-    c.durationBeats = d.durationBeats;
-    c.colorIndex = d.colorIndex;
-    for (const pj::MidiNoteData& n : d.notes)
-        c.notes.push_back({n.note, n.velocity, n.startSample, n.durationSamples});
-    return c;
 }
 
 // Keeps what the engine does not know of a previously stored track: its id, clip extras, effects,
@@ -176,18 +151,14 @@ pj::ProjectFile EngineState::buildProjectDocument()
             tracks[i].midiClips.reset();
             continue;
         }
-        std::vector<pj::MIDIClip> clips;
-        for (const MIDIClip& c : it->second) clips.push_back(toDoc(c));
-        tracks[i].midiClips = std::move(clips);
+        tracks[i].midiClips = it->second;
     }
     doc.tracks = std::move(tracks);
 
     doc.modRoutes.reset();
     if (!modRoutes.empty()) {
         std::vector<pj::ModRouteData> routes;
-        for (const ModRoute& r : modRoutes)
-            routes.push_back({r.rate, r.depth, r.shape, r.destIndex, r.center, r.sourceName,
-                              r.destName, {}});
+        for (const ModRoute& r : modRoutes) routes.push_back(pj::ModRouteData{r, {}});
         doc.modRoutes = std::move(routes);
     }
     doc.tempoPoints.reset();
@@ -299,10 +270,7 @@ void EngineState::applyProjectDocument(const pj::ProjectFile& doc)
     }
     tempoPoints = std::move(points);
     if (doc.modRoutes && !doc.modRoutes->empty()) {
-        modRoutes.clear();
-        for (const pj::ModRouteData& r : *doc.modRoutes)
-            modRoutes.push_back({r.rate, r.depth, r.shape, r.destIndex, r.center, r.sourceName,
-                                 r.destName});
+        modRoutes.assign(doc.modRoutes->begin(), doc.modRoutes->end());
         rebuildFullGraph();
     } else {
         modRoutes.clear();
@@ -351,8 +319,7 @@ void EngineState::applyProjectDocument(const pj::ProjectFile& doc)
     std::map<std::string, std::vector<MIDIClip>> clips;
     for (const pj::TrackData& t : doc.tracks) {
         if (!t.midiClips || t.midiClips->empty()) continue;
-        auto& list = clips[t.id];
-        for (const pj::MIDIClip& c : *t.midiClips) list.push_back(fromDoc(c));
+        clips[t.id] = *t.midiClips;
     }
     timelineMidiClips = std::move(clips);
     if (doc.ccMappings) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridge/ZelvarEngine.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -22,21 +23,6 @@ double limitBPM(double bpm)
     return std::clamp(bpm, kMinBPM, kMaxBPM);
 }
 
-bool isArpeggiator(ForthInstrument i)
-{
-    switch (i) {
-    case ForthInstrument::arp:
-    case ForthInstrument::analogArp:
-    case ForthInstrument::quickArp:
-    case ForthInstrument::euclideanArp:
-    case ForthInstrument::chordArp:
-    case ForthInstrument::droneArp:
-    case ForthInstrument::randomArp:
-    case ForthInstrument::bassArp: return true;
-    default: return false;
-    }
-}
-
 void sortByBeat(std::vector<TempoPoint>& points)
 {
     std::stable_sort(points.begin(), points.end(),
@@ -52,7 +38,7 @@ void EngineState::setProjectBPM(double bpm)
     const auto f = static_cast<float>(v);
     if (forthInstrument == ForthInstrument::drums) {
         setInstrumentParam(0, f);
-    } else if (isArpeggiator(forthInstrument)) {
+    } else if (forthinstrument::isArpeggiator(forthInstrument)) {
         arpBaseBPM = f;
         setInstrumentParam(5, arpRateMultiplier * f);
     } else if (forthInstrument == ForthInstrument::metronome) {

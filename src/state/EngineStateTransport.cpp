@@ -1,6 +1,7 @@
 // EngineState: play, pause, stop, seek, master gain and the loop wrap.
 #include <cmath>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioCallbackState.h"
 #include "platform/Log.h"
 #include "state/EngineState.h"
@@ -28,7 +29,7 @@ void EngineState::togglePlayback()
     const auto& e = engine.get();
     if (isPlaying) {
         if (e) e->pause();
-        if (handlers.resetMidiPlayback) handlers.resetMidiPlayback();
+        resetMidiPlayback();
         allNotesOff();
         return;
     }
@@ -50,14 +51,14 @@ void EngineState::togglePlayback()
 
 void EngineState::transportStop()
 {
-    if (midiRecordingActive && midiRecordingTrackId && handlers.stopMidiRecording) {
-        if (std::optional<MIDIClip> clip = handlers.stopMidiRecording()) {
+    if (midiRecordingActive && midiRecordingTrackId) {
+        if (std::optional<MIDIClip> clip = stopMidiRecording()) {
             const std::string trackId = *midiRecordingTrackId;
             timelineMidiClips.modify([&](auto& clips) { clips[trackId].push_back(std::move(*clip)); });
         }
     }
     if (const auto& e = engine.get()) e->transportStop();
-    if (handlers.resetMidiPlayback) handlers.resetMidiPlayback();
+    resetMidiPlayback();
     stopAllPlayback();
 }
 

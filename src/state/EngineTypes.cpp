@@ -1,5 +1,8 @@
 #include "state/EngineTypes.h"
 
+#include "bridge/AudioCallbackState.h"
+#include "bridge/dsp/FactoryProgram.h"
+
 #include <QTimeZone>
 #include <algorithm>
 #include <stdexcept>
@@ -212,14 +215,51 @@ constexpr std::array<ModeRow, InstrumentMode::kCaseCount> kModeRows{{
 const ModeRow& modeRow(IC c) { return kModeRows[static_cast<std::size_t>(c)]; }
 } // namespace
 
-InstrumentMode::InstrumentMode(Case c, FactoryProgram p)
-    : kind(c), program(carriesProgram(c) ? std::move(p) : FactoryProgram{})
+InstrumentMode::InstrumentMode(Case c) : kind(c) {}
+
+InstrumentMode::InstrumentMode(Case c, FactoryProgram p) : kind(c)
 {
+    if (carriesProgram(c) && !p.stages.empty())
+        program_ = std::make_shared<const FactoryProgram>(std::move(p));
+}
+
+const FactoryProgram& InstrumentMode::program() const
+{
+    static const FactoryProgram kNone;
+    return program_ ? *program_ : kNone;
+}
+
+bool InstrumentMode::operator==(const InstrumentMode& other) const
+{
+    return kind == other.kind && program() == other.program();
 }
 
 ForthInstrument InstrumentMode::forthInstrument() const { return modeRow(kind).instrument; }
 AudioPath InstrumentMode::audioPath() const { return modeRow(kind).path; }
 const char* InstrumentMode::caseName(Case c) { return modeRow(c).name; }
+
+bool forthinstrument::isArpeggiator(ForthInstrument i)
+{
+    switch (i) {
+    case ForthInstrument::arp:
+    case ForthInstrument::analogArp:
+    case ForthInstrument::quickArp:
+    case ForthInstrument::euclideanArp:
+    case ForthInstrument::chordArp:
+    case ForthInstrument::droneArp:
+    case ForthInstrument::randomArp:
+    case ForthInstrument::bassArp: return true;
+    default: return false;
+    }
+}
+
+std::optional<InstrumentMode::Case> InstrumentMode::caseFor(ForthInstrument instrument)
+{
+    if (instrument == ForthInstrument::none) return std::nullopt;
+    for (const ModeRow& r : kModeRows)
+        if (r.instrument == instrument) return r.kind;
+    return std::nullopt;
+}
 
 std::optional<InstrumentMode::Case> InstrumentMode::caseFromName(std::string_view name)
 {

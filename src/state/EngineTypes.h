@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QUuid>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,10 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/AudioCallbackState.h"
-#include "bridge/dsp/FactoryProgram.h"
+#include "state/project/SharedRecords.h"
 
 namespace zv {
+
+// Engine types the state names without needing their definitions (bridge/AudioCallbackState.h,
+// bridge/dsp/FactoryProgram.h).
+enum class AudioPath;
+struct FactoryProgram;
 
 // ---------------------------------------------------------------------------------------------
 // Identifiers and dates in their text forms.
@@ -46,6 +51,8 @@ const std::array<ForthInstrument, kCount>& allCases();
 std::optional<ForthInstrument> fromPosition(int64_t position);
 // Panel tab id, absent for none and metronome.
 std::optional<std::string> tabName(ForthInstrument instrument);
+// The master arpeggiator and the seven arpeggiator instruments.
+bool isArpeggiator(ForthInstrument instrument);
 // "FORTH", "DRUMS", "SYNTH", ...
 std::string shortName(ForthInstrument instrument);
 // "Audio", "Drums", "Synth", ...; and the three-letter abbreviation ("WT" for wavetable).
@@ -70,19 +77,28 @@ struct InstrumentMode {
     static constexpr int kCaseCount = 32;
 
     Case kind = Case::none;
-    FactoryProgram program; // empty for the cases that carry none
 
     InstrumentMode() = default;
-    InstrumentMode(Case c, FactoryProgram p = {});
+    InstrumentMode(Case c);
+    InstrumentMode(Case c, FactoryProgram p);
 
+    // The program this mode runs; empty for the cases that carry none.
+    const FactoryProgram& program() const;
     static bool carriesProgram(Case c) { return static_cast<int>(c) < 27; }
     ForthInstrument forthInstrument() const;
     AudioPath audioPath() const; // the render callback's path
     // Same case, whatever program each carries.
     bool isSameInstrument(const InstrumentMode& other) const { return kind == other.kind; }
-    bool operator==(const InstrumentMode&) const = default;
+    bool operator==(const InstrumentMode& other) const;
+
+private:
+    // Shared and never changed, so copies stay cheap and the type stays a value.
+    std::shared_ptr<const FactoryProgram> program_;
+public:
 
     static const char* caseName(Case c);
+    // The case that runs this native instrument (the first, where several do).
+    static std::optional<Case> caseFor(ForthInstrument instrument);
     static std::optional<Case> caseFromName(std::string_view name);
 };
 
@@ -172,17 +188,6 @@ struct BendSnapshot {
     std::vector<VuzuVedaPoint> points;
     QDateTime timestamp;
     bool operator==(const BendSnapshot&) const = default;
-};
-
-struct ModRoute {
-    float rate = 0;
-    float depth = 0;
-    float shape = 0;
-    int64_t destIndex = 0;
-    float center = 0;
-    std::string sourceName;
-    std::string destName;
-    bool operator==(const ModRoute&) const = default;
 };
 
 struct InstrumentChannel {
@@ -301,7 +306,6 @@ void from_json(const nlohmann::json& j, EQBand& v);
 void to_json(nlohmann::json& j, const BenchResult& v);
 void from_json(const nlohmann::json& j, BenchResult& v);
 // Records whose keys are their field names.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ModRoute, rate, depth, shape, destIndex, center, sourceName, destName)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InstrumentChannel, id, instrument, gain, pan, peak, muted, solo, sendA, sendB, isSelected)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TrackState, id, index, gain, pan, bypass, nodeType, peak, rms)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(AudioDeviceEntry, id, name, isInput, isOutput, isDefault, channelCount)

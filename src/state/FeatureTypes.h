@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "state/project/SharedRecords.h"
+
 namespace zv {
 
 // Materials of the wave-bend display.
@@ -97,26 +99,7 @@ struct ControllerState {
 class InstrumentPanelState;
 
 // ---------------------------------------------------------------------------------------------
-// MIDI clips, clip playback and recording.
-
-struct MidiNoteData {
-    uint8_t note = 0;
-    uint8_t velocity = 0;
-    uint64_t startSample = 0;
-    uint64_t durationSamples = 0;
-    bool operator==(const MidiNoteData&) const = default;
-};
-
-struct MIDIClip {
-    std::string id;
-    std::string name;
-    double startBeat = 0;
-    double durationBeats = 0;
-    std::vector<MidiNoteData> notes;
-    int64_t colorIndex = 0;
-    // Clips are the same clip when their ids match.
-    bool operator==(const MIDIClip& other) const { return id == other.id; }
-};
+// MIDI clip playback and recording (the clips themselves: state/project/SharedRecords.h).
 
 // One sounding clip note.
 struct NoteKey {

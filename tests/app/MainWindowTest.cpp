@@ -3,6 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "bridge/ZelvarEngine.h"
 #include "app/MainWindow.h"
 #include "bridge/control/ForthParamBridge.h"
 #include "state/EngineState.h"

@@ -3,6 +3,7 @@
 #include "bridge/audio/ForthAudioEngine.h"
 #include "platform/Log.h"
 #include "support/TempHome.h"
+#include "support/LineCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +19,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-struct LineCatcher {
-    std::vector<std::string> lines;
-    LineCatcher() {
-        zv::log::setConsoleSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LineCatcher() { zv::log::setConsoleSink({}); }
-};
 
 std::atomic<long> gCalls{0};
 void silentCallback(void*, float* out, uint32_t frames, void*) {
@@ -62,23 +55,23 @@ TEST(AudioHostBridge, MissingOrBrokenLibraryLeavesEverySlotEmpty) {
         {"zv_audio_broken", "ForthAudioEngine: dlopen failed: "},
     };
     for (const Case& c : cases) {
-        LineCatcher lines;
+        zv::test::LineCapture lines;
         zv::ForthAudioEngine engine(c.library, true);
         EXPECT_FALSE(engine.isBound()) << c.library;
         EXPECT_FALSE(engine.initAudio()) << c.library;
         engine.setHostCallback(callbackAddress());
         EXPECT_FALSE(engine.start()) << c.library;
         engine.stop();
-        ASSERT_FALSE(lines.lines.empty());
-        EXPECT_EQ(lines.lines.back().rfind(c.lineStart, 0), 0u) << lines.lines.back();
+        ASSERT_FALSE(lines.lines().empty());
+        EXPECT_EQ(lines.lines().back().rfind(c.lineStart, 0), 0u) << lines.lines().back();
     }
 }
 
 TEST(AudioHostBridge, BindsTheEightExports) {
-    LineCatcher lines;
+    zv::test::LineCapture lines;
     zv::ForthAudioEngine engine;
     ASSERT_TRUE(engine.isBound());
-    EXPECT_TRUE(lines.lines.empty()) << "the build's own library needs no fallback line";
+    EXPECT_TRUE(lines.lines().empty()) << "the build's own library needs no fallback line";
     EXPECT_TRUE(engine.fnInit && engine.fnLoad && engine.fnSetParam && engine.fnParamsPtr && engine.fnStart &&
                 engine.fnStop && engine.fnSwap && engine.fnSetCallback);
     EXPECT_EQ(engine.mirrorParams, nullptr);
@@ -90,11 +83,11 @@ TEST(AudioHostBridge, BindsTheEightExports) {
 
 TEST(AudioHostBridge, InitTwiceThenStartWithoutSwapExport) {
     REQUIRE_JACK();
-    LineCatcher lines;
+    zv::test::LineCapture lines;
     zv::ForthAudioEngine engine("zv_audio_test_noswap", true);
     ASSERT_TRUE(engine.isBound());
-    ASSERT_EQ(lines.lines.size(), 1u);
-    EXPECT_EQ(lines.lines[0], "ForthAudioEngine: symbol not found: _zv_wf_swap");
+    ASSERT_EQ(lines.lines().size(), 1u);
+    EXPECT_EQ(lines.lines()[0], "ForthAudioEngine: symbol not found: _zv_wf_swap");
     EXPECT_EQ(engine.fnSwap, nullptr);
 
     EXPECT_TRUE(engine.initAudio());

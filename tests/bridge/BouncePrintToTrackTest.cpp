@@ -4,6 +4,7 @@
 #include "bridge/files/PrintToTrack.h"
 #include "platform/Paths.h"
 #include "support/TempHome.h"
+#include "support/FileBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,19 +19,10 @@
 
 using namespace zv;
 
-namespace {
+using zv::test::readAll;
+using zv::test::u32;
 
-std::string readAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-uint32_t u32(const std::string& b, size_t at) {
-    uint32_t v = 0;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
+namespace {
 
 std::optional<std::string> stopAndWait(const std::vector<float>& captured, const std::string& instrument) {
     std::optional<std::string> path;

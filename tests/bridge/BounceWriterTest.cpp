@@ -1,5 +1,6 @@
 // Bounce writes exactly the bytes of the canonical WAV layout for each format index.
 #include "bridge/files/BounceWriter.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,25 +17,11 @@
 
 using namespace zv;
 
+using zv::test::readAll;
+using zv::test::u16;
+using zv::test::u32;
+
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-uint32_t u32(const std::string& b, size_t at) {
-    uint32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
-uint16_t u16(const std::string& b, size_t at) {
-    uint16_t v;
-    std::memcpy(&v, b.data() + at, 2);
-    return v;
-}
 
 LoadedAudioSnapshot snapshotOf(std::vector<float> samples, uint32_t channels, uint32_t rate) {
     LoadedAudioSnapshot s;

@@ -6,6 +6,7 @@
 #include "bridge/files/LoadedAudio.h"
 #include "bridge/files/NativeLibraryPath.h"
 #include "bridge/files/WAVHeader.h"
+#include "support/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,24 +20,14 @@
 using namespace zv;
 using namespace zv::fixtures;
 
+using zv::test::waitFor;
+
 namespace {
 
 std::shared_ptr<ForthDecodeEngine> realDecoder() {
     auto d = std::make_shared<ForthDecodeEngine>(files::findNativeLibrary("zv_decode"));
     EXPECT_TRUE(d->isAvailable()) << "libzv_decode.so not built beside the tests";
     return d;
-}
-
-// Spins the main event loop until pred holds (publication hops to the main queue).
-template <typename P>
-bool waitFor(P pred, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return pred();
 }
 
 class FilesFixture : public ::testing::Test {

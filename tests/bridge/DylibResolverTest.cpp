@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "support/TempHome.h"
+#include "support/LineCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct LineCatcher {
-    std::vector<std::string> lines;
-    LineCatcher() {
-        zv::log::setConsoleSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LineCatcher() { zv::log::setConsoleSink({}); }
-};
 
 QString place(const QString& dir, const QString& name) {
     QDir().mkpath(dir);
@@ -59,19 +52,19 @@ TEST(DylibResolver, SearchOrderAndLines) {
         for (const QString& d : c.dirs) made << place(d, name);
         const QString expectPath = c.expectDir.isEmpty() ? QString() : c.expectDir + "/" + zv::DylibResolver::fileName(name);
         {
-            LineCatcher quiet;
+            zv::test::LineCapture quiet;
             const auto r = zv::DylibResolver::resolve(name);
             EXPECT_EQ(r.value_or(QString()), expectPath) << c.what;
-            EXPECT_TRUE(quiet.lines.empty()) << c.what << ": resolve prints nothing";
+            EXPECT_TRUE(quiet.lines().empty()) << c.what << ": resolve prints nothing";
         }
-        LineCatcher lines;
+        zv::test::LineCapture lines;
         const auto r = zv::DylibResolver::resolveLogged(name, "ForthAudioEngine");
         EXPECT_EQ(r.value_or(QString()), expectPath) << c.what;
         if (c.expectLine.isEmpty()) {
-            EXPECT_TRUE(lines.lines.empty()) << c.what;
+            EXPECT_TRUE(lines.lines().empty()) << c.what;
         } else {
-            ASSERT_EQ(lines.lines.size(), 1u) << c.what;
-            EXPECT_EQ(lines.lines[0], c.expectLine.arg(name, expectPath).toStdString()) << c.what;
+            ASSERT_EQ(lines.lines().size(), 1u) << c.what;
+            EXPECT_EQ(lines.lines()[0], c.expectLine.arg(name, expectPath).toStdString()) << c.what;
         }
         for (const QString& f : made) QFile::remove(f);
     }

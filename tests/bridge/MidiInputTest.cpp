@@ -3,6 +3,7 @@
 #include "bridge/midi/MidiInput.h"
 #include "platform/MainQueue.h"
 #include "support/TempHome.h"
+#include "support/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+using zv::test::waitFor;
 
 namespace {
 
@@ -36,18 +39,6 @@ zv::MidiEvent ev(Type t, uint8_t ch, uint8_t a, uint16_t b = 0) {
 std::vector<zv::MidiEvent> drain(zv::MidiInput& in) {
     auto got = in.midiPoll();
     return got ? *got : std::vector<zv::MidiEvent>{};
-}
-
-// Runs the event loop until pred holds or the time is up.
-template <class Pred> bool waitFor(Pred pred, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 struct DecodeCase {

@@ -2,6 +2,7 @@
 // input ports and the file must hold it, with the frame count the library reports.
 #include "RecordJackClient.h"
 #include "zv_record/zv_record.h"
+#include "support/FileBytes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,24 +14,12 @@
 #include <sys/stat.h>
 #include <thread>
 
+using zv::test::readAll;
+using zv::test::u16;
+using zv::test::u32;
+
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-uint32_t u32(const std::string& b, size_t at) {
-    uint32_t v = 0;
-    if (b.size() >= at + 4) std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
-uint16_t u16(const std::string& b, size_t at) {
-    uint16_t v = 0;
-    if (b.size() >= at + 2) std::memcpy(&v, b.data() + at, 2);
-    return v;
-}
 bool exists(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0;

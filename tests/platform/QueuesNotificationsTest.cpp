@@ -12,20 +12,11 @@
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "platform/SerialQueue.h"
+#include "support/EventLoop.h"
 
 using namespace zv;
 
 namespace {
-// Spins the main event loop until the predicate holds or the time runs out.
-template <typename F>
-bool pumpUntil(F done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
 } // namespace
 
 TEST(Notifications, PostedObjectReachesSubscriber) {
@@ -59,7 +50,7 @@ TEST(Notifications, PostFromWorkerThreadArrivesOnMainThread) {
     });
     std::thread worker([&] { hub.post("zvAudioDeviceDied", QStringLiteral("dummy:0")); });
     worker.join();
-    EXPECT_TRUE(pumpUntil([&] { return seenOn != nullptr; }));
+    EXPECT_TRUE(zv::test::waitFor([&] { return seenOn != nullptr; }));
     EXPECT_EQ(seenOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(seen.toString(), QStringLiteral("dummy:0"));
     QObject::disconnect(c);
@@ -76,14 +67,14 @@ TEST(MainQueue, WorkFromWorkerRunsOnMainThreadLater) {
         });
     });
     worker.join();
-    EXPECT_TRUE(pumpUntil([&] { return ran.load(); }));
+    EXPECT_TRUE(zv::test::waitFor([&] { return ran.load(); }));
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 
     // Even from the main thread the hop is queued, never run inline.
     bool inlineRan = false;
     onMain([&] { inlineRan = true; });
     EXPECT_FALSE(inlineRan);
-    EXPECT_TRUE(pumpUntil([&] { return inlineRan; }));
+    EXPECT_TRUE(zv::test::waitFor([&] { return inlineRan; }));
 }
 
 TEST(SerialQueue, RunsInOrderOnOneThread) {

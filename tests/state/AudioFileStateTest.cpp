@@ -10,22 +10,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioGraphState.h"
 #include "bridge/files/PrintToTrack.h"
 #include "state/EngineState.h"
 #include "support/TempHome.h"
+#include "support/EventLoop.h"
+#include "support/FileBytes.h"
 
 using namespace zv;
 
-namespace {
+using zv::test::readAll;
+using zv::test::waitFor;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+namespace {
 
 // A float stereo WAV: left ramps over [-1, 1), right is a constant.
 std::string writeFixture(const test::TempHome& home, const std::string& name, uint32_t rate, int64_t frames,
@@ -39,14 +37,6 @@ std::string writeFixture(const test::TempHome& home, const std::string& name, ui
     const std::string path = (home.path() + "/").toStdString() + name;
     EXPECT_TRUE(PrintToTrack::writeCaptureToWAV(path, s.data(), int64_t(s.size()), rate, 2));
     return path;
-}
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 struct Loaded {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
 #include "state/project/ProjectBackups.h"
 #include "support/TempHome.h"

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <cmath>
 
+#include "bridge/ZelvarEngine.h"
+#include "support/FeatureDoubles.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
 #include "platform/Paths.h"
@@ -189,8 +191,9 @@ TEST(Transport, PlayPauseStopAndSeek)
     Started t;
     ASSERT_TRUE(t.started);
     EngineState& s = t.s;
-    int midiResets = 0;
-    s.handlers.resetMidiPlayback = [&] { ++midiResets; };
+    test::Trace clips;
+    s.features().midiClips.install(std::make_shared<test::TracingMidiClips>(clips));
+    auto midiResets = [&] { return std::count(clips.begin(), clips.end(), "resetPlayback"); };
     // Pausing releases every note: seen as the arpeggiator letting go of its held notes.
     s.instrumentMode = InstrumentMode(InstrumentMode::Case::arp);
     s.arpHeldNotes = {60, 64};
@@ -203,7 +206,7 @@ TEST(Transport, PlayPauseStopAndSeek)
     EXPECT_FALSE(t.cb().running);
     EXPECT_EQ(t.cb().position, 5000u); // pause keeps the position
     EXPECT_TRUE(s.arpHeldNotes.empty());
-    EXPECT_EQ(midiResets, 1);
+    EXPECT_EQ(midiResets(), 1);
 
     s.seek(777);
     EXPECT_EQ(t.cb().position, 777u);
@@ -214,7 +217,7 @@ TEST(Transport, PlayPauseStopAndSeek)
     s.transportStop();
     EXPECT_FALSE(t.cb().running);
     EXPECT_EQ(t.cb().position, 0u);
-    EXPECT_EQ(midiResets, 2);
+    EXPECT_EQ(midiResets(), 2);
 
     s.setMasterGain(2.5f);
     EXPECT_EQ(t.cb().masterGain, 2.5f); // unclamped
@@ -278,15 +281,19 @@ TEST(Transport, StopStoresTheRecordedClipAndKeepsTheInstrument)
     rt::store(slot.params, 3, 0.75f);
     s.midiRecordingActive = true;
     s.midiRecordingTrackId = "track-7";
-    s.handlers.stopMidiRecording = [&]() -> std::optional<MIDIClip> {
+    test::Trace clips;
+    auto recorder = std::make_shared<test::TracingMidiClips>(clips);
+    recorder->recorded = [&]() -> std::optional<MIDIClip> {
         s.midiRecordingActive = false;
         MIDIClip c;
         c.id = "clip-1";
         return c;
     };
+    s.features().midiClips.install(recorder);
     s.transportStop();
     ASSERT_EQ(s.timelineMidiClips.get().count("track-7"), 1u);
-    EXPECT_EQ(s.timelineMidiClips.get().at("track-7"), (std::vector<MIDIClip>{MIDIClip{"clip-1"}}));
+    ASSERT_EQ(s.timelineMidiClips.get().at("track-7").size(), 1u);
+    EXPECT_EQ(s.timelineMidiClips.get().at("track-7")[0].id, "clip-1");
 
     EXPECT_EQ(s.riroDurevVoiceNotes, (std::vector<uint8_t>{0, 0, 0, 0, 72, 74})); // four entries
     EXPECT_EQ(s.riroDurevAgeCounter, 0);
@@ -663,11 +670,21 @@ TEST(Macros, OutOfRangeIndexesAreRefused)
     s.setMacroValue(0, 1);
     EXPECT_EQ(s.macros.get()[0].value, 1.0f);
     for (int slot = 0; slot < 16; ++slot) EXPECT_EQ(t.param(slot, 7), 0.0f);
+    auto blocks = [&] {
+        std::vector<float> all;
+        for (int slot = 0; slot < 16; ++slot)
+            for (int i = 0; i < 512; ++i) all.push_back(t.param(slot, i));
+        return all;
+    };
+    const std::vector<float> blocksBefore = blocks();
     s.selectedSlotIndex = -1;
-    s.forthSetParam(7, 3); // no crash, no write
+    s.forthSetParam(7, 3); // no slot selected
     s.selectedSlotIndex = 0;
     s.forthSetParam(512, 3);
     s.forthSetParam(-1, 3);
+    EXPECT_EQ(blocks(), blocksBefore) << "no slot, or an index outside 0...511, writes nothing";
+    s.forthSetParam(511, 3);
+    EXPECT_EQ(t.param(0, 511), 3.0f) << "the last index is written";
 
     s.removeMacroTarget(0, QUuid::createUuid()); // an id it does not hold
     EXPECT_EQ(s.macros.get()[0].targets.size(), 1u);

@@ -6,16 +6,21 @@
 #include <QFile>
 #include <cmath>
 
+#include "bridge/dsp/FactoryProgram.h"
 #include "bridge/audio/AudioDeviceMonitor.h"
 #include "bridge/audio/AudioWatchdog.h"
 #include "bridge/dsp/DSPHost.h"
 #include "platform/Notifications.h"
 #include "platform/Settings.h"
 #include "bridge/files/ForthDecodeEngine.h"
+#include "LifecycleFixture.h"
+#include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
+#include "support/EventLoop.h"
 #include "support/TempHome.h"
 
 using namespace zv;
+using zv::test::drainEvents;
 
 namespace {
 
@@ -23,11 +28,6 @@ template <class T>
 const T& value(const Published<T>& p) { return p.get(); }
 template <class T>
 const T& value(const T& v) { return v; }
-
-void drainEvents()
-{
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
 
 template <class T>
 std::vector<T> sparse(std::size_t n, std::initializer_list<std::pair<std::size_t, T>> set)
@@ -358,19 +358,29 @@ TEST(EngineStateConstruction, PreferredDevicesComeFromSettings)
 TEST(EngineStateConstruction, DeviceNotificationsReachTheFollowUp)
 {
     test::TempHome home;
+    test::InstalledDevices devices({test::FakeDevices::output("usb:1", "Desk")});
     EngineState s;
-    int died = 0, listChanged = 0;
-    QVariant rateInfo;
-    s.handlers.handleActiveDeviceDied = [&] { ++died; };
-    s.handlers.handleDeviceListChanged = [&] { ++listChanged; };
-    s.handlers.handleDeviceSampleRateChanged = [&](const QVariant& v) { rateInfo = v; };
+    test::useHeadlessHost(s, home);
+    s.setPreferredOutputUID("usb:1");
+
+    // The preferred device died: its grace period starts.
     Notifications::shared().post("zvAudioDeviceDied");
-    Notifications::shared().post("zvAudioDeviceListChanged");
-    Notifications::shared().post("zvAudioDeviceSampleRateChanged", 44100);
     drainEvents();
-    EXPECT_EQ(died, 1);
-    EXPECT_EQ(listChanged, 1);
-    EXPECT_EQ(rateInfo.toInt(), 44100);
+    EXPECT_EQ(s.awaitingDeviceUID(), std::optional<std::string>("usb:1"));
+    EXPECT_TRUE(s.deviceGracePending());
+
+    // A new device appeared: it is offered.
+    devices.devices->set({test::FakeDevices::output("usb:1", "Desk"), test::FakeDevices::output("usb:2", "Phones")});
+    Notifications::shared().post("zvAudioDeviceListChanged");
+    drainEvents();
+    ASSERT_TRUE(s.pendingNewAudioDevice.get());
+    EXPECT_EQ(s.pendingNewAudioDevice.get()->uid, "usb:2");
+
+    // The device's rate changed: the engine follows it.
+    Notifications::shared().post("zvAudioDeviceSampleRateChanged", QVariantMap{{"sampleRate", 44100}});
+    drainEvents();
+    EXPECT_EQ(s.currentSampleRate, 44100u);
+    s.stopEngine();
 }
 
 TEST(EngineStateChanges, ManyMutationsInOneTurnSignalOnce)

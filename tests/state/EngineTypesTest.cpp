@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "bridge/AudioCallbackState.h"
+#include "bridge/dsp/FactoryProgram.h"
 #include "state/EngineTypes.h"
 #include "state/FeatureTypes.h"
 #include "state/TimelineTypes.h"
@@ -68,7 +70,7 @@ TEST(InstrumentModeTable, SameInstrumentIgnoresProgram)
     EXPECT_TRUE(a.isSameInstrument(b));
     EXPECT_FALSE(a.isSameInstrument(InstrumentMode(C::fiber)));
     // Cases without a program never keep one.
-    EXPECT_TRUE(InstrumentMode(C::bullet, program(PFunction::sine)).program.stages.empty());
+    EXPECT_TRUE(InstrumentMode(C::bullet, program(PFunction::sine)).program().stages.empty());
 }
 
 TEST(ForthInstrumentTable, TabsNamesAndPositions)

@@ -1,6 +1,7 @@
 // Insert effects: the catalogue and the four slots.
 #include <gtest/gtest.h>
 
+#include "support/FeatureDoubles.h"
 #include "state/EngineState.h"
 #include "support/TempHome.h"
 
@@ -24,8 +25,9 @@ TEST(Inserts, SlotsTakeEffectsAndParameters)
 {
     zv::test::TempHome home;
     EngineState s;
-    int rebuilds = 0;
-    s.handlers.rebuildFullGraph = [&] { ++rebuilds; };
+    auto graph = std::make_shared<zv::test::CountingEffectGraph>();
+    s.features().effectGraph.install(graph);
+    const int& rebuilds = graph->rebuilds;
 
     s.setInsertEffect(4, "Delay");
     s.setInsertEffect(-1, "Delay");

@@ -8,9 +8,7 @@
 #include "bridge/HostAudioCallback.h"
 
 using namespace zv;
-using zv::test::InstrumentTest;
-using Case = InstrumentMode::Case;
-using FI = ForthInstrument;
+using namespace zv::test;
 
 namespace {
 
@@ -57,7 +55,7 @@ TEST_F(InstrumentTest, ActivatorsBuildTheirProgramAndNotePath)
             continue;
         }
         ASSERT_TRUE(s.factoryActive.get());
-        EXPECT_EQ(s.instrumentMode.program.stages.size(), r.stages);
+        EXPECT_EQ(s.instrumentMode.program().stages.size(), r.stages);
         EXPECT_EQ(static_cast<int32_t>(s.dspHost().readFactoryUInt32(3080)), r.osc);
         EXPECT_EQ(static_cast<int32_t>(s.dspHost().readFactoryUInt32(3084)), r.env);
         // Asked again while it runs: nothing is rebuilt.
@@ -78,10 +76,10 @@ TEST_F(InstrumentTest, SculptorStartsSilentAndFollowsItsShape)
     std::vector<float> silent = s.sculptorParams.get();
     silent[2] = 0.0f;
     const auto expected = FactoryProgram::sculptorFull(silent, 1);
-    ASSERT_EQ(s.instrumentMode.program.stages.size(), expected.stages.size());
+    ASSERT_EQ(s.instrumentMode.program().stages.size(), expected.stages.size());
     for (std::size_t i = 0; i < expected.stages.size(); ++i) {
-        EXPECT_EQ(s.instrumentMode.program.stages[i].pFunc, expected.stages[i].pFunc) << i;
-        EXPECT_EQ(s.instrumentMode.program.stages[i].context, expected.stages[i].context) << i;
+        EXPECT_EQ(s.instrumentMode.program().stages[i].pFunc, expected.stages[i].pFunc) << i;
+        EXPECT_EQ(s.instrumentMode.program().stages[i].context, expected.stages[i].context) << i;
     }
     EXPECT_TRUE(lines.has("[Sculptor] BEGIN factory activation fadeIn=false"));
 }
@@ -97,7 +95,7 @@ TEST_F(InstrumentTest, PartialsWritesItsStoredSoundIntoTheProgram)
     });
     s.forthEnsureInstrument(FI::string);
     ASSERT_TRUE(s.factoryActive.get());
-    EXPECT_EQ(s.instrumentMode.program.stages[0].pFunc, PFunction::additive);
+    EXPECT_EQ(s.instrumentMode.program().stages[0].pFunc, PFunction::additive);
     EXPECT_EQ(s.dspHost().readFactoryUInt32(64 + 12), 896u);
     EXPECT_EQ(ff(243), -0.4f);
     EXPECT_EQ(ff(240), 1.0f);
@@ -123,7 +121,7 @@ TEST_F(InstrumentTest, ControllerStartsSilentWithItsStoredSound)
     s.forthEnsureInstrument(FI::controller);
     ASSERT_TRUE(s.factoryActive.get());
     EXPECT_EQ(s.instrumentMode.kind, Case::controller);
-    EXPECT_EQ(s.instrumentMode.program.stages.size(), 4u);
+    EXPECT_EQ(s.instrumentMode.program().stages.size(), 4u);
     EXPECT_FALSE(slot(3).active.load());
     EXPECT_EQ(s.riroDurevVoiceNotes.get()[0], 0);
     EXPECT_EQ(ff(48), 1.0f);
@@ -156,7 +154,7 @@ TEST_F(InstrumentTest, QuickArpResetsItsStepperAndGain)
     EXPECT_EQ(cb()->arpStepNoteCount.load(), 0);
     EXPECT_EQ(cb()->arpBaseGain.load(), 0.3f);
     EXPECT_EQ(fb(448), 0.3f);
-    const auto& st = s.instrumentMode.program.stages;
+    const auto& st = s.instrumentMode.program().stages;
     EXPECT_TRUE(st[4].writesToAux);
     // Torn down by the next instrument: the factory program stops with it.
     s.forthEnsureInstrument(FI::bullet);

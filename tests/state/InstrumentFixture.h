@@ -5,12 +5,16 @@
 
 #include <cstring>
 
+#include "bridge/dsp/FactoryProgram.h"
 #include "LifecycleFixture.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/dsp/DSPHost.h"
 #include "state/EngineState.h"
 
 namespace zv::test {
+
+using Case = InstrumentMode::Case;
+using FI = ForthInstrument;
 
 class InstrumentTest : public ::testing::Test {
 protected:

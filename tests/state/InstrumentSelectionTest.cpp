@@ -1,12 +1,11 @@
 // Instrument selection, the per-mode teardown, activators, parameter destinations and slots.
 #include <cmath>
 
+#include "support/FeatureDoubles.h"
 #include "InstrumentFixture.h"
 
 using namespace zv;
-using zv::test::InstrumentTest;
-using Case = InstrumentMode::Case;
-using FI = ForthInstrument;
+using namespace zv::test;
 
 namespace {
 
@@ -82,18 +81,20 @@ TEST_F(InstrumentTest, ArpTeardownClosesAnOpenGateOnly)
 
 TEST_F(InstrumentTest, SameInstrumentModeIsNoSwitch)
 {
-    int ccMapLoads = 0;
-    s.handlers.loadCCMapForInstrument = [&](const InstrumentMode&) { ++ccMapLoads; };
+    test::Trace mapping;
+    s.features().midiMapping.install(std::make_shared<test::TracingMidiMapping>(mapping));
+    auto ccMapLoads = [&] { return std::count_if(mapping.begin(), mapping.end(),
+                                                 [](const auto& t) { return t.rfind("ccMap ", 0) == 0; }); };
     enterMode(Case::drums);
     s.factoryActive = true;
     s.setInstrumentMode(InstrumentMode(Case::drums, FactoryProgram::metronome(1)));
     EXPECT_TRUE(s.factoryActive.get());
-    EXPECT_TRUE(s.instrumentMode.program.stages.empty()) << "the payload is not replaced";
-    EXPECT_EQ(ccMapLoads, 0);
+    EXPECT_TRUE(s.instrumentMode.program().stages.empty()) << "the payload is not replaced";
+    EXPECT_EQ(ccMapLoads(), 0);
     s.setInstrumentMode(InstrumentMode(Case::noe));
     EXPECT_EQ(s.instrumentMode.kind, Case::noe);
     EXPECT_EQ(s.forthInstrument, FI::noe);
-    EXPECT_EQ(ccMapLoads, 1);
+    EXPECT_EQ(ccMapLoads(), 1);
 }
 
 // The drum program runs on the scalar kernels: a real activation, then repeated requests.
@@ -132,7 +133,7 @@ TEST_F(InstrumentTest, ArpeggiatorActivatorBuildsItsShape)
     s.forthEnsureInstrument(FI::arp);
     EngineState::arpCurrentShape = 0;
     ASSERT_EQ(s.instrumentMode.kind, Case::arp);
-    const auto& st = s.instrumentMode.program.stages;
+    const auto& st = s.instrumentMode.program().stages;
     ASSERT_EQ(st.size(), 7u);
     EXPECT_EQ(st[0].pFunc, PFunction::recurrence);
     EXPECT_NEAR(st[0].context[0], 1.99668, 1e-5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QVariantMap>
+#include <algorithm>
 
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
@@ -12,6 +13,7 @@
 #include "platform/Notifications.h"
 #include "platform/Settings.h"
 #include "LifecycleFixture.h"
+#include "support/FeatureDoubles.h"
 
 using namespace zv;
 using zv::test::drainEvents;
@@ -22,23 +24,31 @@ using zv::test::waitFor;
 
 namespace {
 
+// What start-up asks of the MIDI mapping feature, traced by a stand-in installed in its place.
 struct Calls {
-    int riroDurev = 0, padMap = 0, ccMap = 0;
-    std::vector<std::string> routed;
-    std::optional<InstrumentMode::Case> ccMapMode;
-    bool traced = false; // the poly synth's activation is seen only where it is a handler
+    test::Trace trace;
+    int count(const std::string& entry) const { return int(std::count(trace.begin(), trace.end(), entry)); }
+    std::optional<std::string> firstCCMap() const
+    {
+        for (const auto& t : trace)
+            if (t.rfind("ccMap ", 0) == 0) return t;
+        return std::nullopt;
+    }
 };
 
 void countFeatureCalls(EngineState& s, Calls& c)
 {
-    c.traced = test::hookRouting(s.handlers, [&c](const std::string& t) {
-        if (t == "riroDurev") ++c.riroDurev;
-        c.routed.push_back(t);
-    });
-    s.handlers.setupPadInstrumentMap = [&c] { ++c.padMap; };
-    s.handlers.loadCCMapForInstrument = [&c](const InstrumentMode& m) {
-        if (++c.ccMap == 1) c.ccMapMode = m.kind;
-    };
+    s.features().midiMapping.install(std::make_shared<test::TracingMidiMapping>(c.trace));
+}
+
+// The poly synth runs its eight-stage program on the factory path.
+void expectPolySynthActive(const EngineState& s)
+{
+    EXPECT_EQ(s.instrumentMode.kind, InstrumentMode::Case::synth);
+    EXPECT_EQ(s.instrumentMode.program().stages.size(), 8u);
+    EXPECT_TRUE(s.riroDurevUsingBentPipeline);
+    EXPECT_TRUE(s.factoryActive);
+    EXPECT_EQ(s.forthInstrument, ForthInstrument::synth);
 }
 
 } // namespace
@@ -78,21 +88,20 @@ TEST(LifecycleStart, WithoutTheHostLibraryRunsHeadlessAndCompletesEveryStep)
     ASSERT_TRUE(s.forthParamBridge);
     EXPECT_TRUE(s.forthParamBridge->isConnected());
     EXPECT_EQ(s.selectedInstrumentTrack, 0);
-    EXPECT_EQ(calls.padMap, 1);
-    EXPECT_GE(calls.ccMap, 1) << "the poly synth's activation may load it again";
-    EXPECT_EQ(calls.ccMapMode, InstrumentMode::Case::synth);
-    if (calls.traced) EXPECT_EQ(calls.riroDurev, 1) << "the poly synth is activated when it is not the mode yet";
+    EXPECT_EQ(calls.count("padMap"), 1);
+    EXPECT_EQ(calls.firstCCMap(), std::optional<std::string>("ccMap synth"));
+    expectPolySynthActive(s); // it was not the mode yet
     EXPECT_EQ(tabs, std::vector<QString>{"rirodurev"});
 
     // Once per process: again, and after a stop, nothing happens.
     const auto engineBefore = s.engine.get();
     const auto linesBefore = lines.lines().size();
+    const auto tracedBefore = calls.trace.size();
     s.startEngine();
     s.stopEngine();
     s.startEngine();
     drainEvents();
-    if (calls.traced) EXPECT_EQ(calls.riroDurev, 1);
-    EXPECT_EQ(calls.padMap, 1);
+    EXPECT_EQ(calls.trace.size(), tracedBefore) << "no second pad map, controller map or activation";
     EXPECT_EQ(s.engine.get(), engineBefore);
     EXPECT_FALSE(s.displayLink.get()) << "a start after a stop does not start the poll again";
     for (std::size_t i = linesBefore; i < lines.lines().size(); ++i)
@@ -104,11 +113,13 @@ TEST(LifecycleStart, PolySynthAlreadyChosenIsNotActivatedAgain)
     test::TempHome home;
     EngineState s;
     test::useHeadlessHost(s, home);
-    Calls calls;
-    countFeatureCalls(s, calls);
     s.instrumentMode = InstrumentMode(InstrumentMode::Case::synth);
     s.startEngine();
-    if (calls.traced) EXPECT_EQ(calls.riroDurev, 0);
+    // Not activated again: the chosen mode keeps its (empty) program and no factory path starts.
+    EXPECT_EQ(s.instrumentMode.kind, InstrumentMode::Case::synth);
+    EXPECT_TRUE(s.instrumentMode.program().stages.empty());
+    EXPECT_FALSE(s.riroDurevUsingBentPipeline);
+    EXPECT_FALSE(s.factoryActive);
     s.stopEngine();
 }
 
@@ -173,11 +184,8 @@ TEST(LifecycleRebuild, KeepsTheProject)
     test::TempHome home;
     EngineState s(48000, 256);
     test::useHeadlessHost(s, home);
-    Calls calls;
-    countFeatureCalls(s, calls);
     s.startEngine();
     drainEvents();
-    const int riroBefore = calls.riroDurev;
 
     const std::shared_ptr<ZelvarEngine> oldHeld = s.engine.get();
     ZelvarEngine& old = *oldHeld;
@@ -227,7 +235,9 @@ TEST(LifecycleRebuild, KeepsTheProject)
     EXPECT_FLOAT_EQ(fresh->callbackState->masterGain.load(), 0.8f);
     EXPECT_EQ(s.midiInput->ccToParamMap().count(20), 1u);
     EXPECT_EQ(s.midiInput->ccToParamMap().at(20), 42u);
-    if (calls.traced) EXPECT_EQ(calls.riroDurev, riroBefore + 1) << "the poly synth is activated on the new engine";
+    // The poly synth is activated on the new engine.
+    expectPolySynthActive(s);
+    EXPECT_TRUE(fresh->callbackState->psModActive.load());
     // The new engine carries none of the first engine's callbacks; the poll routes instead.
     EXPECT_FALSE(fresh->onNoteOn);
     EXPECT_FALSE(fresh->onNoteOff);
@@ -430,4 +440,25 @@ TEST(LifecycleBadges, AudioPathAndLabel)
             c.label ? c.label : "MAIN:" + EngineState::instrumentShortName(c.instrument);
         EXPECT_EQ(s.audioEngineLabel(), expected);
     }
+}
+
+// A factory instrument other than the poly synth plays on the rebuilt engine too: its callback
+// state starts with no program, so the instrument is started again rather than taken as running.
+TEST(LifecycleRebuild, TheFactoryInstrumentRunsOnTheNewEngine)
+{
+    test::TempHome home;
+    EngineState s(48000, 256);
+    test::useHeadlessHost(s, home);
+    s.startEngine();
+    s.selectInstrument(ForthInstrument::noe);
+    ASSERT_TRUE(s.factoryActive);
+    ASSERT_TRUE(s.engine->callbackState->factoryActive.load());
+
+    ASSERT_TRUE(s.reconfigure(48000, 512, std::nullopt, std::nullopt));
+    EXPECT_EQ(s.forthInstrument, ForthInstrument::noe);
+    EXPECT_EQ(s.instrumentMode.kind, InstrumentMode::Case::noe);
+    EXPECT_TRUE(s.factoryActive);
+    ASSERT_TRUE(s.engine->callbackState);
+    EXPECT_TRUE(s.engine->callbackState->factoryActive.load()) << "the new engine runs the program";
+    s.stopEngine();
 }

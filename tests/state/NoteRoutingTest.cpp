@@ -6,13 +6,12 @@
 #include <thread>
 
 #include "InstrumentFixture.h"
+#include "support/FeatureDoubles.h"
 #include "bridge/midi/MidiInput.h"
 #include "platform/Notifications.h"
 
 using namespace zv;
-using zv::test::InstrumentTest;
-using Case = InstrumentMode::Case;
-using FI = ForthInstrument;
+using namespace zv::test;
 
 namespace {
 
@@ -21,20 +20,9 @@ protected:
     void SetUp() override
     {
         InstrumentTest::SetUp();
-        s.handlers.instrumentNoteOn = [this](Case c, uint8_t n, uint8_t v, uint8_t) {
-            trace.push_back(std::string("on ") + InstrumentMode::caseName(c) + " " + std::to_string(n) + " " +
-                            std::to_string(v));
-        };
-        s.handlers.instrumentNoteOff = [this](Case c, uint8_t n) {
-            trace.push_back(std::string("off ") + InstrumentMode::caseName(c) + " " + std::to_string(n));
-        };
-        s.handlers.instrumentParam = [this](Case c, int64_t i, float v) {
-            trace.push_back(std::string("param ") + InstrumentMode::caseName(c) + " " + std::to_string(i) + " " +
-                            std::to_string(v));
-            return true;
-        };
+        test::installTracingInstruments(s, trace);
     }
-    std::vector<std::string> trace;
+    test::Trace trace;
 };
 
 } // namespace
@@ -152,8 +140,13 @@ TEST_F(NoteRoutingTest, RouteLogHoldsTheLastNoteOnOnly)
 
 TEST_F(NoteRoutingTest, ArcadeNotesSelectSlices)
 {
-    std::vector<std::pair<float, float>> loops;
-    s.handlers.arcadeSetLoopPoints = [&](float a, float b) { loops.emplace_back(a, b); };
+    struct Loops : SamplePlayerFeature {
+        std::vector<std::pair<float, float>> points;
+        void setLoopPoints(float a, float b) override { points.emplace_back(a, b); }
+    };
+    auto player = std::make_shared<Loops>();
+    s.features().samplePlayer.install(player);
+    const auto& loops = player->points;
     enterMode(Case::arcade);
     s.arcadeSliceBoundaries = std::vector<float>{0.25f, 0.5f};
     s.arcadeSampleFrames = 48000;
@@ -226,11 +219,18 @@ TEST_F(NoteRoutingTest, FixedControllersAndAutoPairing)
     EXPECT_NE(s.lastUnmappedCC, 22) << "the learned controller was treated as unmapped";
 
     // The wave-bend instrument's spectral editor takes its controllers first.
-    std::vector<int> spectral;
-    s.handlers.routeVuzuvedaSpectralCC = [&](uint8_t cc, uint8_t) {
-        spectral.push_back(cc);
-        return cc == 30;
+    struct Spectral : WaveBendFeature {
+        std::vector<int> offered;
+        void activateForTab() override {}
+        bool routeSpectralCC(uint8_t cc, uint8_t) override
+        {
+            offered.push_back(cc);
+            return cc == 30;
+        }
     };
+    auto waveBend = std::make_shared<Spectral>();
+    s.features().waveBend.install(waveBend);
+    const auto& spectral = waveBend->offered;
     enterMode(Case::vuzuveda);
     s.vuzuvedaSpectralMode = true;
     s.routeMidiCC(30, 5, 0);

@@ -3,7 +3,9 @@
 // bytes through the real decoder and the control link is a real mapped file.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <cstring>
 
 #include "bridge/AudioCallbackState.h"
@@ -11,6 +13,10 @@
 #include "bridge/midi/MidiInput.h"
 #include "platform/Notifications.h"
 #include "LifecycleFixture.h"
+#include "bridge/dsp/FactoryProgram.h"
+#include "bridge/files/ForthRecordEngine.h"
+#include "bridge/files/RecordingController.h"
+#include "support/FeatureDoubles.h"
 
 using namespace zv;
 using zv::test::drainEvents;
@@ -20,12 +26,14 @@ using zv::test::waitFor;
 namespace {
 
 // A state with a headless engine, its own MIDI input (no client) and a control link in the
-// private home; no display link, so only the test polls.
+// private home; no display link, so only the test polls. The instrument is the sculptor, whose
+// note and parameter entries (like the MIDI clips and the synth maker) are stand-ins that trace
+// what reaches them.
 struct PollRig {
     test::TempHome home;
     EngineState s{48000, 256};
-    std::vector<std::string> trace;
-    bool routing = false; // whether note and instrument entry points are traced
+    test::Trace trace;
+    std::shared_ptr<test::TracingInstrument> sculptor = std::make_shared<test::TracingInstrument>(trace, "sculptor");
 
     PollRig()
     {
@@ -34,20 +42,26 @@ struct PollRig {
         s.midiInput = std::make_shared<MidiInput>();
         s.forthParamBridge = std::make_shared<ForthParamBridge>(s.controlLinkPath);
         EXPECT_TRUE(s.forthParamBridge->connect());
-        s.handlers.pollMidiClips = [this] { trace.push_back("clips"); };
-        routing = test::hookRouting(s.handlers, [this](const std::string& t) { trace.push_back(t); });
+        s.features().midiClips.install(std::make_shared<test::TracingMidiClips>(trace));
+        s.features().synthMaker.install(std::make_shared<test::TracingSynthMaker>(trace));
+        s.features().installInstrument(InstrumentMode::Case::sculptor, sculptor);
+        s.instrumentMode = InstrumentMode(InstrumentMode::Case::sculptor);
+        s.forthInstrument = ForthInstrument::sculptor;
+        s.activePanel = std::string("sculptor"); // its notes post no panel switch
         // The record switch is seen through its console line; no recorder library is bound.
         s.engine->recorder = std::make_shared<RecordingController>(
             48000, [] { return std::make_unique<ForthRecordEngine>(std::nullopt); });
         s.forthConsoleLog = [this](const std::string& line) {
             if (line.rfind("[Recording]", 0) == 0) trace.push_back("record");
         };
-        s.handlers.activateCustom = [this](const FactoryProgram& p) {
-            trace.push_back("custom " + std::to_string(p.stages.size()));
-        };
-        s.handlers.handleDezavOroraCommand = [this](uint8_t t, uint8_t a) {
-            trace.push_back("chain " + std::to_string(t) + " " + std::to_string(a));
-        };
+    }
+    // The trace without the clip recorder's captures.
+    test::Trace routed() const
+    {
+        test::Trace out;
+        for (const auto& t : trace)
+            if (t.rfind("record ", 0) != 0) out.push_back(t);
+        return out;
     }
     ~PollRig() { s.engine->stop(); }
 
@@ -85,8 +99,7 @@ TEST(Poll, RunsItsStepsInOrder)
     rig.command(3, 0, 0.0f);
     rig.s.pollEngine();
     EXPECT_EQ(rig.s.engine->callbackState->getAutomationRampCount(), 1);
-    std::vector<std::string> expected{"clips", "noteOn 60 100 0", "record"};
-    if (!rig.routing) expected.erase(expected.begin() + 1);
+    const test::Trace expected{"clips", "record on 60 100", "on sculptor 60 100", "record"};
     EXPECT_EQ(rig.trace, expected);
     EXPECT_TRUE(rig.s.isPlaying);
     EXPECT_EQ(rig.region()[ForthParamBridge::kPlayingAt], 1) << "the snapshot is written after the copy";
@@ -144,7 +157,9 @@ TEST(Poll, MidiBatches)
     EXPECT_EQ(rig.s.midiEventEpoch, ++epoch);
     ASSERT_EQ(rig.s.midiEvents.get().size(), 1u);
     EXPECT_EQ(rig.s.midiEvents.get()[0].value("type").toString(), "note_on");
-    // A pitch bend is routed whatever callbacks are set.
+    // A pitch bend is routed whatever callbacks are set: centred, the sculptor's held note keeps
+    // its pitch (A4, 440 Hz).
+    rig.s.sculptorLastNote = 69;
     rig.midi({0xE0, 0x00, 0x40});
     rig.s.pollEngine();
     EXPECT_EQ(rig.s.midiLastEventDesc.get(), std::optional<std::string>("Bend 8192"));
@@ -152,18 +167,18 @@ TEST(Poll, MidiBatches)
     for (const auto& t : rig.trace)
         if (t.rfind("note", 0) == 0) noNotes.push_back(t);
     EXPECT_TRUE(noNotes.empty());
-    if (rig.routing) EXPECT_NE(std::find(rig.trace.begin(), rig.trace.end(), "bend 8192"), rig.trace.end());
+    EXPECT_NE(std::find(rig.trace.begin(), rig.trace.end(), "param sculptor 0 " + std::to_string(440.0f)), rig.trace.end());
 
     // Without callbacks (a rebuilt engine) the poll routes.
     rig.detachNoteCallbacks();
     rig.trace.clear();
     rig.midi({0x91, 62, 90, 0x80, 64, 0});
     rig.s.pollEngine();
-    if (rig.routing) {
-        const std::vector<std::string> routed{"clips", "noteOn 62 90 1", "noteOff 64 255"};
-        ASSERT_GE(rig.trace.size(), 3u);
-        EXPECT_EQ(std::vector<std::string>(rig.trace.begin(), rig.trace.begin() + 3), routed);
-    }
+    const test::Trace routed{"clips", "on sculptor 62 90", "off sculptor 64"};
+    const test::Trace seen = rig.routed();
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(test::Trace(seen.begin(), seen.begin() + 3), routed);
+    EXPECT_EQ(rig.sculptor->lastChannel, 1) << "the note-on keeps its channel";
     EXPECT_EQ(rig.s.midiLastEventDesc.get(), std::optional<std::string>("Note 64 off"));
     EXPECT_EQ(rig.s.midiEvents.get().size(), 2u);
     // A poll without events keeps the last batch.
@@ -198,7 +213,7 @@ TEST(Poll, MidiBatches)
     rig.s.midiLearnArmedParamId = 300u;
     rig.midi({0xB0, 21, 127});
     rig.s.pollEngine();
-    if (rig.routing) EXPECT_EQ(rig.trace.back(), "routeCC 300 " + std::to_string(1.0f));
+    EXPECT_EQ(rig.s.ccFlashedParamId.get(), std::optional<int64_t>(300)) << "parameter 300 was routed";
     EXPECT_FALSE(rig.s.midiLearnArmedParamId.get());
     EXPECT_TRUE(lines.has("[MIDI-CC] cc=21 val=127 mapped=true"));
     // A panel button (41) at 127 switches to its tab and selects its instrument.
@@ -209,7 +224,7 @@ TEST(Poll, MidiBatches)
     // The button's own switch comes first (selecting an instrument may post its panel too).
     ASSERT_FALSE(tabs.empty());
     EXPECT_EQ(tabs.front(), "rirodurev");
-    if (rig.routing) EXPECT_EQ(rig.trace.back(), "select synth");
+    EXPECT_EQ(rig.s.forthInstrument, ForthInstrument::synth) << "and its instrument is selected";
 
     // The flash goes off 0.15 s after the last batch.
     EXPECT_TRUE(rig.s.midiActivityFlash);
@@ -219,34 +234,42 @@ TEST(Poll, MidiBatches)
 TEST(Poll, ControlLinkCommands)
 {
     PollRig rig;
+    // Each command's effect: a traced entry (the last one of the poll), the instrument it
+    // selects, or the parameter it routes (the controller flash names it).
     struct Case {
         uint8_t code, arg;
         float value;
-        const char* expected; // the last trace entry, or nullptr for none
+        const char* traced;                    // the last trace entry ("clips": nothing else ran)
+        std::optional<ForthInstrument> selects; // the instrument afterwards
+        std::optional<int64_t> routes;          // the parameter routed, if any
     };
     const Case cases[] = {
-        {3, 0, 0.0f, "record"},
-        {5, 0, 0.0f, nullptr}, // the metronome flag, checked below
-        {6, 2, 0.0f, "select arp"},
-        {6, 5, 0.0f, "select fiber"},
-        {6, 0, 0.0f, nullptr},
-        {6, 7, 0.0f, nullptr},
-        {7, 9, 0.5f, "routeCC 9 0.500000"},
-        {7, 9, 1.5f, nullptr},
-        {7, 9, -0.1f, nullptr},
-        {12, 3, 0.0f, "chain 12 3"},
-        {9, 0, 0.0f, nullptr},
+        {3, 0, 0.0f, "record", {}, {}},
+        {5, 0, 0.0f, "clips", {}, {}}, // the metronome flag, checked below
+        {6, 2, 0.0f, "clips", ForthInstrument::arp, {}},
+        {6, 5, 0.0f, "clips", ForthInstrument::fiber, {}},
+        {6, 0, 0.0f, "clips", ForthInstrument::fiber, {}},
+        {6, 7, 0.0f, "clips", ForthInstrument::fiber, {}},
+        {7, 9, 0.5f, "clips", {}, 9},
+        {7, 9, 1.5f, "clips", {}, {}},
+        {7, 9, -0.1f, "clips", {}, {}},
+        {12, 3, 0.0f, "chain 12 3", {}, {}},
+        {9, 0, 0.0f, "clips", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + "/" + std::to_string(c.arg) + "/" + std::to_string(c.value));
         rig.trace.clear();
+        const uint64_t flashes = rig.s.ccFlashEpoch;
         rig.command(c.code, c.arg, c.value);
         rig.s.pollEngine();
-        const std::string last = rig.trace.back();
-        const bool routed = c.expected && (std::string(c.expected).rfind("select", 0) == 0 ||
-                                           std::string(c.expected).rfind("routeCC", 0) == 0);
-        if (c.expected && (rig.routing || !routed)) EXPECT_EQ(last, c.expected);
-        else EXPECT_EQ(last, "clips");
+        EXPECT_EQ(rig.routed().back(), c.traced);
+        if (c.selects) EXPECT_EQ(rig.s.forthInstrument, *c.selects);
+        if (c.routes) {
+            EXPECT_EQ(rig.s.ccFlashEpoch, flashes + 1);
+            EXPECT_EQ(rig.s.ccFlashedParamId.get(), c.routes);
+        } else {
+            EXPECT_EQ(rig.s.ccFlashEpoch, flashes) << "no parameter routed";
+        }
         EXPECT_EQ(rig.region()[ForthParamBridge::kCommandAt], 0);
         EXPECT_EQ(rig.region()[ForthParamBridge::kArgumentAt], 0);
         float kept = 0;
@@ -383,10 +406,9 @@ TEST(PollScope, AccessorsAndFallbacks)
     EXPECT_EQ(s.scopeVectorText(), "sample\tL\tR\n");
     s.waveformOverview = std::vector<float>{0.5f, -0.25f, 1.0f, 0.0f, 0.3f};
     EXPECT_EQ(s.scopeVectorText(), "sample\tL\tR\n0\t0.500000\t-0.250000\n1\t1.000000\t0.000000\n");
-    std::string pasted;
-    s.handlers.setPasteboardText = [&](const std::string& t) { pasted = t; };
+    QGuiApplication::clipboard()->clear();
     s.copyScopeVector();
-    EXPECT_EQ(pasted, s.scopeVectorText());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), s.scopeVectorText());
 
     // Stats over three values: one frame, the third ignored.
     s.scopeData = std::vector<float>{-0.5f, 0.25f, 0.9f};

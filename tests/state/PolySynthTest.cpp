@@ -6,9 +6,7 @@
 #include "bridge/HostAudioCallback.h"
 
 using namespace zv;
-using zv::test::InstrumentTest;
-using Case = InstrumentMode::Case;
-using FI = ForthInstrument;
+using namespace zv::test;
 
 namespace {
 
@@ -114,7 +112,7 @@ TEST_F(PolySynthTest, ActivationPrimesTheProgramFromTheBlock)
     EXPECT_FLOAT_EQ(ff(129), 1.0f);
     EXPECT_FLOAT_EQ(ff(16 + 12), 1024.0f) << "oscillator A's table size";
     EXPECT_TRUE(cb()->psModActive.load());
-    EXPECT_EQ(s.instrumentMode.program.stages[1].writesToAux, true);
+    EXPECT_EQ(s.instrumentMode.program().stages[1].writesToAux, true);
     EXPECT_TRUE(lines.has("[RiroDurev] NEON factory activated — 4 voices via P30 VuzuVedaOscNEON"));
 
     // A stored attack rate of 0 means 10 ms at the next activation.
@@ -123,7 +121,7 @@ TEST_F(PolySynthTest, ActivationPrimesTheProgramFromTheBlock)
     EXPECT_FALSE(s.riroDurevUsingBentPipeline.get());
     s.riroDurevParams.modify([](auto& v) { v[5] = 0; });
     s.activateRiroDurev();
-    EXPECT_FLOAT_EQ(s.instrumentMode.program.stages[6].context[0], 1.0f / 480.0f);
+    EXPECT_FLOAT_EQ(s.instrumentMode.program().stages[6].context[0], 1.0f / 480.0f);
 }
 
 TEST_F(PolySynthTest, LanesFillWithUnisonThenStealByAge)

@@ -11,18 +11,13 @@
 #include "LifecycleFixture.h"
 #include "state/EngineState.h"
 #include "support/TempHome.h"
+#include "support/EventLoop.h"
 
 using namespace zv;
 
-namespace {
+using zv::test::waitFor;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+namespace {
 
 void render(int buffers)
 {

@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 
+#include "bridge/ZelvarEngine.h"
 #include "ProjectFixtures.h"
 #include "bridge/AudioGraphState.h"
 #include "state/EngineState.h"

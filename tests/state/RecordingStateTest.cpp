@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <dlfcn.h>
 
+#include "bridge/ZelvarEngine.h"
+#include "bridge/files/ForthRecordEngine.h"
+#include "bridge/files/RecordingController.h"
 #include "state/EngineState.h"
 #include "support/TempHome.h"
 

@@ -1,5 +1,6 @@
 #include "bridge/audio/AudioWatchdog.h"
 
+#include "platform/Format.h"
 #include "platform/MainQueue.h"
 
 #include <pthread.h>
@@ -17,17 +18,8 @@ bool AudioWatchdog::isStarted() const {
 }
 
 QString AudioWatchdog::stallText(double seconds) {
-    // Shortest decimal form, with ".0" for a whole number.
-    QString num = QString::number(seconds, 'g', 17);
-    for (int prec = 1; prec <= 17; ++prec) {
-        const QString s = QString::number(seconds, 'g', prec);
-        if (s.toDouble() == seconds) {
-            num = s;
-            break;
-        }
-    }
-    if (!num.contains('.') && !num.contains('e')) num += ".0";
-    return QStringLiteral("Audio callback stalled %1s \u2014 attempting restart").arg(num);
+    return QStringLiteral("Audio callback stalled %1s \u2014 attempting restart")
+        .arg(QString::fromStdString(format::shortestDecimal(seconds)));
 }
 
 void AudioWatchdog::start() {

@@ -2,6 +2,7 @@
 // The one place that knows where a native library may lie. Searched in order: the libraries
 // folder beside the executable (lib/zelvar), the resources folder (share/zelvar), then the
 // development folders ~/Zelvar/nonet/bin and ~/DAW/nonet/bin. A library N is the file libN.so.
+// ("Dylib" keeps the original name: here every such library is an ELF shared object, a .so.)
 #include <QString>
 #include <optional>
 

@@ -10,6 +10,7 @@
 namespace zv {
 
 // Raw value = P-number in the factory code catalogue; declaration order differs from P order.
+// "NEON" names the 4-lane vector kernels, which are built for x86_64 (SSE) as well as Arm.
 enum class PFunction : uint16_t {
     gain = 7,
     arithmetic = 1,

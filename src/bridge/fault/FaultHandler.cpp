@@ -102,11 +102,12 @@ const char* signalName(int sig) {
     }
 }
 
-// "label" padded so that every value starts in the same column.
-void reg(ReportWriter& w, const char* label, int number, int width, uint64_t value) {
+// "label" (with its number, when one is given) padded so that every value starts in the same
+// column, then ": ".
+void label(ReportWriter& w, const char* name, int number, int width) {
     char l[16];
     int n = 0;
-    for (const char* p = label; *p && n < 8; ++p) l[n++] = *p;
+    for (const char* p = name; *p && n < 8; ++p) l[n++] = *p;
     if (number >= 0) {
         if (number >= 10) l[n++] = char('0' + number / 10);
         l[n++] = char('0' + number % 10);
@@ -116,21 +117,16 @@ void reg(ReportWriter& w, const char* label, int number, int width, uint64_t val
     l[n++] = ' ';
     l[n] = '\0';
     w.text(l);
+}
+
+void reg(ReportWriter& w, const char* name, int number, int width, uint64_t value) {
+    label(w, name, number, width);
     w.hex(value);
     w.text("\n");
 }
 
-void vec(ReportWriter& w, const char* label, int number, int width, uint64_t hi, uint64_t lo) {
-    char l[16];
-    int n = 0;
-    for (const char* p = label; *p && n < 8; ++p) l[n++] = *p;
-    if (number >= 10) l[n++] = char('0' + number / 10);
-    l[n++] = char('0' + number % 10);
-    while (n < width) l[n++] = ' ';
-    l[n++] = ':';
-    l[n++] = ' ';
-    l[n] = '\0';
-    w.text(l);
+void vec(ReportWriter& w, const char* name, int number, int width, uint64_t hi, uint64_t lo) {
+    label(w, name, number, width);
     w.hex(hi);
     w.text(":");
     w.hex(lo);

@@ -16,11 +16,15 @@
 #include <nlohmann/json.hpp>
 
 #include "state/project/AnyCodable.h"
+#include "state/project/SharedRecords.h"
 
 namespace zv::project {
 
 using UnknownKeys = nlohmann::json;
 using CurvePoints = std::vector<std::vector<float>>;
+using zv::MIDIClip;
+using zv::MidiNoteData;
+using zv::ModRoute;
 
 struct WarpMarkerData {
     uint64_t sourceSample = 0;
@@ -81,35 +85,6 @@ struct MidiMappingEntry {
     uint32_t paramId = 0;
     UnknownKeys unknownKeys;
     bool operator==(const MidiMappingEntry&) const = default;
-};
-
-// One note; in a clip, start and length are samples at 48000 per second from the clip's start.
-struct MidiNoteData {
-    uint8_t note = 0;
-    uint8_t velocity = 0;
-    uint64_t startSample = 0;
-    uint64_t durationSamples = 0;
-    UnknownKeys unknownKeys;
-    bool operator==(const MidiNoteData&) const = default;
-};
-
-// A MIDI clip placed on the timeline in beats. Equality here is field for field (the document's
-// round trip); lists of clips identify a clip by `id`.
-struct MIDIClip {
-    std::string id;
-    std::string name;
-    double startBeat = 0;
-    double durationBeats = 0;
-    std::vector<MidiNoteData> notes;
-    int64_t colorIndex = 0;
-    UnknownKeys unknownKeys;
-    bool operator==(const MIDIClip&) const = default;
-
-    // A new clip with a fresh upper-case UUID, named "MIDI <bar>" where bar = trunc(at / 4) + 1.
-    static MIDIClip empty(double at, double duration, int64_t colorIndex);
-    // The bar number in a new clip's name; a start that is not finite counts as beat 0 and the
-    // result saturates at the ends of the signed 64-bit range.
-    static int64_t barNumber(double startBeat);
 };
 
 struct MorphKeyframeEntry {
@@ -224,14 +199,8 @@ struct PerformanceMacroData {
     bool operator==(const PerformanceMacroData&) const = default;
 };
 
-struct ModRouteData {
-    float rate = 0;
-    float depth = 0;
-    float shape = 0;
-    int64_t destIndex = 0;
-    float center = 0;
-    std::string sourceName;
-    std::string destName;
+// A route as the document holds it: the state's route plus the keys this version does not name.
+struct ModRouteData : ModRoute {
     UnknownKeys unknownKeys;
     bool operator==(const ModRouteData&) const = default;
 };
@@ -258,33 +227,19 @@ struct DrumPatternData {
     bool operator==(const DrumPatternData&) const = default;
 };
 
+// Every record of the document, for code that does the same for each.
+#define ZV_PROJECT_RECORDS(X)                                                                  \
+    X(WarpMarkerData) X(ClipData) X(EffectData) X(AutomationPointEntry) X(AutomationLaneData)  \
+    X(MidiMappingEntry) X(MidiNoteData) X(MIDIClip) X(MorphKeyframeEntry) X(TrackData)         \
+    X(MasterBusData) X(MarkerData) X(TimelineMarkerData) X(TimelineRegionData)                 \
+    X(TempoPointCodable) X(SnapshotTrackStateData) X(MixerSnapshotData) X(MacroTargetData)     \
+    X(PerformanceMacroData) X(ModRouteData) X(PatternStepData) X(DrumPattern) X(DrumPatternData)
+
 // Encoding and decoding of each record, through the document's writer and reader.
 #define ZV_PROJECT_RECORD_CODING(T)                                                            \
     void encode(JsonWriter& w, const T& v);                                                    \
     void decode(nlohmann::json& j, T& v, JsonReader& r);
-ZV_PROJECT_RECORD_CODING(WarpMarkerData)
-ZV_PROJECT_RECORD_CODING(ClipData)
-ZV_PROJECT_RECORD_CODING(EffectData)
-ZV_PROJECT_RECORD_CODING(AutomationPointEntry)
-ZV_PROJECT_RECORD_CODING(AutomationLaneData)
-ZV_PROJECT_RECORD_CODING(MidiMappingEntry)
-ZV_PROJECT_RECORD_CODING(MidiNoteData)
-ZV_PROJECT_RECORD_CODING(MIDIClip)
-ZV_PROJECT_RECORD_CODING(MorphKeyframeEntry)
-ZV_PROJECT_RECORD_CODING(TrackData)
-ZV_PROJECT_RECORD_CODING(MasterBusData)
-ZV_PROJECT_RECORD_CODING(MarkerData)
-ZV_PROJECT_RECORD_CODING(TimelineMarkerData)
-ZV_PROJECT_RECORD_CODING(TimelineRegionData)
-ZV_PROJECT_RECORD_CODING(TempoPointCodable)
-ZV_PROJECT_RECORD_CODING(SnapshotTrackStateData)
-ZV_PROJECT_RECORD_CODING(MixerSnapshotData)
-ZV_PROJECT_RECORD_CODING(MacroTargetData)
-ZV_PROJECT_RECORD_CODING(PerformanceMacroData)
-ZV_PROJECT_RECORD_CODING(ModRouteData)
-ZV_PROJECT_RECORD_CODING(PatternStepData)
-ZV_PROJECT_RECORD_CODING(DrumPattern)
-ZV_PROJECT_RECORD_CODING(DrumPatternData)
+ZV_PROJECT_RECORDS(ZV_PROJECT_RECORD_CODING)
 #undef ZV_PROJECT_RECORD_CODING
 
 } // namespace zv::project

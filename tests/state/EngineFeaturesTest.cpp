@@ -1,0 +1,98 @@
+// Features built in their own files: until one is installed, each entry point says once that it
+// is missing and returns a false or empty result; once installed, the call reaches it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "bridge/dsp/FactoryProgram.h"
+#include "state/EngineState.h"
+#include "support/FeatureDoubles.h"
+#include "support/LineCapture.h"
+#include "support/TempHome.h"
+
+using namespace zv;
+
+namespace {
+
+struct EntryPoint {
+    const char* feature; // as the line names it
+    const char* operation;
+    std::function<bool(EngineState&)> call; // the entry point's result
+};
+
+const FactoryProgram kProgram = FactoryProgram::basicSynth(440, 5000, 0.5f);
+
+const EntryPoint kEntryPoints[] = {
+    {"synth maker", "activateCustom", [](EngineState& s) { return s.activateCustom(kProgram); }},
+    {"synth maker", "handleDezavOroraCommand", [](EngineState& s) { return s.handleDezavOroraCommand(12, 3); }},
+    {"MIDI clips", "pollMidiClips", [](EngineState& s) { return s.pollMidiClips(); }},
+    {"MIDI clips", "resetMidiPlayback", [](EngineState& s) { return s.resetMidiPlayback(); }},
+    {"MIDI clips", "recordMidiEvent",
+     [](EngineState& s) { return s.recordMidiEvent(MidiRecordEventType::noteOn, 60, 100); }},
+    {"MIDI clips", "stopMidiRecording", [](EngineState& s) { return s.stopMidiRecording().has_value(); }},
+    {"effect graph", "rebuildFullGraph", [](EngineState& s) { return s.rebuildFullGraph(); }},
+    {"MIDI mapping", "setupPadInstrumentMap", [](EngineState& s) { return s.setupPadInstrumentMap(); }},
+    {"MIDI mapping", "loadCCMapForInstrument",
+     [](EngineState& s) { return s.loadCCMapForInstrument(InstrumentMode(InstrumentMode::Case::drums)); }},
+    {"MIDI mapping", "updateControllerVisual", [](EngineState& s) { return s.updateControllerVisual(22, 64); }},
+    {"sample player", "arcadeSetLoopPoints", [](EngineState& s) { return s.arcadeSetLoopPoints(0.25f, 0.5f); }},
+    {"wave-bend instrument", "routeVuzuvedaSpectralCC",
+     [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); }},
+    {"vintage poly", "vintagePolyInitEnvState", [](EngineState& s) { return s.vintagePolyInitEnvState(); }},
+    {"vocal state", "prepareVoiceCode", [](EngineState& s) { return s.prepareVoiceCode(true); }},
+    {"arpeggiator", "applyArpControl", [](EngineState& s) { return s.applyArpControl(8, 0.5f); }},
+};
+
+} // namespace
+
+TEST(EngineFeatures, AMissingFeatureIsReportedOnceAndNeverSucceeds)
+{
+    for (const auto& e : kEntryPoints) {
+        SCOPED_TRACE(e.operation);
+        test::TempHome home;
+        test::LineCapture lines;
+        EngineState s;
+        EXPECT_FALSE(e.call(s));
+        EXPECT_FALSE(e.call(s));
+        const std::string line = std::string("[Features] ") + e.feature + ": not built, " + e.operation + " ignored";
+        EXPECT_EQ(lines.count("[Features]"), 1) << "one line per missing feature, not per call";
+        EXPECT_TRUE(lines.has(line)) << line;
+    }
+}
+
+TEST(EngineFeatures, AnInstalledFeatureTakesTheCall)
+{
+    test::TempHome home;
+    test::LineCapture lines;
+    EngineState s;
+    test::Trace trace;
+    s.features().synthMaker.install(std::make_shared<test::TracingSynthMaker>(trace));
+    s.features().midiClips.install(std::make_shared<test::TracingMidiClips>(trace));
+    s.features().midiMapping.install(std::make_shared<test::TracingMidiMapping>(trace));
+    EXPECT_TRUE(s.activateCustom(kProgram));
+    EXPECT_TRUE(s.handleDezavOroraCommand(12, 3));
+    EXPECT_TRUE(s.recordMidiEvent(MidiRecordEventType::noteOff, 61, 0));
+    EXPECT_TRUE(s.updateControllerVisual(22, 64));
+    EXPECT_FALSE(s.stopMidiRecording()) << "a recorder with nothing recorded gives no clip";
+    const test::Trace expected{"custom " + std::to_string(kProgram.stages.size()), "chain 12 3",
+                               "record off 61 0", "visual 22 64", "stopRecording"};
+    EXPECT_EQ(trace, expected);
+    EXPECT_FALSE(lines.has("[Features]"));
+}
+
+TEST(EngineFeatures, InstrumentsWithoutTheirFeatureAreReportedByCase)
+{
+    test::TempHome home;
+    test::LineCapture lines;
+    EngineState s;
+    s.instrumentMode = InstrumentMode(InstrumentMode::Case::drums);
+    s.routeNoteOn(36, 100, 0);
+    s.routeNoteOn(38, 100, 0);
+    EXPECT_EQ(lines.count("[Features] drums instrument: not built, noteOn ignored"), 1);
+
+    test::Trace trace;
+    s.features().installInstrument(InstrumentMode::Case::drums,
+                                   std::make_shared<test::TracingInstrument>(trace, "drums"));
+    s.routeNoteOn(36, 100, 0);
+    EXPECT_EQ(trace, test::Trace{"on drums 36 100"});
+}
