@@ -21,6 +21,7 @@ class AudioGraphState;
 class ForthGraphWalkDylib;
 class DSPHost;
 class SMEBatchProcessor;
+class EffectsBus;
 
 template <class T>
 using RT = std::atomic<T>;
@@ -108,6 +109,12 @@ public:
     // Attaches the DSP host whose buffers the callback writes (not owned: the engine state keeps
     // it for its whole life).
     void attachDSPHost(DSPHost* host) { dspHost.store(host); }
+    // Attaches the effects bus the callback runs on the mix (kept alive with this state).
+    void attachEffectsBus(std::shared_ptr<EffectsBus> bus)
+    {
+        effectsBus.store(bus.get(), std::memory_order_release);
+        effectsBusOwner = std::move(bus);
+    }
 
     // Graph, transport and meters
     std::shared_ptr<AudioGraphState> graphState;
@@ -122,6 +129,8 @@ public:
     RT<int64_t> scopeFrameCountA{0}, scopeFrameCountB{0};
     RT<uint64_t> lastCallbackDurationNs{0};
     RT<DSPHost*> dspHost{nullptr};
+    RT<EffectsBus*> effectsBus{nullptr};
+    std::shared_ptr<EffectsBus> effectsBusOwner; // main thread only
 
     // Automation and factory path
     float* automationRampBuffer = nullptr; // 96 floats

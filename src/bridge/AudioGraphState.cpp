@@ -129,6 +129,22 @@ void AudioGraphState::setOutputNode(int64_t index, std::span<const uint32_t> inp
     writeNode(index, graphwalk::kOutput, 1.0f, 0.0f, false, inputs, -1);
 }
 
+void AudioGraphState::setPassThroughNode(int64_t index, float gain, float pan) {
+    writeNode(index, graphwalk::kPassThrough, gain, pan, false, {}, -1);
+}
+
+void AudioGraphState::setEffectNode(int64_t index, std::span<const uint32_t> inputs,
+                                    int32_t effectIdx) {
+    writeNode(index, graphwalk::kEffect, 1.0f, 0.0f, false, inputs, effectIdx);
+}
+
+void AudioGraphState::setEffectEntry(int64_t index, const EffectEntry& entry) {
+    if (index < 0 || index >= kMaxNodes) return;
+    waitUntilShadowWritable();
+    shadowEffectTable[index] = entry;
+    effectCount = std::max<int64_t>(effectCount, index + 1);
+}
+
 void AudioGraphState::setSourceData(int64_t index, const float* samplesPtr, uint64_t lengthFrames,
                                     uint32_t channels, float sampleRate, double position,
                                     float playbackRate, bool looping, bool bypass) {
@@ -221,6 +237,9 @@ void AudioGraphState::finalize(int64_t count) {
     shadowNodeEntries = oldLiveEntries;
     shadowOrder = oldLiveOrder;
     shadowEffectTable = oldLiveEffects;
+    const int next = 1 - liveSet_.load(std::memory_order_relaxed);
+    setOrderCount_[next].store(orderCount, std::memory_order_relaxed);
+    liveSet_.store(next, std::memory_order_release);
     liveNodeCount.store(nodeCount);
     liveOrderCount.store(orderCount);
     liveEffectCount.store(effectCount);
@@ -235,10 +254,12 @@ GraphWalkContext AudioGraphState::makeContext(uint64_t frames, uint64_t channels
     c.outputBuf = reinterpret_cast<uint64_t>(outputBuffer);
     c.bufsPtr = reinterpret_cast<uint64_t>(bufPtrs);
     c.tempBuf = reinterpret_cast<uint64_t>(tempBuffer);
-    c.orderPtr = reinterpret_cast<uint64_t>(liveOrder.load(std::memory_order_acquire));
-    c.nodesPtr = reinterpret_cast<uint64_t>(liveNodeEntries.load(std::memory_order_acquire));
-    c.effectTblPtr = reinterpret_cast<uint64_t>(liveEffectTable.load(std::memory_order_acquire));
-    c.orderCount = static_cast<uint64_t>(liveOrderCount.load(std::memory_order_acquire));
+    // One load picks the set, so order, nodes, effects and count never mix two finalizations.
+    const int set = liveSet_.load(std::memory_order_acquire);
+    c.orderPtr = reinterpret_cast<uint64_t>(set == 0 ? orderA : orderB);
+    c.nodesPtr = reinterpret_cast<uint64_t>(set == 0 ? nodeEntriesA : nodeEntriesB);
+    c.effectTblPtr = reinterpret_cast<uint64_t>(set == 0 ? effectTableA : effectTableB);
+    c.orderCount = static_cast<uint64_t>(setOrderCount_[set].load(std::memory_order_relaxed));
     c.frames = frames;
     c.channels = channels;
     c.sourceDataPtr = reinterpret_cast<uint64_t>(sourceData);

@@ -30,6 +30,12 @@ public:
     void setSourceNode(int64_t index, float gain, float pan, bool bypass,
                        std::span<const uint32_t> inputs);
     void setOutputNode(int64_t index, std::span<const uint32_t> inputs);
+    // A node whose buffer the caller fills before the walk; the walker applies gain and pan.
+    void setPassThroughNode(int64_t index, float gain, float pan);
+    // A node that sums its inputs and runs effect-table entry effectIdx over them.
+    void setEffectNode(int64_t index, std::span<const uint32_t> inputs, int32_t effectIdx);
+    // Entry index of the shadow effect table (an index of 64 or more is ignored).
+    void setEffectEntry(int64_t index, const EffectEntry& entry);
     void setSourceData(int64_t index, const float* samplesPtr, uint64_t lengthFrames,
                        uint32_t channels, float sampleRate, double position, float playbackRate,
                        bool looping, bool bypass);
@@ -113,6 +119,10 @@ private:
     void markSwap();
 
     std::array<Mix, kMaxNodes> mix_{};
+    // Which set the walker reads (0: A, 1: B) and each set's order count: one atomic load gives
+    // the walker a set whose tables and count belong together.
+    std::atomic<int> liveSet_{0};
+    std::array<std::atomic<int64_t>, 2> setOrderCount_{};
     std::array<std::array<std::atomic<float>, kMaxNodes>, 2> sendLevels_{};
     int64_t swapGeneration_ = 0;
     uint64_t swapHeartbeat_ = 0;

@@ -16,6 +16,7 @@
 
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
+#include "bridge/EffectsBus.h"
 #include "bridge/Modulation.h"
 #include "bridge/SMEBatchProcessor.h"
 #include "bridge/dsp/DSPHost.h"
@@ -329,6 +330,9 @@ void renderBlock(AudioCallbackState& s, float* out, int64_t F) {
         }
         s.advancePosition(static_cast<uint64_t>(F));
     }
+    // The effects bus: the instrument's chain, the inserts and the compiled graph, on the mix.
+    if (EffectsBus* fx = s.effectsBus.load(std::memory_order_acquire); fx != nullptr && F > 0)
+        fx->process(out, static_cast<uint32_t>(F), s.graphWalk.get());
     const float retA = ld(s.sendReturnA);
     const float retB = ld(s.sendReturnB);
     if ((retA > 0.001f || retB > 0.001f) && F > 0) {

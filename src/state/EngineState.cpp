@@ -36,6 +36,7 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
     currentSampleRate = sampleRate;
     currentBufferSize = bufferSize;
 
+    installEffectGraph();
     auto newEngine = std::make_shared<ZelvarEngine>(sampleRate, bufferSize);
     installEngineCallbacks(*newEngine);
     engine = std::move(newEngine);
@@ -97,8 +98,11 @@ void EngineState::installEngineCallbacks(ZelvarEngine& target)
     target.onCC = [weak](uint8_t controller, uint8_t value, uint8_t channel) {
         if (weak) weak->routeMidiCC(controller, value, channel);
     };
-    target.onHeadlessStarted = [weak]() {
-        if (weak) (void)weak->ensureDSPHostLoaded();
+    ZelvarEngine* started = &target;
+    target.onHeadlessStarted = [weak, started]() {
+        if (!weak) return;
+        weak->attachEffectsBus(*started);
+        (void)weak->ensureDSPHostLoaded();
     };
 }
 

@@ -39,6 +39,7 @@ class ForthAudioEngine;
 class ForthDecodeEngine;
 class ForthParamBridge;
 class AudioFileScanner;
+class EffectsBus;
 class AudioFileLoader;
 class DisplayLinkTarget;
 class MidiInput;
@@ -649,7 +650,46 @@ public:
     static const std::set<std::string>& comingSoonInsertEffects();
     static std::optional<InsertEffectDef> insertDef(const std::string& uiName);
     void setInsertEffect(int64_t insertSlot, const std::optional<std::string>& effectName);
+    // Stores one engine value of an occupied slot and hands it to the running effect.
     void setInsertParam(int64_t insertSlot, int64_t paramIndex, float value);
+    // The mixer's insert sliders: a position 0...1 across the insert panel's range of the
+    // parameter, stored as the engine value; and the stored value as a position.
+    void setInsertParamPosition(int64_t insertSlot, int64_t paramIndex, float position);
+    float insertParamPosition(int64_t insertSlot, int64_t paramIndex) const;
+    // A slot holding the parametric EQ set by shape, frequency, gain and Q (stored as its five
+    // coefficients). False when the slot holds another effect or none.
+    bool setInsertFilter(int64_t insertSlot, FilterShape shape, float freqHz, float gainDb, float q);
+
+    // ============================================================================================
+    // Effect graph: modulation routes, the rebuilt graph text, live compilation, and the effects
+    // bus that plays the instrument's chain, the inserts and the last compiled graph on the mix
+    // (EngineStateEffectGraph.cpp; installed at construction as the effect graph feature)
+    static constexpr std::size_t kMaxModRoutes = 8;
+    bool addModRoute(const std::string& source, const std::string& dest, float amount);
+    bool removeModRoute(uint32_t index);
+    // Parameter index in the graph's parameter space and the destination's centre value.
+    std::pair<int64_t, float> mapDestToIndex(const std::string& dest) const;
+    void updateSculptorLFO(int64_t index, std::optional<float> rate, std::optional<float> shape);
+    bool addSculptorLFORoute(int64_t lfoIndex, const std::string& destName, float depth);
+    std::string instrumentEffectName() const;
+    const std::vector<ModRoute>& currentModRoutes() const { return modRoutes; }
+    bool canAddModRoute() const { return modRoutes.size() < kMaxModRoutes; }
+    int64_t modRouteCount() const { return static_cast<int64_t>(modRoutes.size()); }
+    // What rebuildFullGraph() runs: regenerates the graph text, offsets and latency at once and
+    // has the bus read and apply the text on its own thread.
+    void rebuildEffectGraph();
+    // Hand the route values and the chain and insert values to the running graph.
+    void setModRouteParams();
+    void setFxChainParams();
+    // Reads the graph program around the setup lines in-process and plays its effects after the
+    // rebuilt ones: the reading time in milliseconds, or none (with the failure line on the
+    // console) when the text does not read, the previous graph playing on. Any thread.
+    std::optional<double> forthCompileGraph(const std::string& setup);
+    // There is no emitter compiler: always none, with the failure line.
+    std::optional<double> forthCompileEmitter(const std::string& body);
+    void forthStart();
+    // Created with the state; every engine's callback state runs it.
+    EffectsBus& effectsBus() { return *effectsBus_; }
 
     // ============================================================================================
     // Waveform view and loaded file (visible range in EngineState.cpp)
@@ -880,6 +920,13 @@ private:
     void applyProjectDocument(const project::ProjectFile& doc);
 
     void installEngineCallbacks(ZelvarEngine& engine);
+    void installEffectGraph();
+    void attachEffectsBus(ZelvarEngine& engine);
+    void deliverInsertParams(int64_t insertSlot);
+    void submitEffectGraph(const std::string& text, std::vector<std::string> nodeKeys, bool report);
+    void rebuildEffectsOnly();
+    // A line for the live-coding console, on the main thread whichever thread sends it.
+    void sendConsoleLine(const std::string& line);
     void installMidiHooks(ZelvarEngine& engine);
     std::shared_ptr<MidiInput> ensureMidiInput();
     void carryProjectInto(ZelvarEngine& from, ZelvarEngine& to);
@@ -951,6 +998,7 @@ private:
     // The loader of the current engine (a rebuild gets a new one; the loaded audio carries over).
     std::shared_ptr<AudioFileLoader> audioFileLoader_;
     std::weak_ptr<ZelvarEngine> audioFileLoaderEngine_;
+    std::shared_ptr<EffectsBus> effectsBus_;
     // Declared last so features, which may call back into this state, go first at teardown.
     EngineFeatures features_;
 };

@@ -2,6 +2,8 @@
 // mixer and the insert parameter panel change.
 #include "state/EngineState.h"
 
+#include "state/EffectParamAdapter.h"
+
 namespace zv {
 
 namespace {
@@ -79,6 +81,38 @@ void EngineState::setInsertParam(int64_t insertSlot, int64_t paramIndex, float v
     if (it == fxChainParams.end()) return;
     if (paramIndex < 0 || paramIndex >= static_cast<int64_t>(it->second.size())) return;
     it->second[static_cast<size_t>(paramIndex)] = value;
+    deliverInsertParams(insertSlot);
+}
+
+void EngineState::setInsertParamPosition(int64_t insertSlot, int64_t paramIndex, float position)
+{
+    if (!validSlot(insertSlot)) return;
+    const auto name = insertSlotEfxNames.find(insertSlot);
+    if (name == insertSlotEfxNames.end()) return;
+    setInsertParam(insertSlot, paramIndex, EffectParamAdapter::fromSliderPosition(name->second, paramIndex, position));
+}
+
+float EngineState::insertParamPosition(int64_t insertSlot, int64_t paramIndex) const
+{
+    const auto name = insertSlotEfxNames.find(insertSlot);
+    const auto values = fxChainParams.find(slotKey(insertSlot));
+    if (name == insertSlotEfxNames.end() || values == fxChainParams.end() || paramIndex < 0 ||
+        paramIndex >= static_cast<int64_t>(values->second.size()))
+        return 0.5f;
+    return EffectParamAdapter::toSliderPosition(name->second, paramIndex, values->second[size_t(paramIndex)]);
+}
+
+bool EngineState::setInsertFilter(int64_t insertSlot, FilterShape shape, float freqHz, float gainDb, float q)
+{
+    if (!validSlot(insertSlot)) return false;
+    const auto name = insertSlotEfxNames.find(insertSlot);
+    const auto values = fxChainParams.find(slotKey(insertSlot));
+    if (name == insertSlotEfxNames.end() || name->second != "EFX-BIQUAD" || values == fxChainParams.end())
+        return false;
+    const auto c = EffectParamAdapter::biquad(shape, freqHz, gainDb, q);
+    values->second.assign(c.begin(), c.end());
+    deliverInsertParams(insertSlot);
+    return true;
 }
 
 } // namespace zv

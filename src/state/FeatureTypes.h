@@ -99,6 +99,12 @@ struct ControllerState {
 class InstrumentPanelState;
 
 // ---------------------------------------------------------------------------------------------
+// Effects.
+
+// Filter shapes the parametric EQ is set by (with a frequency, a gain and a Q).
+enum class FilterShape : uint8_t { lowPass, highPass, bandPass, notch, peaking, lowShelf, highShelf };
+
+// ---------------------------------------------------------------------------------------------
 // MIDI clip playback and recording (the clips themselves: state/project/SharedRecords.h).
 
 // One sounding clip note.

@@ -30,7 +30,6 @@ const EntryPoint kEntryPoints[] = {
     {"MIDI clips", "recordMidiEvent",
      [](EngineState& s) { return s.recordMidiEvent(MidiRecordEventType::noteOn, 60, 100); }},
     {"MIDI clips", "stopMidiRecording", [](EngineState& s) { return s.stopMidiRecording().has_value(); }},
-    {"effect graph", "rebuildFullGraph", [](EngineState& s) { return s.rebuildFullGraph(); }},
     {"MIDI mapping", "setupPadInstrumentMap", [](EngineState& s) { return s.setupPadInstrumentMap(); }},
     {"MIDI mapping", "loadCCMapForInstrument",
      [](EngineState& s) { return s.loadCCMapForInstrument(InstrumentMode(InstrumentMode::Case::drums)); }},
@@ -77,6 +76,16 @@ TEST(EngineFeatures, AnInstalledFeatureTakesTheCall)
     const test::Trace expected{"custom " + std::to_string(kProgram.stages.size()), "chain 12 3",
                                "record off 61 0", "visual 22 64", "stopRecording"};
     EXPECT_EQ(trace, expected);
+    EXPECT_FALSE(lines.has("[Features]"));
+}
+
+TEST(EngineFeatures, TheEffectGraphIsBuiltIn)
+{
+    test::TempHome home;
+    test::LineCapture lines;
+    EngineState s;
+    EXPECT_TRUE(s.features().effectGraph.built());
+    EXPECT_TRUE(s.rebuildFullGraph());
     EXPECT_FALSE(lines.has("[Features]"));
 }
 
