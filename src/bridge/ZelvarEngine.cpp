@@ -55,6 +55,7 @@ bool ZelvarEngine::startHeadless() {
         return false;
     }
     auto state = std::make_shared<AudioCallbackState>(graph, walk);
+    if (effectsBus) state->attachEffectsBus(effectsBus);
     if (SMEBatchProcessor::smeAvailable()) {
         auto eq = std::make_shared<SMEBatchProcessor>(8, 2048);
         // The bands are designed for the engine's fixed internal rate.

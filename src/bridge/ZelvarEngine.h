@@ -24,6 +24,7 @@ class AudioCallbackState;
 class AudioGraphState;
 class ForthGraphWalkDylib;
 class DSPHost;
+class EffectsBus;
 
 class ZelvarEngine {
 public:
@@ -217,6 +218,8 @@ public:
     std::shared_ptr<AudioCallbackState> callbackState;
     std::shared_ptr<AudioGraphState> graphState;
     std::shared_ptr<ForthGraphWalkDylib> graphWalk;
+    // The effects bus every callback state this engine starts runs on its mix.
+    std::shared_ptr<EffectsBus> effectsBus;
     std::vector<float> scopeBuffer;
     uint32_t sampleRate;
     uint32_t bufferSize;

@@ -38,6 +38,7 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
 
     installEffectGraph();
     auto newEngine = std::make_shared<ZelvarEngine>(sampleRate, bufferSize);
+    newEngine->effectsBus = effectsBus_;
     installEngineCallbacks(*newEngine);
     engine = std::move(newEngine);
 
@@ -98,11 +99,8 @@ void EngineState::installEngineCallbacks(ZelvarEngine& target)
     target.onCC = [weak](uint8_t controller, uint8_t value, uint8_t channel) {
         if (weak) weak->routeMidiCC(controller, value, channel);
     };
-    ZelvarEngine* started = &target;
-    target.onHeadlessStarted = [weak, started]() {
-        if (!weak) return;
-        weak->attachEffectsBus(*started);
-        (void)weak->ensureDSPHostLoaded();
+    target.onHeadlessStarted = [weak]() {
+        if (weak) (void)weak->ensureDSPHostLoaded();
     };
 }
 

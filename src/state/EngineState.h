@@ -921,7 +921,6 @@ private:
 
     void installEngineCallbacks(ZelvarEngine& engine);
     void installEffectGraph();
-    void attachEffectsBus(ZelvarEngine& engine);
     void deliverInsertParams(int64_t insertSlot);
     void submitEffectGraph(const std::string& text, std::vector<std::string> nodeKeys, bool report);
     void rebuildEffectsOnly();

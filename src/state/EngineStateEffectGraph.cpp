@@ -8,9 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bridge/AudioCallbackState.h"
 #include "bridge/EffectsBus.h"
-#include "bridge/ZelvarEngine.h"
 #include "bridge/dsp/effects/GraphProgramReader.h"
 #include "platform/MainQueue.h"
 #include "state/EffectParamAdapter.h"
@@ -132,11 +130,6 @@ void EngineState::installEffectGraph()
 {
     effectsBus_ = std::make_shared<EffectsBus>();
     features_.effectGraph.install(std::make_shared<EffectGraphRebuild>(*this));
-}
-
-void EngineState::attachEffectsBus(ZelvarEngine& target)
-{
-    if (target.callbackState && effectsBus_) target.callbackState->attachEffectsBus(effectsBus_);
 }
 
 void EngineState::sendConsoleLine(const std::string& line)

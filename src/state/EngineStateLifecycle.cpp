@@ -257,6 +257,7 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
         (outputDevice || inputDevice)
             ? std::make_shared<ZelvarEngine>(sampleRate, bufferSize, outputDevice, inputDevice)
             : std::make_shared<ZelvarEngine>(sampleRate, bufferSize);
+    fresh->effectsBus = effectsBus_;
     if (old) {
         carryProjectInto(*old, *fresh);
         // The MIDI client goes with the old model and is connected again below; the old model,

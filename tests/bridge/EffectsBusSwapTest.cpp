@@ -57,7 +57,9 @@ TEST_F(EffectsBusSwap, SwappingEffectsWhileRenderingAllocatesNothing)
     renderer.join();
     EXPECT_FALSE(bad.load()) << "a buffer with a non-finite or unbounded sample";
     EXPECT_GT(bus->appliedCount(), 25u);
-    if (allocationCheckerActive()) EXPECT_EQ(armedAllocationTotal(), before) << "the render thread allocated";
+    if (allocationCheckerActive()) {
+        EXPECT_EQ(armedAllocationTotal(), before) << "the render thread allocated";
+    }
 }
 
 } // namespace

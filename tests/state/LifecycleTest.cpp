@@ -7,6 +7,7 @@
 
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
+#include "bridge/EffectsBus.h"
 #include "bridge/audio/AudioWatchdog.h"
 #include "bridge/control/ForthParamBridge.h"
 #include "bridge/midi/MidiInput.h"
@@ -209,6 +210,7 @@ TEST(LifecycleRebuild, KeepsTheProject)
     s.midiInput->midiLearnArm(42);
     const uint8_t cc[3] = {0xB0, 20, 64};
     s.midiInput->handleMIDIEvents(cc, 3);
+    s.setInsertEffect(0, "Delay");
 
     ASSERT_TRUE(s.reconfigure(44100, 512, std::nullopt, std::nullopt));
     const auto& fresh = s.engine.get();
@@ -233,6 +235,9 @@ TEST(LifecycleRebuild, KeepsTheProject)
     EXPECT_EQ(s.loadedFileName.get(), std::optional<std::string>("take.wav"));
     ASSERT_TRUE(fresh->callbackState);
     EXPECT_FLOAT_EQ(fresh->callbackState->masterGain.load(), 0.8f);
+    EXPECT_EQ(fresh->callbackState->effectsBus.load(), &s.effectsBus()) << "the inserts play on";
+    ASSERT_TRUE(s.effectsBus().waitIdle());
+    EXPECT_EQ(s.effectsBus().liveNodes(), std::vector<std::string>{"insert-0 EFX-DELAY"});
     EXPECT_EQ(s.midiInput->ccToParamMap().count(20), 1u);
     EXPECT_EQ(s.midiInput->ccToParamMap().at(20), 42u);
     // The poly synth is activated on the new engine.
