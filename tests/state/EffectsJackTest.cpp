@@ -6,11 +6,8 @@
 #include <cmath>
 #include <thread>
 
-#include "../native/AudioHostJack.h"
-#include "JackRecorder.h"
-#include "LifecycleFixture.h"
+#include "PolySynthOnJack.h"
 #include "bridge/EffectsBus.h"
-#include "state/EngineState.h"
 
 using namespace zv;
 using namespace std::chrono_literals;
@@ -26,21 +23,11 @@ double rmsOf(const std::vector<float>& x, std::size_t from, std::size_t count)
 
 } // namespace
 
-TEST(EffectsJack, ADelayInsertRepeatsThePlayedNoteAtItsTime)
-{
-    zv::test::PrivateJackd server(48000, 256);
-    ASSERT_TRUE(server.running()) << "could not start a private jackd";
-    zv::test::JackServerEnv env(server.name());
-    zv::test::TempHome home;
-    EngineState s(48000, 256);
-    s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
-    s.routeLogPath = (home.path() + "/factory-route.log").toStdString();
+class EffectsJack : public zv::test::PolySynthOnJack {};
 
-    ASSERT_TRUE(s.startWithForthAudio()) << "audio host did not start";
-    s.activateRiroDurev();
-    ASSERT_TRUE(s.factoryActive.get()) << "poly program did not start";
+TEST_F(EffectsJack, ADelayInsertRepeatsThePlayedNoteAtItsTime)
+{
     s.setRiroDurevADSR(0.002f, 0.05f, 0.8f, 0.02f);
-    s.setRiroDurevOscBLevel(0.0f);
 
     constexpr float kTime = 9600.0f; // 200 ms
     s.setInsertEffect(0, "Delay");
@@ -76,6 +63,4 @@ TEST(EffectsJack, ADelayInsertRepeatsThePlayedNoteAtItsTime)
     std::size_t echo = onset + 5800;
     while (echo < onset + 24000 && std::fabs(x[echo]) < 1e-3f) ++echo;
     EXPECT_NEAR(double(echo) - double(onset), double(kTime), 64.0);
-
-    s.stopDawEngine();
 }

@@ -8,30 +8,19 @@
 #include <chrono>
 #include <thread>
 
-#include "../native/AudioHostJack.h"
-#include "JackRecorder.h"
 #include "LifecycleFixture.h"
+#include "PolySynthOnJack.h"
 #include "bridge/AudioCallbackState.h"
 #include "state/EngineState.h"
 
 using namespace zv;
 using namespace std::chrono_literals;
 
-TEST(PolySynthJack, RoutedNoteIsHeardAtItsPitchAndStopsAfterRelease)
-{
-    zv::test::PrivateJackd server(48000, 256);
-    ASSERT_TRUE(server.running()) << "could not start a private jackd";
-    zv::test::JackServerEnv env(server.name());
-    zv::test::TempHome home;
-    EngineState s(48000, 256);
-    s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
-    s.routeLogPath = (home.path() + "/factory-route.log").toStdString();
+class PolySynthJack : public zv::test::PolySynthOnJack {};
 
-    ASSERT_TRUE(s.startWithForthAudio()) << "audio host did not start";
-    s.activateRiroDurev();
-    ASSERT_TRUE(s.factoryActive.get()) << "poly program did not start";
+TEST_F(PolySynthJack, RoutedNoteIsHeardAtItsPitchAndStopsAfterRelease)
+{
     s.setRiroDurevADSR(0.002f, 0.1f, 0.9f, 0.05f);
-    s.setRiroDurevOscBLevel(0.0f);
     // The unison lanes in tune, so the note is one partial whose pitch the FFT peak names.
     s.riroDurevDetuneCents = 0.0f;
 
@@ -64,6 +53,4 @@ TEST(PolySynthJack, RoutedNoteIsHeardAtItsPitchAndStopsAfterRelease)
     float tail = 0;
     for (std::size_t i = off + 9600; i < off + 24000; ++i) tail = std::max(tail, std::fabs(x[i]));
     EXPECT_LT(tail, 1e-4f) << "still sounding 200 ms after a 50 ms release";
-
-    s.stopDawEngine();
 }

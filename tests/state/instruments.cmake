@@ -14,14 +14,14 @@ if(NOT TARGET PkgConfig::ZV_JACK)
   pkg_check_modules(ZV_JACK REQUIRED IMPORTED_TARGET GLOBAL jack)
 endif()
 zelvar_test(test_state_polysynth_jack LABEL audio SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/JackRecorder.h
+  ${CMAKE_CURRENT_LIST_DIR}/PolySynthOnJack.h
   ${CMAKE_CURRENT_LIST_DIR}/PolySynthJackTest.cpp
   LIBS zelvar_state PkgConfig::ZV_JACK PkgConfig::FFTW3F)
 add_dependencies(test_state_polysynth_jack zv_graph_walk zv_audio_daw)
 
 # Effects heard end to end through the audio host on the private jackd.
 zelvar_test(test_state_effects_jack LABEL audio SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/JackRecorder.h
+  ${CMAKE_CURRENT_LIST_DIR}/PolySynthOnJack.h
   ${CMAKE_CURRENT_LIST_DIR}/EffectsJackTest.cpp
   LIBS zelvar_state PkgConfig::ZV_JACK PkgConfig::FFTW3F)
 add_dependencies(test_state_effects_jack zv_graph_walk zv_audio_daw)

@@ -1,6 +1,7 @@
 #pragma once
-// A JACK client on a private server that records what the engine plays, for the end-to-end
-// tests of the engine state.
+// End to end on a private jackd: the engine state playing the poly synth through the audio host,
+// and a JACK client that records what the engine plays.
+#include <gtest/gtest.h>
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "../native/AudioHostJack.h"
+#include "state/EngineState.h"
 #include "support/EventLoop.h"
+#include "support/TempHome.h"
 
 namespace zv::test {
 
@@ -67,5 +71,26 @@ inline bool waitFrames(const JackRecorder& r, std::size_t n)
     return zv::test::waitFor([&] { return r.frames() >= n; }, 5000);
 }
 
+
+// The state's audio host runs on a private jackd with the poly synth active, oscillator B off.
+class PolySynthOnJack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running()) << "could not start a private jackd";
+        s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
+        s.routeLogPath = (home.path() + "/factory-route.log").toStdString();
+        ASSERT_TRUE(s.startWithForthAudio()) << "audio host did not start";
+        s.activateRiroDurev();
+        ASSERT_TRUE(s.factoryActive.get()) << "poly program did not start";
+        s.setRiroDurevOscBLevel(0.0f);
+    }
+    void TearDown() override { s.stopDawEngine(); }
+
+    PrivateJackd server{48000, 256};
+    JackServerEnv env{server.name()};
+    TempHome home;
+    EngineState s{48000, 256};
+};
 
 } // namespace zv::test
