@@ -112,7 +112,15 @@ struct Face {
     int margin = 0;    // pixels of the image outside the shape on every side
     int sliceX = 0;    // >0: columns [sliceX, sliceX+1) stretch to fill the width
     int sliceY = 0;
+    bool emptyCentre = false; // the stretched middle is clear (an inner shadow's)
 };
+
+// Whether the pixel at the centre of the slices is clear (the whole stretched middle is the
+// same pixel, stretched).
+bool centreClear(const Face& f) {
+    if (f.sliceX <= 0 || f.sliceY <= 0) return false;
+    return qAlpha(reinterpret_cast<const QRgb*>(f.image.constScanLine(f.sliceY))[f.sliceX]) == 0;
+}
 
 QCache<Key, Face>& cache() {
     static QCache<Key, Face> c(48 * 1024 * 1024);
@@ -246,8 +254,9 @@ Face* makeInset(int w, int h, qreal cornerPx, qreal radiusPx, qreal yOffsetPx, c
     return f;
 }
 
-// Draws a face so that its shape covers `devRect` (device pixels, integral).
-void drawFace(QPainter& p, const Face& f, const QRect& devRect) {
+// Draws a face so that its shape covers `devRect` (device pixels, integral). The stretched
+// middle is left out when it is clear or when the caller covers it with an opaque shape.
+void drawFace(QPainter& p, const Face& f, const QRect& devRect, bool skipCentre = false) {
     const QRect out = devRect.adjusted(-f.margin, -f.margin, f.margin, f.margin);
     const QTransform toLogical = p.deviceTransform().inverted();
     const int iw = f.image.width(), ih = f.image.height();
@@ -270,12 +279,14 @@ void drawFace(QPainter& p, const Face& f, const QRect& devRect) {
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setTransform(toLogical, true); // draw in device pixels
+    skipCentre = (skipCentre || f.emptyCentre) && nx == 3 && ny == 3;
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
+            if (skipCentre && i == 1 && j == 1) continue;
             const QRect src(xs[i].src0, ys[j].src0, xs[i].src1 - xs[i].src0, ys[j].src1 - ys[j].src0);
             const QRect dst(xs[i].dst0, ys[j].dst0, xs[i].dst1 - xs[i].dst0, ys[j].dst1 - ys[j].dst0);
-            if (dst.width() > 0 && dst.height() > 0) p.drawImage(dst, f.image, src);
+            // Device pixels back to the painter's points: whole pixels on the device.
+            if (dst.width() > 0 && dst.height() > 0) p.drawImage(toLogical.mapRect(QRectF(dst)), f.image, src);
         }
     }
     p.restore();
@@ -317,30 +328,31 @@ void paintUnaligned(QPainter& p, const QRectF& shape, qreal corner, const QColor
 // Draws the cached face for `k` over `dev`, building it first when it is missing. A face too
 // large to keep is drawn once and dropped.
 template <class Build>
-void drawCached(QPainter& p, Key k, const QRect& dev, int reachX, int reachY, Build build) {
+void drawCached(QPainter& p, Key k, const QRect& dev, int reachX, int reachY, bool skipCentre, Build build) {
     // Faces sliced along an axis do not depend on the real size along it.
     const int realW = k.w, realH = k.h;
     if (realW > 2 * reachX + 3) k.w = -1;
     if (realH > 2 * reachY + 3) k.h = -1;
     if (Face* f = cache().object(k)) {
-        drawFace(p, *f, dev);
+        drawFace(p, *f, dev, skipCentre);
         return;
     }
     std::unique_ptr<Face> made(build(realW, realH));
+    made->emptyCentre = centreClear(*made);
     const qsizetype bytes = made->image.sizeInBytes();
     if (bytes > cache().maxCost()) {
-        drawFace(p, *made, dev);
+        drawFace(p, *made, dev, skipCentre);
         return;
     }
     Face* f = made.get();
     cache().insert(k, made.release(), int(bytes));
-    drawFace(p, *f, dev);
+    drawFace(p, *f, dev, skipCentre);
 }
 
 } // namespace
 
 void paintOuter(QPainter& p, const QRectF& shape, qreal cornerRadius, const QColor& color,
-                qreal blurRadius, QPointF offset, Shape kind) {
+                qreal blurRadius, QPointF offset, Shape kind, bool shapeIsOpaque) {
     if (color.alpha() == 0 || shape.isEmpty()) return;
     if (!axisAligned(p)) {
         paintUnaligned(p, shape, cornerRadius, color, blurRadius, offset, kind, false, 0, 0);
@@ -354,7 +366,7 @@ void paintOuter(QPainter& p, const QRectF& shape, qreal cornerRadius, const QCol
     const int margin = outerMargin(sigmaPx);
     const Key k{Kind::outer, kind, dev.width(), dev.height(), q64(cornerPx), q64(sigmaPx), 0, color.rgba()};
     drawCached(p, k, dev, cornerReach(kind, cornerPx, margin, dev.width()),
-               cornerReach(kind, cornerPx, margin, dev.height()), [&](int w, int h) {
+               cornerReach(kind, cornerPx, margin, dev.height()), shapeIsOpaque, [&](int w, int h) {
                    return makeOuter(kind, w, h, cornerPx, sigmaPx, color);
                });
 }
@@ -375,7 +387,7 @@ void paintInset(QPainter& p, const QRectF& shape, const QColor& color, qreal rad
     const Key k{Kind::inset, Shape::roundedRect, dev.width(), dev.height(), q64(cornerPx), q64(radiusPx),
                 q64(yOffPx), color.rgba()};
     drawCached(p, k, dev, cornerReach(Shape::roundedRect, cornerPx, margin, dev.width()),
-               cornerReach(Shape::roundedRect, cornerPx, margin, dev.height()), [&](int w, int h) {
+               cornerReach(Shape::roundedRect, cornerPx, margin, dev.height()), false, [&](int w, int h) {
                    return makeInset(w, h, cornerPx, radiusPx, yOffPx, color);
                });
 }

@@ -16,9 +16,11 @@ namespace zv::shadows {
 enum class Shape { roundedRect, ellipse };
 
 // A drop shadow or glow of a filled shape: the shape in `color`, blurred by `blurRadius` and
-// moved by `offset`, drawn wholly (the caller paints the shape itself over it).
+// moved by `offset`. The caller paints the shape itself over it; when that shape is opaque the
+// part of the shadow it hides anyway need not be drawn.
 void paintOuter(QPainter& p, const QRectF& shape, qreal cornerRadius, const QColor& color,
-                qreal blurRadius, QPointF offset = {}, Shape kind = Shape::roundedRect);
+                qreal blurRadius, QPointF offset = {}, Shape kind = Shape::roundedRect,
+                bool shapeIsOpaque = false);
 
 // An inner shadow: the outline of the rounded rectangle stroked 3 × radius wide in `color`,
 // blurred by `radius`, moved down by `yOffset` and clipped to the rectangle.

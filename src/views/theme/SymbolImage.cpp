@@ -1,6 +1,5 @@
 #include "views/theme/SymbolImage.h"
 
-#include <QCache>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/IconInk.h"
 #include "views/theme/ZelvarShapes.h"
 
@@ -373,35 +373,37 @@ void SymbolImage::paint(QPainter& p, const QRectF& box, const QString& name, con
     const auto it = drawings().constFind(name);
     if (it == drawings().cend() || box.isEmpty() || color.alpha() == 0) return;
     const qreal side = std::min(box.width(), box.height());
+    const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    const int step = variablePhase < 0 ? -1 : int(std::floor(variablePhase * 60)) % 60;
+    // A symbol is drawn on a layer of its own (its cut-outs clear only the symbol, never what
+    // lies beneath): the cached face where it lies on whole device pixels, else a layer made
+    // for this paint.
+    auto draw = [&](QPainter& lp, const QRectF& r) {
+        lp.save();
+        lp.translate(r.topLeft());
+        lp.scale(r.width() / 16.0, r.height() / 16.0);
+        Sym s{lp, color, strokeFor(weight), step < 0 ? -1.0 : step / 60.0};
+        it.value()(s);
+        lp.restore();
+    };
+    if (FaceCache::cacheable(p, square)) {
+        const FaceKey key{{5, FaceCache::part(name), qint64(color.rgba()), int(weight), step}};
+        FaceCache::paint(p, square, key, draw);
+        return;
+    }
     const QTransform t = p.deviceTransform();
     const qreal scale = std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
     const int px = std::max(1, int(std::ceil(side * scale)));
-    // Symbols are drawn on a layer of their own (their cut-outs clear only the symbol, never
-    // what lies beneath) and kept: the same symbol at the same size and colour is drawn again
-    // from the cache.
-    static QCache<QString, QImage> cache(8 * 1024 * 1024);
-    const int step = variablePhase < 0 ? -1 : int(std::floor(variablePhase * 60)) % 60;
-    const QString key = name + QLatin1Char('|') + QString::number(px) + QLatin1Char('|') +
-                        QString::number(color.rgba(), 16) + QLatin1Char('|') + QString::number(int(weight)) +
-                        QLatin1Char('|') + QString::number(step);
-    QImage drawn;
-    const QImage* image = cache.object(key);
-    if (!image) {
-        drawn = QImage(px, px, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        {
-            QPainter lp(&drawn);
-            lp.setRenderHint(QPainter::Antialiasing);
-            lp.scale(px / 16.0, px / 16.0);
-            Sym s{lp, color, strokeFor(weight), step < 0 ? -1.0 : step / 60.0};
-            it.value()(s);
-        }
-        cache.insert(key, new QImage(drawn), int(drawn.sizeInBytes()));
-        image = &drawn;
+    QImage layer(px, px, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing);
+        draw(lp, QRectF(0, 0, px, px));
     }
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side), *image);
+    p.drawImage(square, layer);
     p.restore();
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/IconInk.h"
 
 namespace zv {
@@ -129,10 +130,17 @@ void TabIconCanvas::draw(QPainter& p, const QString& id, const QColor& color) {
 }
 
 void TabIconCanvas::paint(QPainter& p, const QRectF& frame, const QString& id, const QColor& color) {
-    p.save();
-    p.translate(frame.center() - QPointF(side / 2, side / 2));
-    draw(p, id, color);
-    p.restore();
+    if (!routineFor(id)) return;
+    const QRectF box(frame.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    // Strokes and the drum's rim reach a little past the grid.
+    const QMarginsF bleed(3, 3, 3, 3);
+    const FaceKey key{{1, FaceCache::part(id), qint64(color.rgba()), FaceCache::themePart()}};
+    FaceCache::paint(p, box, key, [&](QPainter& fp, const QRectF& r) {
+        fp.save();
+        fp.translate(r.topLeft());
+        draw(fp, id, color);
+        fp.restore();
+    }, bleed);
 }
 
 TabIconCanvas::TabIconCanvas(const QString& tab, ColorRef color, QWidget* parent)

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "views/theme/DecorationOverlay.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/ThemeManager.h"
 #include "views/theme/ZelvarColors.h"
@@ -21,6 +22,18 @@ bool light() { return ThemeManager::shared().isLight(); }
 
 QLinearGradient vertical(const QRectF& r) {
     return QLinearGradient(r.topLeft(), r.bottomLeft());
+}
+
+// Fills the part of `band` (along the top edge) that lies inside the rounded rectangle. Only
+// the top of the shape is used as the clip: a clip the size of a tall card costs far more
+// than the line.
+void fillInside(QPainter& p, const QRectF& band, const QRectF& shape, qreal radius, const QBrush& brush) {
+    const qreal capHeight = std::min(shape.height(), band.bottom() - shape.top() + 2 * 1.53 * radius + 2);
+    p.save();
+    p.setClipPath(continuousRoundedRect(QRectF(shape.left(), shape.top(), shape.width(), capHeight), radius),
+                  Qt::IntersectClip);
+    p.fillRect(band, brush);
+    p.restore();
 }
 
 } // namespace
@@ -65,10 +78,7 @@ void ZelvarEffects::shineTop(QPainter& p, const QRectF& r, qreal opacity, qreal 
     const QColor c = withOpacity(ZelvarColors::shineColor(), opacity);
     if (cornerRadius > 0) {
         const qreal inset = std::max(cornerRadius * 0.3, 1.0);
-        p.save();
-        p.setClipPath(continuousRoundedRect(r, cornerRadius), Qt::IntersectClip);
-        p.fillRect(QRectF(r.left() + inset, r.top(), r.width() - 2 * inset, 1), c);
-        p.restore();
+        fillInside(p, QRectF(r.left() + inset, r.top(), r.width() - 2 * inset, 1), r, cornerRadius, c);
     } else {
         // Zero, negative or not a number: the full width, unclipped.
         p.fillRect(topLine(r), c);
@@ -82,10 +92,7 @@ void ZelvarEffects::chromeStroke(QPainter& p, const QRectF& r, const QColor& nor
         return;
     }
     strokeInside(p, r, cornerRadius, lineWidth, normal);
-    p.save();
-    p.setClipPath(continuousRoundedRect(r, cornerRadius), Qt::IntersectClip);
-    p.fillRect(topLine(r, lineWidth), top);
-    p.restore();
+    fillInside(p, topLine(r, lineWidth), r, cornerRadius, top);
 }
 
 void ZelvarEffects::copperGlowLine(QPainter& p, const QRectF& r, qreal opacity, qreal horizontalPadding) {
@@ -112,13 +119,21 @@ QMarginsF ZelvarEffects::raisedButtonShadowReach() {
 void ZelvarEffects::raisedButtonShadows(QPainter& p, const QRectF& r, bool isActive,
                                         const QColor& activeColor, qreal cornerRadius) {
     if (light()) return;
-    if (isActive) shadows::paintOuter(p, r, cornerRadius, withOpacity(activeColor, 0.15), 8);
-    shadows::paintOuter(p, r, cornerRadius, black(0.5), 2, QPointF(0, 1));
+    // The dark face is opaque: what lies under it need not be drawn.
+    if (isActive) shadows::paintOuter(p, r, cornerRadius, withOpacity(activeColor, 0.15), 8, {}, shadows::Shape::roundedRect, true);
+    shadows::paintOuter(p, r, cornerRadius, black(0.5), 2, QPointF(0, 1), shadows::Shape::roundedRect, true);
 }
 
 void ZelvarEffects::raisedButtonFace(QPainter& p, const QRectF& r, bool isActive, bool isHovered,
                                      const QColor& activeColor, qreal cornerRadius) {
     const bool hovered = !isActive && isHovered;
+    const FaceKey key{{10, isActive, hovered, isActive ? qint64(activeColor.rgba()) : 0, qint64(std::lround(cornerRadius * 64)),
+                       FaceCache::themePart()}};
+    FaceCache::paint(p, r, key, [&](QPainter& fp, const QRectF& fr) { drawRaisedFace(fp, fr, isActive, hovered, activeColor, cornerRadius); });
+}
+
+void ZelvarEffects::drawRaisedFace(QPainter& p, const QRectF& r, bool isActive, bool hovered, const QColor& activeColor,
+                                   qreal cornerRadius) {
     const QPainterPath shape = continuousRoundedRect(r, cornerRadius);
     if (light()) {
         const QColor fill = isActive ? withOpacity(activeColor, 0.12)
@@ -163,6 +178,10 @@ void ZelvarEffects::raisedButton(QPainter& p, const QRectF& r, bool isActive, bo
 // ---- panel header ---------------------------------------------------------------------------
 
 void ZelvarEffects::panelHeaderBackground(QPainter& p, const QRectF& r) {
+    FaceCache::paint(p, r, FaceKey{{11, FaceCache::themePart()}}, [](QPainter& fp, const QRectF& fr) { drawHeaderBackground(fp, fr); });
+}
+
+void ZelvarEffects::drawHeaderBackground(QPainter& p, const QRectF& r) {
     if (light()) {
         p.fillRect(r, ZelvarColors::bgElevated());
         return;
@@ -174,6 +193,10 @@ void ZelvarEffects::panelHeaderBackground(QPainter& p, const QRectF& r) {
 }
 
 void ZelvarEffects::panelHeaderOverlay(QPainter& p, const QRectF& r) {
+    FaceCache::paint(p, r, FaceKey{{12, FaceCache::themePart()}}, [](QPainter& fp, const QRectF& fr) { drawHeaderOverlay(fp, fr); });
+}
+
+void ZelvarEffects::drawHeaderOverlay(QPainter& p, const QRectF& r) {
     if (light()) {
         p.fillRect(bottomLine(r), black(0.12));
         return;
@@ -188,10 +211,17 @@ void ZelvarEffects::panelHeaderOverlay(QPainter& p, const QRectF& r) {
 QMarginsF ZelvarEffects::channelStripShadowReach() { return QMarginsF(3, 3, 3, 4); }
 
 void ZelvarEffects::channelStripShadow(QPainter& p, const QRectF& r) {
-    shadows::paintOuter(p, r, channelStripRadius, light() ? black(0.06) : black(0.2), 1, QPointF(0, 1));
+    // The card's fill is opaque in both themes.
+    shadows::paintOuter(p, r, channelStripRadius, light() ? black(0.06) : black(0.2), 1, QPointF(0, 1),
+                        shadows::Shape::roundedRect, true);
 }
 
 void ZelvarEffects::channelStripBackground(QPainter& p, const QRectF& r, bool isMaster) {
+    FaceCache::paint(p, r, FaceKey{{13, isMaster, FaceCache::themePart()}},
+                     [&](QPainter& fp, const QRectF& fr) { drawStripBackground(fp, fr, isMaster); });
+}
+
+void ZelvarEffects::drawStripBackground(QPainter& p, const QRectF& r, bool isMaster) {
     const QPainterPath shape = continuousRoundedRect(r, channelStripRadius);
     if (light()) {
         p.fillPath(shape, ZelvarColors::bgPanel());
@@ -204,6 +234,13 @@ void ZelvarEffects::channelStripBackground(QPainter& p, const QRectF& r, bool is
 }
 
 void ZelvarEffects::channelStripOverlay(QPainter& p, const QRectF& r, bool isHovered, bool isMaster) {
+    // The centred border reaches half a point outside.
+    FaceCache::paint(p, r, FaceKey{{14, isHovered, isMaster, FaceCache::themePart()}},
+                     [&](QPainter& fp, const QRectF& fr) { drawStripOverlay(fp, fr, isHovered, isMaster); },
+                     QMarginsF(1, 1, 1, 1));
+}
+
+void ZelvarEffects::drawStripOverlay(QPainter& p, const QRectF& r, bool isHovered, bool isMaster) {
     constexpr qreal radius = channelStripRadius;
     if (light()) {
         strokeInside(p, r, radius, 0.5, black(isHovered ? 0.18 : 0.1));
@@ -214,10 +251,9 @@ void ZelvarEffects::channelStripOverlay(QPainter& p, const QRectF& r, bool isHov
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawPath(continuousRoundedRect(r, radius)); // centred on the outline
-    p.setClipPath(continuousRoundedRect(r, radius), Qt::IntersectClip);
-    p.fillRect(topLine(r), isMaster ? withOpacity(ZelvarColors::accentPrimary(), 0.06)
-                                    : withOpacity(ZelvarColors::shineColor(), 0.03));
     p.restore();
+    fillInside(p, topLine(r), r, radius,
+               isMaster ? withOpacity(ZelvarColors::accentPrimary(), 0.06) : withOpacity(ZelvarColors::shineColor(), 0.03));
     insetShadow(p, r, black(0.12), 1.5, -1, radius);
     copperGlowLine(p, r, isMaster ? 0.12 : 0.06, 4);
 }

@@ -85,6 +85,15 @@ public:
     // ---- tooltips ---------------------------------------------------------------------------
     // The help text shown while the pointer rests on the widget; clicks are untouched.
     static void tooltip(QWidget* w, const QString& text);
+
+private:
+    // The faces behind the cached ones.
+    static void drawRaisedFace(QPainter& p, const QRectF& r, bool isActive, bool hovered, const QColor& activeColor,
+                               qreal cornerRadius);
+    static void drawHeaderBackground(QPainter& p, const QRectF& r);
+    static void drawHeaderOverlay(QPainter& p, const QRectF& r);
+    static void drawStripBackground(QPainter& p, const QRectF& r, bool isMaster);
+    static void drawStripOverlay(QPainter& p, const QRectF& r, bool isHovered, bool isMaster);
 };
 
 // Black or white at a fixed opacity, the only colours the decorations use beside the palette.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/IconInk.h"
 #include "views/theme/TabIconCanvas.h"
 
@@ -51,6 +52,16 @@ QSize TransportIconCanvas::sizeHint() const {
 void TransportIconCanvas::paint(QPainter& p, const QRectF& frame, const QString& icon, const QColor& color,
                                 qreal size) {
     if (size <= 0) return;
+    if (icon != QLatin1String("stop") && icon != QLatin1String("play") && icon != QLatin1String("pause") &&
+        icon != QLatin1String("record"))
+        return;
+    const QRectF box(frame.center() - QPointF(size / 2, size / 2), QSizeF(size, size));
+    const FaceKey key{{2, FaceCache::part(icon), qint64(color.rgba()), qint64(std::lround(size * 64))}};
+    FaceCache::paint(p, box, key, [&](QPainter& fp, const QRectF& r) { drawSymbol(fp, r, icon, color, size); });
+}
+
+void TransportIconCanvas::drawSymbol(QPainter& p, const QRectF& frame, const QString& icon, const QColor& color,
+                                     qreal size) {
     QPainterPath shape;
     if (icon == QLatin1String("stop")) {
         shape = rrect(1, 1, 10, 10, 1.5);
@@ -87,6 +98,13 @@ void MidiIconCanvas::setColor(ColorRef color) {
 }
 
 void MidiIconCanvas::paint(QPainter& p, const QRectF& frame, const QColor& color) {
+    const qreal side = std::min(frame.width(), frame.height());
+    const QRectF box(frame.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    const FaceKey key{{3, qint64(color.rgba())}};
+    FaceCache::paint(p, box, key, [&](QPainter& fp, const QRectF& r) { drawConnector(fp, r, color); }, QMarginsF(1, 1, 1, 1));
+}
+
+void MidiIconCanvas::drawConnector(QPainter& p, const QRectF& frame, const QColor& color) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = std::min(frame.width(), frame.height());
@@ -124,6 +142,14 @@ void SpeakerIconCanvas::setLevel(float level) {
 }
 
 void SpeakerIconCanvas::paint(QPainter& p, const QRectF& frame, const QColor& color, float level) {
+    const qreal side = std::min(frame.width(), frame.height());
+    const QRectF box(frame.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    const int picture = !(level > 0) ? 0 : level > 0.35f ? 2 : 1;
+    const FaceKey key{{4, qint64(color.rgba()), picture}};
+    FaceCache::paint(p, box, key, [&](QPainter& fp, const QRectF& r) { drawSpeaker(fp, r, color, level); }, QMarginsF(1, 1, 1, 1));
+}
+
+void SpeakerIconCanvas::drawSpeaker(QPainter& p, const QRectF& frame, const QColor& color, float level) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = std::min(frame.width(), frame.height());

@@ -31,6 +31,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    static void drawSymbol(QPainter& p, const QRectF& frame, const QString& icon, const QColor& color, qreal size);
+
     QString icon_;
     ColorRef color_;
     qreal size_;
@@ -50,6 +52,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    static void drawConnector(QPainter& p, const QRectF& frame, const QColor& color);
+
     ColorRef color_;
 };
 
@@ -69,6 +73,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    static void drawSpeaker(QPainter& p, const QRectF& frame, const QColor& color, float level);
+
     ColorRef color_;
     float level_;
 };

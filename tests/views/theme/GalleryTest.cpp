@@ -130,37 +130,40 @@ QImage decorations() {
     });
 }
 
-QImage tabIcons() {
-    const QStringList& ids = TabIconCanvas::ids();
-    const int cols = 10;
-    const int rows = int((ids.size() + cols - 1) / cols);
-    return paintImage({cols * 64.0, rows * 56.0}, 4, [&](QPainter& p) {
-        p.fillRect(QRectF(0, 0, cols * 64.0, rows * 56.0), ZelvarColors::bgPanel());
-        for (int i = 0; i < ids.size(); ++i) {
-            const QRectF cell((i % cols) * 64.0, (i / cols) * 56.0, 64, 56);
-            TabIconCanvas::paint(p, QRectF(cell.center().x() - 7, cell.top() + 10, 14, 14), ids[i], ZelvarColors::accentPrimary());
-            caption(p, QRectF(cell.left() + 2, cell.top() + 30, 60, 24), ids[i]);
-        }
+// Icons in pages of `perPage`, `cols` to a row, each at `scale`.
+template <class Paint>
+QList<QImage> pages(const QStringList& names, int perPage, int cols, QSizeF cell, qreal scale, Paint paint) {
+    QList<QImage> out;
+    for (int first = 0; first < names.size(); first += perPage) {
+        const int count = int(std::min<qsizetype>(perPage, names.size() - first));
+        const int rows = (count + cols - 1) / cols;
+        const QSizeF size(cols * cell.width(), rows * cell.height());
+        out << paintImage(size, scale, [&](QPainter& p) {
+            p.fillRect(QRectF(QPointF(), size), ZelvarColors::bgPanel());
+            for (int i = 0; i < count; ++i) {
+                const QRectF c((i % cols) * cell.width(), (i / cols) * cell.height(), cell.width(), cell.height());
+                paint(p, c, names[first + i]);
+                caption(p, QRectF(c.left() + 2, c.bottom() - 26, c.width() - 4, 24), names[first + i]);
+            }
+        });
+    }
+    return out;
+}
+
+QList<QImage> tabIcons() {
+    return pages(TabIconCanvas::ids(), 20, 5, {64, 56}, 4, [](QPainter& p, const QRectF& c, const QString& id) {
+        TabIconCanvas::paint(p, QRectF(c.center().x() - 7, c.top() + 8, 14, 14), id, ZelvarColors::accentPrimary());
     });
 }
 
-QImage symbols() {
-    const QStringList& names = SymbolImage::names();
-    const int cols = 8;
-    const int rows = int((names.size() + cols - 1) / cols);
-    return paintImage({cols * 90.0, rows * 60.0}, 2, [&](QPainter& p) {
-        p.fillRect(QRectF(0, 0, cols * 90.0, rows * 60.0), ZelvarColors::bgPanel());
-        for (int i = 0; i < names.size(); ++i) {
-            const QRectF cell((i % cols) * 90.0, (i / cols) * 60.0, 90, 60);
-            // At 10, 14 and 20 points.
-            qreal x = cell.left() + 12;
-            for (qreal size : {10.0, 14.0, 20.0}) {
-                const qreal side = SymbolImage::sideFor(size);
-                SymbolImage::paint(p, QRectF(x, cell.top() + 28 - side, side, side), names[i], ZelvarColors::textPrimary(),
-                                   QFont::DemiBold);
-                x += side + 8;
-            }
-            caption(p, QRectF(cell.left() + 2, cell.top() + 32, 86, 26), names[i]);
+QList<QImage> symbols() {
+    return pages(SymbolImage::names(), 24, 6, {70, 60}, 3, [](QPainter& p, const QRectF& c, const QString& name) {
+        // At 10, 14 and 20 points.
+        qreal x = c.left() + 8;
+        for (qreal size : {10.0, 14.0, 20.0}) {
+            const qreal side = SymbolImage::sideFor(size);
+            SymbolImage::paint(p, QRectF(x, c.top() + 28 - side, side, side), name, ZelvarColors::textPrimary(), QFont::DemiBold);
+            x += side + 4;
         }
     });
 }
@@ -292,13 +295,15 @@ TEST_F(Gallery, WritesEveryDrawingInBothThemes) {
     for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {
         useTheme(theme);
         save(decorations(), "decorations_" + theme);
-        save(tabIcons(), "tab_icons_" + theme);
-        save(symbols(), "symbols_" + theme);
+        const QList<QImage> icons = tabIcons();
+        for (int i = 0; i < icons.size(); ++i) save(icons[i], QStringLiteral("tab_icons_%1_%2").arg(theme).arg(i + 1));
+        const QList<QImage> syms = symbols();
+        for (int i = 0; i < syms.size(); ++i) save(syms[i], QStringLiteral("symbols_%1_%2").arg(theme).arg(i + 1));
         save(transport(), "transport_icons_" + theme);
         save(widgets(state), "widgets_" + theme);
         save(modal(), "modal_" + theme);
     }
-    ASSERT_EQ(written.size(), 12);
+    ASSERT_GE(written.size(), 16);
     for (const QString& path : written) {
         const QImage img(path);
         EXPECT_FALSE(img.isNull()) << path.toStdString();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Settings.h"
+#include "support/AllocationChecker.h"
 #include "state/EngineTypes.h"
 #include "views/theme/ThemeManager.h"
 #include "views/theme/ThemePalette.h"
@@ -264,6 +265,17 @@ TEST_F(ThemeTest, UnknownIdsAreTheDarkThemeAndNeverStored) {
     const qint64 before = m.themeVersion();
     m.setActiveThemeId(QStringLiteral("neon"));
     EXPECT_EQ(m.themeVersion(), before);
+}
+
+TEST_F(ThemeTest, AccessorsReadWithoutAllocating) {
+    ZelvarColors::bgPanel(); // the shared manager exists before the guard
+    qint64 sum = 0;
+    {
+        zv::test::NoAllocationGuard guard("reading the theme colours");
+        for (int round = 0; round < 100; ++round)
+            for (const Expected& e : kDark) sum += e.read().rgba();
+    }
+    EXPECT_NE(sum, 0);
 }
 
 TEST_F(ThemeTest, LabelsOfTheThemes) {
