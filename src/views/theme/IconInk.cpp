@@ -5,15 +5,12 @@
 #include <cmath>
 
 #include "views/theme/Shadows.h"
+#include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarShapes.h"
 
 namespace zv {
 
-QColor IconInk::at(qreal opacity) const {
-    QColor c = color;
-    c.setAlphaF(float(c.alphaF() * opacity));
-    return c;
-}
+QColor IconInk::at(qreal opacity) const { return withOpacity(color, opacity); }
 
 void IconInk::stroke(const QPainterPath& path, qreal w, Qt::PenCapStyle cap, Qt::PenJoinStyle join,
                      const QColor& c, const QVector<qreal>& dash) {

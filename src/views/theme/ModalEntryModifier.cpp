@@ -1,11 +1,12 @@
 #include "views/theme/ModalEntryModifier.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsEffect>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QWidget>
+
+#include "views/theme/ZelvarAnimation.h"
 
 namespace zv {
 
@@ -44,9 +45,7 @@ ModalEntryModifier::ModalEntryModifier(QWidget* card) : QObject(card), card_(car
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
     animation_->setDuration(durationMs);
-    QEasingCurve easeOut(QEasingCurve::BezierSpline);
-    easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-    animation_->setEasingCurve(easeOut);
+    animation_->setEasingCurve(easeOutCurve());
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         progress_ = v.toReal();
         if (effect_) effect_->update();

@@ -1,12 +1,13 @@
 #include "views/theme/NumericTextLabel.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
 
 #include <cmath>
+
+#include "views/theme/ZelvarAnimation.h"
 
 namespace zv {
 
@@ -21,9 +22,7 @@ void NumericTextLabel::setText(const QString& text) {
             animation_ = new QVariantAnimation(this);
             animation_->setStartValue(0.0);
             animation_->setEndValue(1.0);
-            QEasingCurve easeOut(QEasingCurve::BezierSpline);
-            easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-            animation_->setEasingCurve(easeOut);
+            animation_->setEasingCurve(easeOutCurve());
             connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
                 progress_ = v.toReal();
                 update();
@@ -91,7 +90,7 @@ void NumericTextLabel::paintEvent(QPaintEvent*) {
             const QString ch = s.mid(i, 1);
             const bool same = perChar && other.at(i) == s.at(i);
             QColor col = c;
-            if (!same) col.setAlphaF(float(c.alphaF() * alpha));
+            if (!same) col = withOpacity(c, alpha);
             p.setPen(col);
             p.drawText(QPointF(x, o.y() + (same ? 0 : dy)), ch);
             x += m.horizontalAdvance(ch);
@@ -106,9 +105,7 @@ void NumericTextLabel::paintEvent(QPaintEvent*) {
             const QString ch = previous_.mid(i, 1);
             const bool same = perChar && text_.at(i) == previous_.at(i);
             if (!same) {
-                QColor col = c;
-                col.setAlphaF(float(c.alphaF() * (1 - t)));
-                p.setPen(col);
+                p.setPen(withOpacity(c, 1 - t));
                 p.drawText(QPointF(x, o.y() - lift * t), ch);
             }
             x += m.horizontalAdvance(ch);

@@ -30,14 +30,7 @@ struct Sym {
     QColor layer(int k, int n) const {
         if (phase < 0 || n <= 0) return color;
         const int lit = int(std::floor(phase * n)) % n;
-        QColor c = color;
-        c.setAlphaF(float(c.alphaF() * (k == lit ? 1.0 : 0.35)));
-        return c;
-    }
-    QColor faded(qreal opacity) const {
-        QColor c = color;
-        c.setAlphaF(float(c.alphaF() * opacity));
-        return c;
+        return withOpacity(color, k == lit ? 1.0 : 0.35);
     }
     void stroke(const QPainterPath& path, qreal scale = 1) { stroke(path, color, scale); }
     void stroke(const QPainterPath& path, const QColor& c, qreal scale = 1) {

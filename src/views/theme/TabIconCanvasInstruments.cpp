@@ -8,6 +8,7 @@
 
 #include "views/theme/IconInk.h"
 #include "views/theme/TabIconCanvas.h"
+#include "views/theme/ZelvarColors.h"
 
 namespace zv {
 
@@ -25,11 +26,6 @@ const QColor systemOrange = srgb(1, 0.584, 0);
 const QColor systemPurple = srgb(0.686, 0.322, 0.871);
 const QColor systemWhite = srgb(1, 1, 1);
 
-QColor at(QColor c, qreal opacity) {
-    c.setAlphaF(float(c.alphaF() * opacity));
-    return c;
-}
-
 } // namespace
 
 // ---- sound generators -----------------------------------------------------------------------
@@ -43,19 +39,19 @@ void TabIconCanvas::drawChoir(IconInk& ink) {
     };
     const Singer singers[] = {
         {cyan, {5.5, 1.5, 3, 3}, {7, 3.5}, {{7, 4.5}, {5, 9.5}, {9, 9.5}}},
-        {at(violet, 0.8), {1, 2.5, 3, 3}, {2.5, 4.5}, {{2.5, 5.5}, {0.5, 10.5}, {4.5, 10.5}}},
-        {at(pink, 0.8), {10, 2.5, 3, 3}, {11.5, 4.5}, {{11.5, 5.5}, {9.5, 10.5}, {13.5, 10.5}}},
+        {withOpacity(violet, 0.8), {1, 2.5, 3, 3}, {2.5, 4.5}, {{2.5, 5.5}, {0.5, 10.5}, {4.5, 10.5}}},
+        {withOpacity(pink, 0.8), {10, 2.5, 3, 3}, {11.5, 4.5}, {{11.5, 5.5}, {9.5, 10.5}, {13.5, 10.5}}},
     };
     for (const Singer& s : singers) {
         const QPainterPath head = ellipse(s.head.x(), s.head.y(), s.head.width(), s.head.height());
-        ink.fill(head, at(s.c, 0.2));
+        ink.fill(head, withOpacity(s.c, 0.2));
         ink.plain(head, 1, s.c);
         ink.plain(arc(s.mouth.x(), s.mouth.y(), 0.6, 0, 180), 0.7, s.c);
-        ink.plain(poly({s.robe[0], s.robe[1], s.robe[2]}, true), 0.8, at(s.c, 0.5));
+        ink.plain(poly({s.robe[0], s.robe[1], s.robe[2]}, true), 0.8, withOpacity(s.c, 0.5));
     }
     for (int i = 0; i < 2; ++i) {
         const QColor c = i == 0 ? cyan : srgb(0.5, 0.6, 1);
-        ink.plain(arc(7, 1.5, 1.5 + 1.3 * i, -140, -40), 0.7, at(c, 0.7 - 0.2 * i));
+        ink.plain(arc(7, 1.5, 1.5 + 1.3 * i, -140, -40), 0.7, withOpacity(c, 0.7 - 0.2 * i));
     }
 }
 
@@ -63,14 +59,14 @@ void TabIconCanvas::drawVoice(IconInk& ink) {
     const QColor blue = srgb(0.4, 0.7, 1);
     const QPainterPath head = ellipse(0.5, 2, 7.5, 8);
     QLinearGradient g(QPointF(0.5, 2), QPointF(8, 10));
-    g.setColorAt(0, at(violet, 0.15));
-    g.setColorAt(1, at(cyan, 0.1));
+    g.setColorAt(0, withOpacity(violet, 0.15));
+    g.setColorAt(1, withOpacity(cyan, 0.1));
     ink.fill(head, QBrush(g));
     ink.plain(head, 1, blue);
     ink.plain(ellipse(6.5, 5.2, 2, 1.8), 0.8, blue);
     const QColor colours[] = {pink, gold, cyan};
     for (int i = 0; i < 3; ++i) {
-        ink.plain(arc(7.5, 6.1, 2.2 + 1.4 * i, -30, 30), 0.8, at(colours[i], 0.9 - 0.2 * i));
+        ink.plain(arc(7.5, 6.1, 2.2 + 1.4 * i, -30, 30), 0.8, withOpacity(colours[i], 0.9 - 0.2 * i));
     }
 }
 
@@ -152,15 +148,15 @@ void TabIconCanvas::drawGateway(IconInk& ink) {
     QPen pen(QBrush(rainbow), 1.4, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
     ink.p.strokePath(hex, pen);
     QRadialGradient core(QPointF(7, 7), 2.5);
-    core.setColorAt(0, at(systemWhite, 0.9));
-    core.setColorAt(1, at(violet, 0.3));
+    core.setColorAt(0, withOpacity(systemWhite, 0.9));
+    core.setColorAt(1, withOpacity(violet, 0.3));
     ink.fill(circle(5, 5, 4), QBrush(core));
 }
 
 void TabIconCanvas::drawBullet(IconInk& ink) {
     ink.fill(rrect(2, 4, 7, 6, 1), srgb(0.55, 0.55, 0.58));
     ink.fill(poly({{13, 7}, {9, 4}, {9, 10}}, true), srgb(0.75, 0.75, 0.78));
-    ink.roundLine(line(10, 5.5, 12, 7), 0.8, at(systemWhite, 0.5));
+    ink.roundLine(line(10, 5.5, 12, 7), 0.8, withOpacity(systemWhite, 0.5));
 }
 
 void TabIconCanvas::drawController(IconInk& ink) {
@@ -222,7 +218,7 @@ void TabIconCanvas::drawRegisterArch(IconInk& ink) {
     };
     for (const auto& [r, c] : rows) {
         const QPainterPath row = rrect(r.x(), r.y(), r.width(), r.height(), 0.5);
-        ink.fill(row, at(c, 0.7));
+        ink.fill(row, withOpacity(c, 0.7));
         ink.plain(row, 0.5, c);
     }
     ink.roundJoined(line(2, 3, 2, 12), 1.2, ink.at(0.5));
@@ -382,7 +378,7 @@ void TabIconCanvas::drawMasterArp(IconInk& ink) {
         bounce.lineTo((xOf(i) + xOf(i + 1)) / 2, std::min(topOf(i), topOf(i + 1)) - 2.2);
         bounce.lineTo(xOf(i + 1), topOf(i + 1) - 1);
     }
-    ink.roundJoined(bounce, 0.7, at(QColor::fromHsvF(0.12f, 0.6f, 1.0f), 0.8));
+    ink.roundJoined(bounce, 0.7, withOpacity(QColor::fromHsvF(0.12f, 0.6f, 1.0f), 0.8));
 }
 
 void TabIconCanvas::drawAnalogArp(IconInk& ink) {
@@ -391,7 +387,7 @@ void TabIconCanvas::drawAnalogArp(IconInk& ink) {
     drawArpBars(ink, fills);
     for (size_t i = 0; i < 5; ++i) {
         for (qreal y = 10.8; y > topOf(i) + 1; y -= 2.2) {
-            ink.plain(line(xOf(i) - 0.7, y, xOf(i) + 0.7, y), 0.5, at(systemWhite, 0.35));
+            ink.plain(line(xOf(i) - 0.7, y, xOf(i) + 0.7, y), 0.5, withOpacity(systemWhite, 0.35));
         }
     }
     QPainterPath tops;
@@ -403,7 +399,7 @@ void TabIconCanvas::drawAnalogArp(IconInk& ink) {
 void TabIconCanvas::drawQuickArp(IconInk& ink) {
     const QColor teal = srgb(0, 0.82, 0.78);
     QColor fills[5];
-    for (int i = 0; i < 5; ++i) fills[i] = at(teal, 0.6 + 0.08 * i);
+    for (int i = 0; i < 5; ++i) fills[i] = withOpacity(teal, 0.6 + 0.08 * i);
     drawArpBars(ink, fills);
     ink.fill(circle(6, 0.5, 2.4), teal);
 }
@@ -411,7 +407,7 @@ void TabIconCanvas::drawQuickArp(IconInk& ink) {
 void TabIconCanvas::drawEuclideanArp(IconInk& ink) {
     const QColor purple = srgb(0.6, 0.3, 0.9);
     QColor fills[5];
-    for (int i = 0; i < 5; ++i) fills[i] = at(purple, 0.5 + 0.1 * i);
+    for (int i = 0; i < 5; ++i) fills[i] = withOpacity(purple, 0.5 + 0.1 * i);
     drawArpBars(ink, fills);
     for (size_t i = 0; i < 5; i += 2) ink.fill(circle(xOf(i) - 1, topOf(i) - 3, 2), purple);
 }
@@ -419,43 +415,43 @@ void TabIconCanvas::drawEuclideanArp(IconInk& ink) {
 void TabIconCanvas::drawChordArp(IconInk& ink) {
     const QColor orange = srgb(1, 0.6, 0.2);
     QColor fills[5];
-    for (int i = 0; i < 5; ++i) fills[i] = at(orange, 0.5 + 0.1 * i);
+    for (int i = 0; i < 5; ++i) fills[i] = withOpacity(orange, 0.5 + 0.1 * i);
     drawArpBars(ink, fills);
     for (size_t i = 0; i < 5; ++i) {
-        ink.plain(line(xOf(i) - 0.9, topOf(i) - 1.5, xOf(i) + 0.9, topOf(i) - 1.5), 0.5, at(orange, 0.7));
-        ink.plain(line(xOf(i) - 0.9, topOf(i) - 3, xOf(i) + 0.9, topOf(i) - 3), 0.5, at(orange, 0.5));
+        ink.plain(line(xOf(i) - 0.9, topOf(i) - 1.5, xOf(i) + 0.9, topOf(i) - 1.5), 0.5, withOpacity(orange, 0.7));
+        ink.plain(line(xOf(i) - 0.9, topOf(i) - 3, xOf(i) + 0.9, topOf(i) - 3), 0.5, withOpacity(orange, 0.5));
     }
 }
 
 void TabIconCanvas::drawDroneArp(IconInk& ink) {
     const QColor green = srgb(0.2, 0.8, 0.4);
     QColor fills[5];
-    for (int i = 0; i < 5; ++i) fills[i] = at(green, 0.4 + 0.12 * i);
+    for (int i = 0; i < 5; ++i) fills[i] = withOpacity(green, 0.4 + 0.12 * i);
     drawArpBars(ink, fills);
     QPainterPath drone;
     drone.moveTo(2, 8);
     for (size_t i = 0; i + 1 < 5; ++i) {
         drone.quadTo((xOf(i) + xOf(i + 1)) / 2, (topOf(i) + topOf(i + 1)) / 2 - 2.5, xOf(i + 1), topOf(i + 1) - 1);
     }
-    ink.roundLine(drone, 0.7, at(green, 0.6));
+    ink.roundLine(drone, 0.7, withOpacity(green, 0.6));
 }
 
 void TabIconCanvas::drawRandomArp(IconInk& ink) {
     const QColor magenta = srgb(0.9, 0.2, 0.7);
     QColor fills[5];
-    for (int i = 0; i < 5; ++i) fills[i] = at(magenta, 0.5 + 0.1 * i);
+    for (int i = 0; i < 5; ++i) fills[i] = withOpacity(magenta, 0.5 + 0.1 * i);
     drawArpBars(ink, fills);
     for (auto [x, y] : {std::pair{3.0, 3.0}, {7.0, 1.5}, {10.5, 4.0}, {13.0, 2.0}}) {
-        ink.fill(circle(x, y, 1.5), at(magenta, 0.7));
+        ink.fill(circle(x, y, 1.5), withOpacity(magenta, 0.7));
     }
 }
 
 void TabIconCanvas::drawBassArp(IconInk& ink) {
     const QColor blue = srgb(0.2, 0.5, 1);
     QColor fills[5];
-    for (int i = 0; i < 5; ++i) fills[i] = at(blue, 0.5 + 0.1 * i);
+    for (int i = 0; i < 5; ++i) fills[i] = withOpacity(blue, 0.5 + 0.1 * i);
     drawArpBars(ink, fills, true);
-    ink.roundLine(line(1, 13.5, 13.4, 13.5), 1.2, at(blue, 0.6));
+    ink.roundLine(line(1, 13.5, 13.4, 13.5), 1.2, withOpacity(blue, 0.6));
 }
 
 } // namespace zv

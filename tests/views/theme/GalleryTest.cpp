@@ -68,10 +68,11 @@ QImage decorations() {
         p.fillRect(QRectF(0, 0, 640, 420), ZelvarColors::bgPanel());
         // Insets.
         const QRectF control(20, 20, 140, 60), slot(180, 20, 140, 24), lcd(340, 20, 140, 40);
-        p.fillRect(control, ZelvarColors::bgInset());
+        // The control inset over a lighter fill than its usual bgInset, so that it shows.
+        p.fillPath(continuousRoundedRect(control, 4), ZelvarColors::bgElevated());
         ZelvarEffects::controlInset(p, control, 4);
         caption(p, control.translated(0, 64), "controlInset 4");
-        p.fillRect(slot, ZelvarColors::bgInset());
+        p.fillPath(continuousRoundedRect(slot, 3), ZelvarColors::bgElevated());
         ZelvarEffects::slotInset(p, slot, 3);
         caption(p, slot.translated(0, 28), "slotInset 3");
         p.fillPath(continuousRoundedRect(lcd, 4), ZelvarColors::lcdBg());
