@@ -21,7 +21,7 @@ const QColor violet = srgb(0.69, 0.44, 1);
 const QColor pink = srgb(1, 0.27, 0.67);
 const QColor gold = srgb(0.95, 0.85, 0.3);
 const QColor mint = srgb(0.3, 0.9, 0.6);
-// The platform's named system colours.
+// The named system colours orange, purple and white.
 const QColor systemOrange = srgb(1, 0.584, 0);
 const QColor systemPurple = srgb(0.686, 0.322, 0.871);
 const QColor systemWhite = srgb(1, 1, 1);

@@ -1,7 +1,7 @@
 #pragma once
 // The type of the interface: DejaVu Sans, or DejaVu Sans Mono for the monospaced design. Under
 // the dark theme the interface's own text is monospaced, under the light theme it is set in
-// the default design. Sizes are points of the design, one point per logical pixel.
+// the default design. Sizes are in points, one point per logical pixel.
 #include <QFont>
 #include <QString>
 

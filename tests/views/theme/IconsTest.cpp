@@ -181,7 +181,7 @@ TEST_F(IconTest, SpeakerWavesFollowTheLevel) {
 }
 
 TEST_F(IconTest, EverySymbolDrawsInsideItsBoxAndUnknownNamesDrawNothing) {
-    // The symbols the views of the design name.
+    // The symbols the views name.
     const QStringList named = {
         "a.square", "arrow.down.doc", "arrow.left.and.right", "arrow.up.and.down", "arrow.up.left.and.arrow.down.right",
         "arrow.uturn.backward", "arrow.uturn.forward", "b.square", "brain.head.profile", "cable.connector",
