@@ -4,11 +4,14 @@
 #include "app/MainWindow.h"
 #include "bridge/fault/AudioFaultHandler.h"
 #include "state/EngineState.h"
+#include "views/theme/ThemeManager.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvar"));
+    // The stored theme, before any window is built.
+    zv::ThemeManager::shared();
 
     // Before anything else can fault: the report handler, then last runs' reports to the
     // configured address (none by default).
