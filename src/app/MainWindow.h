@@ -14,7 +14,7 @@ class EngineState;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(EngineState& state, MenuCommands::Hooks hooks, QWidget* parent = nullptr);
+    explicit MainWindow(EngineState& state, MenuCommands::Hooks hooks = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     EngineState& state() const { return state_; }

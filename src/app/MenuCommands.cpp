@@ -82,7 +82,7 @@ void MenuCommands::buildApplication()
         else post("zelvarShowSettings");
     });
     m->addSeparator();
-    QAction* quit = addItem(m, QStringLiteral("Quit Zelvar"), QKeySequence::Quit, [this] {
+    QAction* quit = addItem(m, QStringLiteral("Quit Zelvar"), ctrl(Qt::Key_Q), [this] {
         if (hooks_.quit) hooks_.quit();
     });
     quit->setMenuRole(QAction::QuitRole);

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
@@ -114,6 +115,23 @@ void ZelvarApp::relaunch()
     });
 }
 
+namespace {
+
+// A detached child belongs to whoever adopted it, which may not reap it at once: an ended one can
+// linger as a zombie, which still answers to its pid.
+bool processRuns(qint64 pid)
+{
+    if (::kill(static_cast<pid_t>(pid), 0) != 0) return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() || (line[close + 2] != 'Z' && line[close + 2] != 'X');
+}
+
+} // namespace
+
 void ZelvarApp::launchReplacement(const QString& program, const QStringList& arguments, std::function<void()> quit,
                                   std::chrono::milliseconds settle)
 {
@@ -126,7 +144,7 @@ void ZelvarApp::launchReplacement(const QString& program, const QStringList& arg
     // A new instance that fails at once (a broken build, a missing library) must not take the
     // running one with it: quit only once it is still there after a moment.
     QTimer::singleShot(settle, QCoreApplication::instance(), [pid, quit = std::move(quit)] {
-        if (::kill(static_cast<pid_t>(pid), 0) == 0) {
+        if (processRuns(pid)) {
             quit();
         } else {
             log::line("[Relaunch] The new instance ended at once; this instance stays open");
