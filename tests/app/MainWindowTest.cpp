@@ -127,6 +127,7 @@ TEST_F(Window, EveryMenuCommandReachesItsTarget)
         {"MIDI", "Connect All Devices", QKeySequence("Ctrl+Shift+M"), {}, {}, [&] { return s.midiInput != nullptr; }},
         {"MIDI", "Disconnect All", QKeySequence(), {}, {}, [&] { return s.midiDeviceNames.get().empty() && s.midiInput->midiClient() == 0; }},
         {"MIDI", "Refresh Device List", QKeySequence(), {}, {}, [&] { return s.midiDeviceNames.get().empty(); }},
+        {"MIDI", "MIDI Learn...", QKeySequence("Ctrl+Shift+L"), {"zelvarMidiLearn"}, {}, none}, // and see below
         {"MIDI", "Clear All Mappings", QKeySequence(), {}, {}, [&] { return s.midiInput->ccToParamMap().empty(); }},
         {"MIDI", "Map Pad to Current View", QKeySequence("Ctrl+Shift+N"), {}, {},
          [&] { return s.isLearningNoteAction.get() && s.pendingNoteActionTab.get() == std::optional<std::string>("timeline"); }},
@@ -220,6 +221,26 @@ TEST_F(Window, MidiLearnArmsTheInputForTheLastTouchedControl)
     learn->trigger();
     EXPECT_EQ(s.midiLearnArmedParamId.get(), std::nullopt) << "chosen again, the learn is cancelled";
     EXPECT_EQ(s.midiInput->learnParamId(), std::nullopt);
+}
+
+TEST_F(Window, ClearAllMappingsEmptiesTheEngineMapAndTheLearnStore)
+{
+    s.midiConnect();
+    ASSERT_TRUE(s.midiInput);
+    {
+        std::lock_guard lock(s.engine->midiLock);
+        s.engine->ccToParamMap[20] = 5;
+    }
+    ForthMidiDB& store = s.midiInput->midiDB();
+    store.open();
+    store.put(21, 6);
+    s.midiInput->loadMidiMappings();
+    ASSERT_EQ(s.midiInput->ccToParamMap().count(21), 1u);
+
+    item("MIDI", "Clear All Mappings")->trigger();
+    EXPECT_TRUE(s.engine->ccToParamMap.empty());
+    EXPECT_TRUE(s.midiInput->ccToParamMap().empty());
+    EXPECT_TRUE(store.loadAll().empty()) << "the store forgets them too";
 }
 
 TEST_F(Window, ShortcutsWorkFromTheKeyboard)
