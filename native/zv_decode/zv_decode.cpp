@@ -196,8 +196,8 @@ bool openSndfile(FileFacts& facts) {
 
 int64_t runSndfile(const FileFacts& facts) {
     const int ch = facts.channels;
-    const int64_t roomFrames = g.capacity / ch;
-    g.builder.start(std::min(facts.frames, roomFrames));
+    // Blocks follow the file's length even when the buffer takes only part of it.
+    g.builder.start(facts.frames);
     int64_t total = 0;
     for (;;) {
         const int64_t room = (g.capacity - total * ch) / ch;
@@ -292,7 +292,7 @@ int64_t runFfmpeg(const FileFacts& facts, int stream) {
         }
         av_channel_layout_uninit(&layout);
     }
-    g.builder.start(std::min(facts.frames, g.capacity / ch));
+    g.builder.start(facts.frames);
     {
         auto drain = [&](AVFrame* in) {
             const int64_t room = (g.capacity - total * ch) / ch;

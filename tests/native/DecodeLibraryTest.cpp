@@ -268,6 +268,26 @@ TEST_F(DecodeLibrary, OverviewBlocksFollowTheFrameCount) {
     }
 }
 
+TEST_F(DecodeLibrary, OverviewBlocksOfAPartialDecode) {
+    // The general path sizes its blocks from the file's length, the fast path from the frames
+    // it copies; both stop at the buffer.
+    struct { uint16_t format, bits; int64_t capacity; size_t points; int64_t block; } cases[] = {
+        {1, 16, 1000, 250, 2}, {1, 16, 20000, 4096, 2}, {3, 32, 1000, 500, 1}};
+    for (const auto& c : cases) {
+        std::vector<float> expected;
+        const std::string p = makeWav("part.wav", {c.format, c.bits, 2, 48000}, 10000, &expected);
+        const Decoded d = decode(p, c.capacity);
+        ASSERT_EQ(d.frames, std::min<int64_t>(10000, c.capacity / 2));
+        ASSERT_EQ(d.overview.size(), c.points) << c.bits << " bits, capacity " << c.capacity;
+        for (size_t i = 0; i < c.points; ++i) {
+            float peak = 0;
+            for (int64_t f = int64_t(i) * c.block; f < int64_t(i + 1) * c.block; ++f)
+                for (int ch = 0; ch < 2; ++ch) peak = std::max(peak, std::fabs(expected[size_t(f * 2 + ch)]));
+            ASSERT_FLOAT_EQ(d.overview[i], peak) << c.bits << " bits, point " << i;
+        }
+    }
+}
+
 TEST_F(DecodeLibrary, OverviewRanksNaNAndInfinityAboveFiniteSamplesAndCopiesOnlyWhatIsAsked) {
     std::vector<float> s = {0.5f, -0.25f, std::numeric_limits<float>::infinity(), 0.1f, -0.9f, 0.2f};
     std::vector<float> expected;
