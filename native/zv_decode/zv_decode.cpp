@@ -224,12 +224,17 @@ int findAudioStream() {
 }
 
 bool openFfmpeg(FileFacts& facts, int& stream) {
-    // A local file only: no protocol prefixes, no network, no references to other files.
+    // A local file only: no protocol prefixes, no network, no references to other files. Only
+    // the two demuxers of the formats read here may open it: playlists and concat lists (HLS,
+    // ffconcat) would otherwise be followed to the files they name, whatever this file is called.
     static char url[sizeof g.pathBuf + 8];
     std::memcpy(url, "file:", 5);
     std::memcpy(url + 5, g.pathBuf, std::strlen(g.pathBuf) + 1);
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", "mov,aac", 0);
+    av_dict_set(&options, "codec_whitelist", "aac,alac", 0);
+    av_dict_set(&options, "enable_drefs", "0", 0);  // MP4 data references name other files
     const int opened = avformat_open_input(&g.format, url, nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {

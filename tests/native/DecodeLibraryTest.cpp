@@ -355,6 +355,29 @@ TEST_F(DecodeLibrary, ProbeReportsTheFileLengthAndRunTheFramesDecoded) {
     EXPECT_EQ(metadata().frames, 1000u);
 }
 
+TEST_F(DecodeLibrary, PlaylistsNamedLikeAudioFollowNoReferences) {
+    // A real AAC file beside text files that name it: a playlist or concat list must never make
+    // the decoder read the file it names.
+    const auto s = signal(48000, 2, 48000);
+    std::string why;
+    if (!writeFfmpeg(path("real.aac"), "aac", "adts", s, 2, 48000, &why) ||
+        !writeFfmpeg(path("real.m4a"), "alac", "ipod", s, 2, 48000, &why)) {
+        GTEST_SKIP() << why;
+    }
+    ASSERT_GT(decode(path("real.aac"), 1 << 18).frames, 0) << "the referenced file itself decodes";
+    const struct { const char* name; std::string text; } cases[] = {
+        {"hls.m4a", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:1.0,\nreal.aac\n#EXT-X-ENDLIST\n"},
+        {"hls_abs.m4a", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:1.0,\n" + path("real.aac") + "\n#EXT-X-ENDLIST\n"},
+        {"concat.m4a", "ffconcat version 1.0\nfile real.m4a\n"},
+        {"concat_abs.aac", "ffconcat version 1.0\nfile " + path("real.m4a") + "\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeFile(path(c.name), c.text));
+        EXPECT_FALSE(probe(path(c.name))) << c.name;
+        EXPECT_EQ(decode(path(c.name), 1 << 18).frames, 0) << c.name;
+    }
+}
+
 // Damaged files: each runs in a child process so that a crash shows as that case failing.
 struct Damaged {
     const char* name;
