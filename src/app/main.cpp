@@ -3,6 +3,7 @@
 #include <QClipboard>
 
 #include "app/MainWindow.h"
+#include "bridge/audio/AlsaErrors.h"
 #include "bridge/fault/AudioFaultHandler.h"
 #include "state/EngineState.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     // configured address (none by default).
     zv::AudioFaultHandler::install();
     zv::AudioFaultHandler::uploadPendingReports();
+    // Device and sequencer probes on a machine without them say so once, in our own lines.
+    zv::silenceAlsaErrors();
 
     // The single engine state; its engine starts when the window's content is first shown.
     zv::EngineState state(48000, 256);

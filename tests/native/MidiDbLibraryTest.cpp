@@ -6,8 +6,9 @@
 #include <QTemporaryDir>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/ChildProcess.h"
 
 #include <array>
 #include <fstream>
@@ -104,18 +105,14 @@ TEST_F(MidiDbLibrary, MissingFileIsCreatedWithZeroTable) {
 TEST_F(MidiDbLibrary, FileCreatedOnDescriptorZeroGetsTheWholeTable) {
     // With standard input closed, the new file is opened as descriptor 0, which the store
     // must move away from before it writes through it.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const auto child = zv::test::runInChild([&] {
         ::close(0);
         usePath(path);
         lib.init();
         lib.put(3, 9);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return 0;
+    });
+    ASSERT_EQ(child.exitCode, 0) << child.output;
     std::vector<uint8_t> expected(1024, 0);
     expected[24] = 9;
     expected[28] = 1;
