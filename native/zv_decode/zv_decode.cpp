@@ -211,7 +211,8 @@ bool chunksFitTheFile(const char* path) {
                 break;
             }
             const int64_t length = riff ? int64_t(le32(chunk + 4)) : int64_t(be32(chunk + 4));
-            const bool samples = !std::memcmp(chunk, "data", 4) || !std::memcmp(chunk, "SSND", 4);
+            const bool samples = !std::memcmp(chunk, "data", 4) || !std::memcmp(chunk, "SSND", 4) ||
+                                 !std::memcmp(chunk, "BODY", 4);  // WAV, AIFF, IFF 8SVX
             if (at + 8 + length > size) {
                 fits = samples;
                 break;
