@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/ZelvarApp.h"
+#include "bridge/audio/AlsaErrors.h"
 
 int main(int argc, char** argv)
 {
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvar"));
+    // Device and sequencer probes on a machine without them say so once, in our own lines.
+    zv::silenceAlsaErrors();
 
     int result = 0;
     {

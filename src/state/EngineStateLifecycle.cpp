@@ -76,7 +76,7 @@ void EngineState::startEngine()
     (void)paths::ensureDir(metricsFolder());
 
     if (!startWithForthAudio()) {
-        log::line("EngineState: Forth CoreAudio unavailable — continuing headless without a sound device");
+        log::line("EngineState: Forth RtAudio unavailable — continuing headless without a sound device");
         if (const auto& e = engine.get()) (void)e->start();
         audioEngineActive = false;
     }
@@ -162,7 +162,7 @@ bool EngineState::startWithForthAudio()
     }
     forthDawEngine = std::move(host);
     audioEngineActive = true;
-    log::line("EngineState: Forth CoreAudio active (stereo, 48kHz, 67KB)");
+    log::line("EngineState: Forth RtAudio active (" + forthDawEngine->outputDescription() + ", stereo, 48kHz, 67KB)");
     return true;
 }
 
