@@ -103,12 +103,15 @@ public:
                 isFile = S_ISREG(cs.st_mode);
             }
             if (isDir) {
+                flush(); // items keep the order in which the folder lists them
                 folder(child, false);
             } else if (isFile && mode_ == AudioLibraryWalk::Mode::files &&
                        AudioLibraryWalk::isAudioFileName(name)) {
-                result.items.push_back(item(child, name, category));
+                pending_.push_back({child, name, category});
+                if (pending_.size() >= kProbeBatch) flush();
             }
         }
+        flush();
     }
 
     AudioLibraryWalk::Result result;
@@ -116,26 +119,44 @@ public:
 private:
     bool stopped() const { return cancelled_ && cancelled_->load(std::memory_order_relaxed); }
 
-    AudioLibraryItem item(const std::string& path, const std::string& name, const std::string& category)
+    struct Pending {
+        std::string path, name, category;
+    };
+
+    // Probes the files waiting in one turn of the decoder and appends their items.
+    void flush()
     {
-        const AudioLibraryWalk::FileMeta meta = AudioLibraryWalk::probe(path, decoder_);
-        AudioLibraryItem it;
-        it.id = AudioLibraryWalk::itemId("scan-", path);
-        it.name = AudioLibraryWalk::displayName(name);
-        it.file = name;
-        it.category = category;
-        it.producer = "Library";
-        it.description = meta.description;
-        it.tags = {AudioLibraryWalk::lowerExtension(name)};
-        it.durationSeconds = meta.duration;
-        it.fullPath = path;
-        return it;
+        if (pending_.empty()) return;
+        std::vector<std::string> paths;
+        paths.reserve(pending_.size());
+        for (const auto& p : pending_) paths.push_back(p.path);
+        const std::vector<AudioLibraryWalk::FileMeta> metas = AudioLibraryWalk::probe(paths, decoder_);
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            const Pending& p = pending_[i];
+            AudioLibraryItem it;
+            it.id = AudioLibraryWalk::itemId("scan-", p.path);
+            it.name = AudioLibraryWalk::displayName(p.name);
+            it.file = p.name;
+            it.category = p.category;
+            it.producer = "Library";
+            it.description = metas[i].description;
+            it.tags = {AudioLibraryWalk::lowerExtension(p.name)};
+            it.durationSeconds = metas[i].duration;
+            it.fullPath = p.path;
+            result.items.push_back(std::move(it));
+        }
+        pending_.clear();
     }
+
+    // Files probed per turn of the decoder: few enough that a file the user opens meanwhile
+    // waits only briefly behind them.
+    static constexpr size_t kProbeBatch = 64;
 
     ForthDecodeEngine* decoder_;
     AudioLibraryWalk::Mode mode_;
     const std::atomic<bool>* cancelled_;
     std::set<std::pair<dev_t, ino_t>> visited_;
+    std::vector<Pending> pending_;
 };
 
 } // namespace
@@ -193,20 +214,36 @@ std::string AudioLibraryWalk::itemId(const std::string& prefix, const std::strin
 
 AudioLibraryWalk::FileMeta AudioLibraryWalk::probe(const std::string& path, ForthDecodeEngine* decoder)
 {
-    FileMeta meta;
-    const std::string ext = upper(lowerExtension(lastComponent(path)));
-    meta.description = ext;
-    // Only regular files are opened: a pipe or device with an audio name would block the reader.
-    struct stat st {};
-    if (!decoder || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return meta;
-    const auto facts = decoder->probe(path);
-    if (!facts) return meta;
-    meta.sampleRate = facts->sampleRate;
-    meta.channels = facts->channels;
-    meta.duration = meta.sampleRate > 0 ? static_cast<double>(facts->frames) / meta.sampleRate : 0.0;
-    meta.description = std::to_string(static_cast<int64_t>(std::trunc(meta.sampleRate))) + "Hz " +
-                       std::to_string(meta.channels) + "ch " + ext;
-    return meta;
+    return probe(std::vector<std::string>{path}, decoder).front();
+}
+
+std::vector<AudioLibraryWalk::FileMeta> AudioLibraryWalk::probe(const std::vector<std::string>& paths,
+                                                                ForthDecodeEngine* decoder)
+{
+    std::vector<FileMeta> metas(paths.size());
+    std::vector<std::string> readable;
+    std::vector<size_t> at;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        metas[i].description = upper(lowerExtension(lastComponent(paths[i])));
+        // Only regular files are opened: a pipe or device with an audio name would block the reader.
+        struct stat st {};
+        if (decoder && ::stat(paths[i].c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            readable.push_back(paths[i]);
+            at.push_back(i);
+        }
+    }
+    if (readable.empty()) return metas;
+    const auto facts = decoder->probe(readable);
+    for (size_t k = 0; k < facts.size(); ++k) {
+        if (!facts[k]) continue;
+        FileMeta& meta = metas[at[k]];
+        meta.sampleRate = facts[k]->sampleRate;
+        meta.channels = facts[k]->channels;
+        meta.duration = meta.sampleRate > 0 ? static_cast<double>(facts[k]->frames) / meta.sampleRate : 0.0;
+        meta.description = std::to_string(static_cast<int64_t>(std::trunc(meta.sampleRate))) + "Hz " +
+                           std::to_string(meta.channels) + "ch " + meta.description;
+    }
+    return metas;
 }
 
 AudioLibraryWalk::Result AudioLibraryWalk::walk(const std::string& root, ForthDecodeEngine* decoder,

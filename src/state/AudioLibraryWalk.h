@@ -43,6 +43,7 @@ public:
     // Rate, channels and length from the file's header (never by decoding it); a file that is
     // not a regular file or that the decoder cannot open gets zeros and its upper-case extension.
     static FileMeta probe(const std::string& path, ForthDecodeEngine* decoder);
+    static std::vector<FileMeta> probe(const std::vector<std::string>& paths, ForthDecodeEngine* decoder);
 
     enum class Mode {
         files,       // items for every audio file, and the folders

@@ -56,20 +56,25 @@ void ForthDecodeEngine::setPath(const std::string& path) {
 }
 
 std::optional<ForthDecodeEngine::ProbeResult> ForthDecodeEngine::probe(const std::string& path) {
-    if (!fnInit_ || !fnSetPath_ || !fnProbe_ || !fnGetMetadata_ || !fnCleanup_) return std::nullopt;
-    std::optional<ProbeResult> result;
+    return probe(std::vector<std::string>{path}).front();
+}
+
+std::vector<std::optional<ForthDecodeEngine::ProbeResult>> ForthDecodeEngine::probe(
+    const std::vector<std::string>& paths) {
+    std::vector<std::optional<ProbeResult>> results(paths.size());
+    if (!fnInit_ || !fnSetPath_ || !fnProbe_ || !fnGetMetadata_ || !fnCleanup_) return results;
     decodeQueue_.sync([&] {
         ensureInitialized();
-        setPath(path);
-        if (fnProbe_() != 0) {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            setPath(paths[i]);
+            if (fnProbe_() == 0) {
+                const uint32_t* m = fnGetMetadata_();
+                results[i] = ProbeResult{int64_t(m[2]), m[1], m[0]};
+            }
             fnCleanup_();
-            return;
         }
-        const uint32_t* m = fnGetMetadata_();
-        result = ProbeResult{int64_t(m[2]), m[1], m[0]};
-        fnCleanup_();
     });
-    return result;
+    return results;
 }
 
 std::optional<ForthDecodeEngine::DecodeResult> ForthDecodeEngine::decode(const std::string& path, float* buffer,

@@ -34,6 +34,9 @@ public:
 
     bool isAvailable() const { return dylib_ && fnDecode_; }
     std::optional<ProbeResult> probe(const std::string& path);
+    // Probes several files in one turn of the decode queue (a library scan reads thousands of
+    // headers; one hop each would cost as much as the reading).
+    std::vector<std::optional<ProbeResult>> probe(const std::vector<std::string>& paths);
     // Decodes into the caller's buffer of `capacity` floats; absent unless at least one frame.
     std::optional<DecodeResult> decode(const std::string& path, float* buffer, int64_t capacity);
 
