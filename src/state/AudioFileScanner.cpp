@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <unordered_set>
 
 #include <sys/stat.h>
 
@@ -59,14 +60,22 @@ void AudioFileScanner::queueWalk(
 {
     ++pendingScans_;
     QPointer<AudioFileScanner> self(this);
-    scanQueue_.async([self, gone = gone_, decoder = decoder_, roots = std::move(roots), foldersOnly,
+    // The paths listed now: their files are not probed again (the merge would drop them).
+    auto known = std::make_shared<std::unordered_set<std::string>>();
+    if (!foldersOnly)
+        for (const auto& f : userFiles.get())
+            if (f.fullPath) known->insert(*f.fullPath);
+    scanQueue_.async([self, gone = gone_, decoder = decoder_, roots = std::move(roots), foldersOnly, known,
                       done = std::move(done)]() mutable {
         std::vector<AudioLibraryItem> items;
         std::vector<std::string> folders;
-        const auto mode = foldersOnly ? AudioLibraryWalk::Mode::foldersOnly : AudioLibraryWalk::Mode::files;
+        AudioLibraryWalk::Options options;
+        options.mode = foldersOnly ? AudioLibraryWalk::Mode::foldersOnly : AudioLibraryWalk::Mode::files;
+        options.cancelled = gone.get();
+        options.known = known.get();
         for (const auto& root : roots) {
             if (gone->load(std::memory_order_relaxed)) return;
-            AudioLibraryWalk::Result r = AudioLibraryWalk::walk(root, decoder.get(), mode, gone.get());
+            AudioLibraryWalk::Result r = AudioLibraryWalk::walk(root, decoder.get(), options);
             std::move(r.items.begin(), r.items.end(), std::back_inserter(items));
             std::move(r.folders.begin(), r.folders.end(), std::back_inserter(folders));
         }

@@ -50,8 +50,8 @@ std::string lastComponent(const std::string& path)
 
 class Walker {
 public:
-    Walker(ForthDecodeEngine* decoder, AudioLibraryWalk::Mode mode, const std::atomic<bool>* cancelled)
-        : decoder_(decoder), mode_(mode), cancelled_(cancelled)
+    Walker(ForthDecodeEngine* decoder, const AudioLibraryWalk::Options& options)
+        : decoder_(decoder), options_(options)
     {
     }
 
@@ -105,8 +105,8 @@ public:
             if (isDir) {
                 flush(); // items keep the order in which the folder lists them
                 folder(child, false);
-            } else if (isFile && mode_ == AudioLibraryWalk::Mode::files &&
-                       AudioLibraryWalk::isAudioFileName(name)) {
+            } else if (isFile && options_.mode == AudioLibraryWalk::Mode::files &&
+                       AudioLibraryWalk::isAudioFileName(name) && !(options_.known && options_.known->contains(child))) {
                 pending_.push_back({child, name, category});
                 if (pending_.size() >= kProbeBatch) flush();
             }
@@ -117,7 +117,7 @@ public:
     AudioLibraryWalk::Result result;
 
 private:
-    bool stopped() const { return cancelled_ && cancelled_->load(std::memory_order_relaxed); }
+    bool stopped() const { return options_.cancelled && options_.cancelled->load(std::memory_order_relaxed); }
 
     struct Pending {
         std::string path, name, category;
@@ -153,8 +153,7 @@ private:
     static constexpr size_t kProbeBatch = 64;
 
     ForthDecodeEngine* decoder_;
-    AudioLibraryWalk::Mode mode_;
-    const std::atomic<bool>* cancelled_;
+    AudioLibraryWalk::Options options_;
     std::set<std::pair<dev_t, ino_t>> visited_;
     std::vector<Pending> pending_;
 };
@@ -247,9 +246,9 @@ std::vector<AudioLibraryWalk::FileMeta> AudioLibraryWalk::probe(const std::vecto
 }
 
 AudioLibraryWalk::Result AudioLibraryWalk::walk(const std::string& root, ForthDecodeEngine* decoder,
-                                                Mode mode, const std::atomic<bool>* cancelled)
+                                                const Options& options)
 {
-    Walker w(decoder, mode, cancelled);
+    Walker w(decoder, options);
     w.folder(root, true);
     return std::move(w.result);
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "state/AudioLibraryItem.h"
@@ -49,9 +50,16 @@ public:
         files,       // items for every audio file, and the folders
         foldersOnly, // the folders alone (for the watch)
     };
-    // Walks everything below root. Stops early, with what it has, once `cancelled` is set.
-    static Result walk(const std::string& root, ForthDecodeEngine* decoder, Mode mode = Mode::files,
-                       const std::atomic<bool>* cancelled = nullptr);
+    struct Options {
+        Mode mode = Mode::files;
+        // Stops the walk early, with what it has, once set.
+        const std::atomic<bool>* cancelled = nullptr;
+        // Paths already listed: passed over without being probed (a rescan of a changed folder
+        // reads only the headers of files that are new).
+        const std::unordered_set<std::string>* known = nullptr;
+    };
+    static Result walk(const std::string& root, ForthDecodeEngine* decoder, const Options& options);
+    static Result walk(const std::string& root, ForthDecodeEngine* decoder) { return walk(root, decoder, Options{}); }
 };
 
 } // namespace zv

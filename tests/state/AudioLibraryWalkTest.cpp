@@ -121,10 +121,21 @@ TEST_F(LibraryTest, CompressedFilesGetTheirLengthFromTheirHeaders)
     EXPECT_NEAR(meta.duration, 1.0, 0.05);
 }
 
-TEST_F(LibraryTest, TheWalkStopsWhenCancelled)
+TEST_F(LibraryTest, TheWalkStopsWhenCancelledAndPassesOverKnownFiles)
 {
     for (int i = 0; i < 20; ++i) wav("many/f" + std::to_string(i) + ".wav");
     std::atomic<bool> cancelled{true};
-    const AudioLibraryWalk::Result r = AudioLibraryWalk::walk(root(), nullptr, AudioLibraryWalk::Mode::files, &cancelled);
-    EXPECT_TRUE(r.items.empty());
+    AudioLibraryWalk::Options options;
+    options.cancelled = &cancelled;
+    EXPECT_TRUE(AudioLibraryWalk::walk(root(), nullptr, options).items.empty());
+
+    // Known paths are passed over; only the new files are probed and listed.
+    const std::unordered_set<std::string> known{at("many/f0.wav"), at("many/f1.wav")};
+    options = {};
+    options.known = &known;
+    EXPECT_EQ(AudioLibraryWalk::walk(root(), nullptr, options).items.size(), 18u);
+    options.mode = AudioLibraryWalk::Mode::foldersOnly;
+    const AudioLibraryWalk::Result folders = AudioLibraryWalk::walk(root(), nullptr, options);
+    EXPECT_TRUE(folders.items.empty());
+    EXPECT_EQ(folders.folders, (std::vector<std::string>{root(), at("many")}));
 }
