@@ -2,12 +2,34 @@
 // A small observable state object outside EngineState (the library scanner, the preset store):
 // its Published fields announce every assignment, and all announcements of one event-loop turn
 // become one changed() signal, after which observers refresh from the object.
+#include <QMetaObject>
 #include <QObject>
 #include <cstdint>
 
 #include "state/Published.h"
 
 namespace zv {
+
+// One call on a later event-loop turn, however often it is asked for before that turn.
+class CoalescedCall {
+public:
+    template <class F>
+    void request(QObject* context, F call)
+    {
+        if (scheduled_) return;
+        scheduled_ = true;
+        QMetaObject::invokeMethod(
+            context,
+            [this, call] {
+                scheduled_ = false;
+                call();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    bool scheduled_ = false;
+};
 
 class ObservableObject : public QObject, public ChangeAnnouncer {
     Q_OBJECT
@@ -24,7 +46,7 @@ signals:
 
 private:
     uint64_t announcementCount_ = 0;
-    bool flushScheduled_ = false;
+    CoalescedCall flush_;
 };
 
 } // namespace zv
