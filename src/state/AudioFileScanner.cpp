@@ -1,6 +1,7 @@
 // The library scanner: roots, scans and merges, recent files, stale entries and the watch.
 #include "state/AudioFileScanner.h"
 
+#include <QFile>
 #include <QFileSystemWatcher>
 #include <QPointer>
 #include <QTimer>
@@ -249,8 +250,10 @@ void AudioFileScanner::watchFolders(const std::vector<std::string>& folders)
 
 void AudioFileScanner::folderChanged(const QString& path)
 {
-    // A folder that went away is dropped from the watch by the watcher itself.
-    if (!watcher_->directories().contains(path)) watched_.erase(path);
+    // A folder that went away is dropped from the watch by the watcher itself; forget it too, so
+    // one made again under its name is watched again.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) watched_.erase(path);
     changedFolders_.insert(path);
     if (!latency_->isActive()) latency_->start();
 }
