@@ -58,13 +58,28 @@ LibraryCache::Item readItem(JsonReader& r, json& j)
     uint32_t seen = 0;
     for (auto& [key, value] : r.object(j)) {
         PathScope s(r.path(), std::string_view(key));
-        if (key == "name") item.name = r.string(value), seen |= kName;
-        else if (key == "file") item.file = r.string(value), seen |= kFile;
-        else if (key == "category") item.category = r.string(value), seen |= kCategory;
-        else if (key == "description") item.description = r.string(value), seen |= kDescription;
-        else if (key == "tags") item.tags = strings(r, value), seen |= kTags;
-        else if (key == "durationSeconds") item.durationSeconds = r.float64(value), seen |= kDuration;
-        else if (key == "fullPath") item.fullPath = r.string(value), seen |= kPath;
+        if (key == "name") {
+            item.name = r.string(value);
+            seen |= kName;
+        } else if (key == "file") {
+            item.file = r.string(value);
+            seen |= kFile;
+        } else if (key == "category") {
+            item.category = r.string(value);
+            seen |= kCategory;
+        } else if (key == "description") {
+            item.description = r.string(value);
+            seen |= kDescription;
+        } else if (key == "tags") {
+            item.tags = strings(r, value);
+            seen |= kTags;
+        } else if (key == "durationSeconds") {
+            item.durationSeconds = r.float64(value);
+            seen |= kDuration;
+        } else if (key == "fullPath") {
+            item.fullPath = r.string(value);
+            seen |= kPath;
+        }
     }
     r.requireKeys(seen, 127,
                   {"name", "file", "category", "description", "tags", "durationSeconds", "fullPath"});
@@ -114,10 +129,19 @@ LibraryCache LibraryCache::decode(std::string_view text)
     uint32_t seen = 0;
     for (auto& [key, value] : r.object(root)) {
         PathScope s(r.path(), std::string_view(key));
-        if (key == "version") cache.version = r.int64(value), seen |= kVersion;
-        else if (key == "scanRoots") cache.scanRoots = strings(r, value), seen |= kRoots;
-        else if (key == "files") cache.files = readItems(r, value), seen |= kFiles;
-        else if (key == "recentFiles") cache.recentFiles = readItems(r, value), seen |= kRecent;
+        if (key == "version") {
+            cache.version = r.int64(value);
+            seen |= kVersion;
+        } else if (key == "scanRoots") {
+            cache.scanRoots = strings(r, value);
+            seen |= kRoots;
+        } else if (key == "files") {
+            cache.files = readItems(r, value);
+            seen |= kFiles;
+        } else if (key == "recentFiles") {
+            cache.recentFiles = readItems(r, value);
+            seen |= kRecent;
+        }
     }
     r.requireKeys(seen, 15, {"version", "scanRoots", "files", "recentFiles"});
     return cache;
