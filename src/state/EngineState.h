@@ -27,6 +27,7 @@
 #include "state/EngineFeatures.h"
 #include "state/EngineTypes.h"
 #include "state/FeatureTypes.h"
+#include "state/ObservableObject.h"
 #include "state/Published.h"
 #include "state/TimelineTypes.h"
 
@@ -969,7 +970,7 @@ private:
 
     bool constructing_ = true;
     uint64_t announcementCount_ = 0;
-    bool flushScheduled_ = false;
+    CoalescedCall changeFlush_;
     std::atomic<bool> pendingUpdate_{false};
     std::optional<std::string> preferredOutputUID_;
     std::optional<std::string> preferredInputUID_;

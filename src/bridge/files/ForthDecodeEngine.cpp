@@ -255,6 +255,15 @@ std::optional<ForthDecodeEngine::ProbeResult> ForthDecodeEngine::probe(const std
         {});
 }
 
+std::vector<std::optional<ForthDecodeEngine::ProbeResult>> ForthDecodeEngine::probe(
+    const std::vector<std::string>& paths) {
+    // One file at a time, each under its own time limit, so one stuck file cannot hold the rest.
+    std::vector<std::optional<ProbeResult>> results;
+    results.reserve(paths.size());
+    for (const std::string& path : paths) results.push_back(probe(path));
+    return results;
+}
+
 std::optional<ForthDecodeEngine::DecodeResult> ForthDecodeEngine::decode(const std::string& path, float* buffer,
                                                                          int64_t capacity,
                                                                          std::shared_ptr<void> keepAlive) {

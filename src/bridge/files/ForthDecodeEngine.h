@@ -40,6 +40,9 @@ public:
 
     bool isAvailable() const;
     std::optional<ProbeResult> probe(const std::string& path);
+    // Probes several files in one turn of the decode queue (a library scan reads thousands of
+    // headers; one hop each would cost as much as the reading).
+    std::vector<std::optional<ProbeResult>> probe(const std::vector<std::string>& paths);
     // Decodes into the caller's buffer of `capacity` floats; absent unless at least one frame.
     // `keepAlive` owns the buffer: a call given up on may still write into it later, so it is
     // held until then (for good, if the call never returns).
