@@ -236,14 +236,16 @@ public:
     void removeTempoChange(double beat);
     // Follows the map while playing: the tempo at the playhead's beat, when it differs.
     void followTempoMap();
-    // Decodes the engine's monitor text into the published figures and writes it unchanged to
-    // the metrics folder (atomically). False when there was no text or the file failed.
-    bool readEngineMonitor();
     struct MonitorFigures {
         float cpuUsagePercent = 0;
         float callbackDurationMs = 0;
         uint64_t xrunCount = 0, drainNs = 0, graphNs = 0, meteringNs = 0;
     };
+    // Writes the engine's monitor text unchanged to the metrics folder (atomically; a failed
+    // write is only this reading lost) and decodes it; nothing without a callback state.
+    std::optional<MonitorFigures> readEngineMonitor();
+    // The poll publishes them with its other copies.
+    void publishMonitorFigures(const MonitorFigures& f);
     static MonitorFigures decodeMonitorJSON(const std::string& text);
     static QString monitorJsonPath();
     static QString metricsFolder();
@@ -298,6 +300,32 @@ public:
     static std::optional<std::string> lcxlButtonTab(int64_t cc);
     static std::optional<ForthInstrument> lcxlButtonInstrument(int64_t cc);
     static std::map<uint8_t, std::string> defaultPadInstrumentMap();
+
+    // ============================================================================================
+    // MIDI connection, output, thru, test note and learn entry points (EngineStateMidi.cpp)
+
+    // Connects every MIDI source (the MIDI input is made when there is none yet) and lists them
+    // in midiDeviceNames; true when the input port exists afterwards.
+    bool midiConnect();
+    // Closes the MIDI input; midiDeviceNames becomes empty. Always true.
+    bool midiDisconnectAll();
+    void refreshMidiDeviceNames();
+    // Wires the MIDI output to that destination and names it in midiOutputDeviceName; false,
+    // with nothing changed, when it cannot be wired.
+    bool midiOutputConnect(const std::string& name);
+    bool midiOutputDisconnect();
+    // Thru sends every incoming channel message on to the chosen output.
+    void midiThruToggle(bool on);
+    // Plays note 60 at velocity 100 on channel 0 (on the instrument and the chosen output) and
+    // lets it go 0.3 s later.
+    void testMidiNote();
+    static constexpr int kTestNoteMs = 300;
+    bool midiLearnArm(uint32_t paramId);
+    bool midiLearnDisarm();
+    std::optional<std::string> midiGetMappings();
+    bool midiRemoveMapping(uint32_t paramId);
+    void midiClearAllMappings();
+    std::vector<std::string> listMidiOutputDevices();
 
     // ============================================================================================
     // Panels, labels and entrainment (EngineState.cpp)
