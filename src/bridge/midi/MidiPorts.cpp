@@ -129,22 +129,25 @@ std::optional<snd_seq_addr_t> AlsaPatchbay::addressOf(const std::string& rtmidiN
 
 bool AlsaPatchbay::subscribe(snd_seq_addr_t sender, snd_seq_addr_t dest)
 {
-    if (!open()) return false;
-    snd_seq_port_subscribe_t* sub;
-    snd_seq_port_subscribe_alloca(&sub);
-    snd_seq_port_subscribe_set_sender(sub, &sender);
-    snd_seq_port_subscribe_set_dest(sub, &dest);
-    const int rc = snd_seq_subscribe_port(seq_, sub);
-    return rc >= 0 || rc == -EBUSY;
+    return change(sender, dest, true);
 }
 
 bool AlsaPatchbay::unsubscribe(snd_seq_addr_t sender, snd_seq_addr_t dest)
+{
+    return change(sender, dest, false);
+}
+
+bool AlsaPatchbay::change(snd_seq_addr_t sender, snd_seq_addr_t dest, bool on)
 {
     if (!open()) return false;
     snd_seq_port_subscribe_t* sub;
     snd_seq_port_subscribe_alloca(&sub);
     snd_seq_port_subscribe_set_sender(sub, &sender);
     snd_seq_port_subscribe_set_dest(sub, &dest);
+    if (on) {
+        const int rc = snd_seq_subscribe_port(seq_, sub);
+        return rc >= 0 || rc == -EBUSY;
+    }
     const int rc = snd_seq_unsubscribe_port(seq_, sub);
     return rc >= 0 || rc == -ENOENT;
 }

@@ -53,6 +53,7 @@ public:
 
 private:
     bool open();
+    bool change(snd_seq_addr_t sender, snd_seq_addr_t dest, bool on);
     snd_seq_t* seq_ = nullptr;
 };
 
