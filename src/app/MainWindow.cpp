@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
 
 #include "state/EngineState.h"
+#include "views/main/ContentView.h"
 
 namespace zv {
 
@@ -22,9 +22,7 @@ MainWindow::MainWindow(EngineState& state, QWidget* parent) : QMainWindow(parent
     menuBar()->addMenu(QStringLiteral("View"));
     menuBar()->addMenu(QStringLiteral("Window"));
 
-    auto* placeholder = new QLabel(this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    content_ = placeholder;
+    content_ = new ContentView(state_, this);
     content_->installEventFilter(this);
     setCentralWidget(content_);
 }
