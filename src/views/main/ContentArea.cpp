@@ -1,5 +1,6 @@
 #include "views/main/ContentArea.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include "state/EngineState.h"
@@ -54,8 +55,7 @@ ContentArea::ContentArea(EngineState& engine, ContentViewState& view, const Pane
         switch (f) {
         case F::rightTab:
         case F::panelMode: routeTab(); break;
-        case F::showAutomation:
-        case F::selectedTrackIndex: syncAutomation(); break;
+        case F::showAutomation: syncAutomation(); break;
         case F::splitRatio:
         case F::rightPanelWidth: relayout(); break;
         case F::isDraggingSplit:
@@ -70,11 +70,8 @@ ContentArea::ContentArea(EngineState& engine, ContentViewState& view, const Pane
     routeTab();
 }
 
-PanelContext ContentArea::context(const QString& forTab) const {
-    return PanelContext{.engine = engine_,
-                        .view = view_,
-                        .tab = forTab.isEmpty() ? view_.rightTab.get() : forTab.toStdString(),
-                        .featureAction = featureAction_};
+PanelContext ContentArea::context() const {
+    return PanelContext{.engine = engine_, .view = view_, .tab = view_.rightTab.get(), .featureAction = featureAction_};
 }
 
 QWidget* ContentArea::buildRegion(const QString& type, QWidget* parent) const {
@@ -139,13 +136,15 @@ void ContentArea::syncEngine() {
 }
 
 void ContentArea::syncAutomation() {
-    if (!view_.showAutomation.get()) {
+    const bool shown = view_.showAutomation.get();
+    if (shown == (automation_ != nullptr)) return;
+    if (shown) {
+        // The lane follows the selected track through the window's state (track 0 when none
+        // is chosen).
+        automation_ = buildRegion(region::automationLane, work_);
+    } else {
         delete automation_;
         automation_ = nullptr;
-    } else {
-        // The lane follows the selected track (track 0 when none is chosen).
-        delete automation_;
-        automation_ = buildRegion(region::automationLane, work_);
     }
     relayout();
 }
@@ -196,6 +195,12 @@ void ContentArea::relayout() {
 }
 
 void ContentArea::resizeEvent(QResizeEvent*) { relayout(); }
+
+bool ContentArea::event(QEvent* e) {
+    // A region's size hint changed (a meter strip or print bar of another height).
+    if (e->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(e);
+}
 
 void ContentArea::dragSplit(QPointF translation, bool began) {
     if (began) splitStartTop_ = layout_.topPaneHeight;

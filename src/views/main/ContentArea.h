@@ -50,10 +50,11 @@ public:
     bool workColumnTakesInput() const;
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    PanelContext context(const QString& forTab = {}) const;
+    PanelContext context() const;
     QWidget* buildRegion(const QString& type, QWidget* parent) const;
     void routeTab();
     void syncEngine();

@@ -15,7 +15,6 @@
 #include "views/main/VersionStamp.h"
 #include "views/main/WindowFont.h"
 #include "views/main/WindowScreenshot.h"
-#include "views/theme/ZelvarColors.h"
 
 namespace zv {
 
@@ -66,6 +65,12 @@ void ContentView::relayout() {
 }
 
 void ContentView::resizeEvent(QResizeEvent*) { relayout(); }
+
+bool ContentView::event(QEvent* e) {
+    // The transport bar's size hint changed.
+    if (e->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(e);
+}
 
 void ContentView::restackTop() {
     stamp_->raise();

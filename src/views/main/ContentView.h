@@ -1,6 +1,6 @@
 #pragma once
 // The root view of the main window. It owns the window's presentation state and lays out the
-// transport bar over the content area (Part of the layout lives in ContentArea), the modal layer
+// transport bar over the content area (whose own layout is ContentArea's), the modal layer
 // over both, the version stamp over that and the new-device banner over everything. It keeps
 // EngineState's active panel, the cover flag and the instrument of the shown panel in step with
 // the tab and the panel mode, selects the first track when one appears, sets the window font,
@@ -85,6 +85,7 @@ signals:
     void galleryCaptured(int written);
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void dragEnterEvent(QDragEnterEvent*) override;

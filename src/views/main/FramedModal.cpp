@@ -71,16 +71,16 @@ void ModalHeader::paintEvent(QPaintEvent*) {
     ZelvarEffects::panelHeaderOverlay(p, r);
 }
 
-FramedModal::FramedModal(const Spec& spec, QWidget* hosted, std::function<void()> close, QWidget* parent)
+FramedModal::FramedModal(const Frame& frame, QWidget* hosted, std::function<void()> close, QWidget* parent)
     : QWidget(parent), scrim_(new ModalScrim(this, close)), card_(new CardFace(this)), hosted_(hosted) {
     setGeometry(parent->rect());
     parent->installEventFilter(this);
-    card_->setFixedSize(spec.card);
+    card_->setFixedSize(frame.card);
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (!spec.symbol.isEmpty()) {
-        header_ = new ModalHeader(spec.symbol, spec.title, card_);
+    if (!frame.symbol.isEmpty()) {
+        header_ = new ModalHeader(frame.symbol, frame.title, card_);
         connect(header_->closeButton(), &QAbstractButton::clicked, this, [close] { close(); });
         column->addWidget(header_);
     }

@@ -35,14 +35,14 @@ class FramedModal : public QWidget {
 public:
     static constexpr qreal cornerRadius = 12;
 
-    struct Spec {
+    struct Frame {
         QSize card;
         QString symbol; // empty: no header
         QString title;
     };
 
     // Covers `parent`; `close` runs on a click on the scrim or the close button.
-    FramedModal(const Spec& spec, QWidget* hosted, std::function<void()> close, QWidget* parent);
+    FramedModal(const Frame& frame, QWidget* hosted, std::function<void()> close, QWidget* parent);
 
     QWidget* card() const { return card_; }
     ModalScrim* scrim() const { return scrim_; }

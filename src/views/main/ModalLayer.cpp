@@ -48,8 +48,8 @@ private:
 
 } // namespace
 
-const std::array<ModalLayer::LayerSpec, ModalLayer::layerCount>& ModalLayer::layers() {
-    static const std::array<LayerSpec, layerCount> specs{{
+const std::array<ModalLayer::LayerDef, ModalLayer::layerCount>& ModalLayer::layers() {
+    static const std::array<LayerDef, layerCount> defs{{
         {1, F::isDropTargeted, "", {}, nullptr, nullptr},
         {2, F::showSettings, "SettingsPanelView", {540, 420}, "gearshape.fill", "Settings"},
         {3, F::showPluginBrowser, "PluginBrowserView", {1000, 700}, "puzzlepiece.extension.fill", "Plugin Browser"},
@@ -64,7 +64,7 @@ const std::array<ModalLayer::LayerSpec, ModalLayer::layerCount>& ModalLayer::lay
         {12, F::showKeyboardOverlay, "keyboardShortcutsOverlay", {}, nullptr, nullptr},
         {13, F::showMatrixPanel, "matrixPanelOverlay", {}, nullptr, nullptr},
     }};
-    return specs;
+    return defs;
 }
 
 const std::vector<ViewFieldId>& ModalLayer::escapeOrder() {
@@ -78,7 +78,7 @@ const std::vector<ViewFieldId>& ModalLayer::escapeOrder() {
 
 std::vector<QString> ModalLayer::panelTypes() {
     std::vector<QString> types;
-    for (const LayerSpec& l : layers())
+    for (const LayerDef& l : layers())
         if (*l.panel) types.push_back(QString::fromLatin1(l.panel));
     types.push_back(QStringLiteral("PFactoryMetalView"));
     return types;
@@ -90,7 +90,7 @@ ModalLayer::ModalLayer(QWidget* host, ContentViewState& view, EngineState& engin
       featureAction_(std::move(featureAction)) {
     host->installEventFilter(this);
     connect(&view_, &ContentViewState::fieldChanged, this, [this](ViewFieldId f) {
-        for (const LayerSpec& l : layers())
+        for (const LayerDef& l : layers())
             if (l.flag == f) sync(l.index);
         // The factory panel's form is chosen while it is open.
         if (f == F::showPFactoryDeclarative && widgets_[factoryLayer]) {
@@ -98,7 +98,7 @@ ModalLayer::ModalLayer(QWidget* host, ContentViewState& view, EngineState& engin
             sync(factoryLayer);
         }
     });
-    for (const LayerSpec& l : layers()) sync(l.index);
+    for (const LayerDef& l : layers()) sync(l.index);
 }
 
 ViewField<bool>& ModalLayer::flag(ViewFieldId id) {
@@ -137,39 +137,39 @@ bool ModalLayer::closeTop() {
 }
 
 void ModalLayer::sync(int index) {
-    const LayerSpec& spec = layers()[std::size_t(index - 1)];
-    const bool present = flag(spec.flag).get();
+    const LayerDef& def = layers()[std::size_t(index - 1)];
+    const bool present = flag(def.flag).get();
     if (present == bool(widgets_[index])) return;
     if (!present) {
         delete widgets_[index];
     } else {
-        widgets_[index] = build(spec);
+        widgets_[index] = build(def);
         if (widgets_[index]) widgets_[index]->show();
     }
     restack();
 }
 
-QWidget* ModalLayer::build(const LayerSpec& spec) {
-    if (spec.index == dropLayer) {
+QWidget* ModalLayer::build(const LayerDef& def) {
+    if (def.index == dropLayer) {
         auto* overlay = new DropOverlay(host_);
         overlay->setGeometry(host_->rect());
         return overlay;
     }
-    ViewField<bool>& presented = flag(spec.flag);
+    ViewField<bool>& presented = flag(def.flag);
     PanelContext context{.engine = engine_, .view = view_, .tab = view_.rightTab.get(),
                          .isPresented = presented.binding(), .featureAction = featureAction_};
-    if (!spec.card.isEmpty()) {
-        QWidget* hosted = registry_.build(QString::fromLatin1(spec.panel), context);
-        const FramedModal::Spec frame{spec.card, spec.symbol ? QString::fromLatin1(spec.symbol) : QString(),
-                                      spec.title ? QString::fromLatin1(spec.title) : QString()};
+    if (!def.card.isEmpty()) {
+        QWidget* hosted = registry_.build(QString::fromLatin1(def.panel), context);
+        const FramedModal::Frame frame{def.card, def.symbol ? QString::fromLatin1(def.symbol) : QString(),
+                                      def.title ? QString::fromLatin1(def.title) : QString()};
         return new FramedModal(frame, hosted, [&presented] { presented.set(false); }, host_);
     }
-    if (spec.index == factoryLayer) {
+    if (def.index == factoryLayer) {
         if (!view_.showPFactoryDeclarative.get()) {
             QWidget* metal = registry_.build(QStringLiteral("PFactoryMetalView"), context);
             return metal ? new ViewLayer(metal, host_) : nullptr;
         }
-        QWidget* panel = registry_.build(QString::fromLatin1(spec.panel), context);
+        QWidget* panel = registry_.build(QString::fromLatin1(def.panel), context);
         if (!panel) return nullptr;
         auto* layer = new ViewLayer(panel, host_);
         // Switches back to the drawn form, leaving the panel open.
@@ -183,10 +183,10 @@ QWidget* ModalLayer::build(const LayerSpec& spec) {
         QObject::connect(back, &QPushButton::clicked, this, [this] { view_.showPFactoryDeclarative.set(false); });
         return layer;
     }
-    QWidget* viewWidget = registry_.build(QString::fromLatin1(spec.panel), context);
+    QWidget* viewWidget = registry_.build(QString::fromLatin1(def.panel), context);
     if (!viewWidget) return nullptr;
     auto* layer = new ViewLayer(viewWidget, host_);
-    if (spec.index == keyboardLayer) {
+    if (def.index == keyboardLayer) {
         // Fades in over 0.15 s.
         auto* fade = new QGraphicsOpacityEffect(layer);
         fade->setOpacity(0);

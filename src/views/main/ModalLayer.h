@@ -27,7 +27,7 @@ class ModalLayer : public QObject {
 public:
     static constexpr int layerCount = 13;
 
-    struct LayerSpec {
+    struct LayerDef {
         int index;          // 1…13, bottom first
         ViewFieldId flag;   // present while true
         const char* panel;  // the view shown (the hosted view of a framed card)
@@ -35,7 +35,7 @@ public:
         const char* symbol; // framed cards with a header
         const char* title;
     };
-    static const std::array<LayerSpec, layerCount>& layers();
+    static const std::array<LayerDef, layerCount>& layers();
     // The flags Escape clears, one per press, first set first.
     static const std::vector<ViewFieldId>& escapeOrder();
     // Every view type the layer names.
@@ -59,7 +59,7 @@ protected:
 private:
     ViewField<bool>& flag(ViewFieldId id);
     void sync(int index);
-    QWidget* build(const LayerSpec& spec);
+    QWidget* build(const LayerDef& def);
     void restack();
 
     QWidget* host_;

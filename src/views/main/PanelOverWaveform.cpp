@@ -27,25 +27,19 @@ PanelOverWaveform::Rows PanelOverWaveform::rows(QSizeF size, LayerContainer kind
     return r;
 }
 
-void PanelOverWaveform::setPitchStrip(QWidget* strip) {
-    delete pitchStrip_;
-    pitchStrip_ = strip;
-    if (strip) {
-        strip->setParent(this);
-        strip->show();
+void PanelOverWaveform::adopt(QWidget*& slot, QWidget* w) {
+    delete slot;
+    slot = w;
+    if (w) {
+        w->setParent(this);
+        w->show();
     }
     place();
 }
 
-void PanelOverWaveform::setWaveformEditor(QWidget* editor) {
-    delete editor_;
-    editor_ = editor;
-    if (editor) {
-        editor->setParent(this);
-        editor->show();
-    }
-    place();
-}
+void PanelOverWaveform::setPitchStrip(QWidget* strip) { adopt(pitchStrip_, strip); }
+
+void PanelOverWaveform::setWaveformEditor(QWidget* editor) { adopt(editor_, editor); }
 
 void PanelOverWaveform::place() {
     const Rows r = rows(size(), kind_);

@@ -44,6 +44,7 @@ protected:
 
 private:
     void place();
+    void adopt(QWidget*& slot, QWidget* w);
 
     LayerContainer kind_;
     ColorRef background_;

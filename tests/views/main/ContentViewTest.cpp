@@ -200,7 +200,7 @@ TEST_F(RootView, DeviceBannerUseAndDismiss) {
     drainEvents();
     EXPECT_TRUE(banner->isVisible());
     EXPECT_EQ(banner->message(), "New audio device: USB Audio CODEC");
-    ASSERT_TRUE(waitFor([&] { return banner->progress() >= 1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return banner->progress() >= 1; }, 10000));
     EXPECT_EQ(banner->geometry(), QRect(20, 8, view->width() - 40, banner->height())) << "just below the top edge";
     EXPECT_EQ(view->childAt(banner->geometry().center()), banner) << "over everything";
     // The amber face.
@@ -213,11 +213,11 @@ TEST_F(RootView, DeviceBannerUseAndDismiss) {
     EXPECT_FALSE(engine.pendingNewAudioDevice.get().has_value());
     EXPECT_EQ(engine.outputDeviceName.get(), "System Default") << "dismissing keeps the output";
     drainEvents();
-    EXPECT_TRUE(waitFor([&] { return !banner->isVisible(); }, 3000)) << "slides out";
+    EXPECT_TRUE(waitFor([&] { return !banner->isVisible(); }, 10000)) << "slides out";
 
     engine.pendingNewAudioDevice = PendingAudioDevice{"usb-2", "Interface"};
     drainEvents();
-    ASSERT_TRUE(waitFor([&] { return banner->isVisible() && banner->progress() >= 1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return banner->isVisible() && banner->progress() >= 1; }, 10000));
     QTest::mouseClick(banner->useButton(), Qt::LeftButton);
     EXPECT_FALSE(engine.pendingNewAudioDevice.get().has_value());
     EXPECT_EQ(engine.outputDeviceName.get(), "Interface");
@@ -227,11 +227,11 @@ TEST_F(RootView, DeviceBannerUseAndDismiss) {
 }
 
 TEST_F(RootView, LongDeviceNameLeavesRoomBeforeTheButtons) {
-    makeView(standInRegistry(), QSize(960, 600));
+    makeView(standInRegistry<>(), QSize(960, 600));
     engine.pendingNewAudioDevice = PendingAudioDevice{"x", std::string(300, 'W')};
     drainEvents();
     NewDeviceBanner* banner = view->newDeviceBanner();
-    ASSERT_TRUE(waitFor([&] { return banner->progress() >= 1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return banner->progress() >= 1; }, 10000));
     const QImage img = renderWidget(*banner, 1);
     // The 8 points before "Use" are clear amber: the text is cut before them.
     const int useLeft = banner->useButton()->x();

@@ -40,12 +40,13 @@ public:
     static inline std::map<QString, int> built;
 };
 
-// Every known type as a stand-in.
-inline const PanelRegistry& standInRegistry() {
+// Every known type as a stand-in of class T.
+template <class T = StandIn>
+const PanelRegistry& standInRegistry() {
     static const PanelRegistry registry = [] {
         PanelRegistry::Table t;
         for (const QString& type : PanelRegistry::knownTypes())
-            t[type] = [type](const PanelContext& c) { return new StandIn(type, c); };
+            t[type] = [type](const PanelContext& c) { return new T(type, c); };
         return PanelRegistry(std::move(t));
     }();
     return registry;
@@ -73,7 +74,7 @@ protected:
         engine.audioHostLibraryName = "zv_audio_absent";
         engine.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
     }
-    void makeView(const PanelRegistry& registry = standInRegistry(), QSize size = QSize(1600, 1000)) {
+    void makeView(const PanelRegistry& registry = standInRegistry<>(), QSize size = QSize(1600, 1000)) {
         view = std::make_unique<ContentView>(engine, registry);
         view->resize(size);
         view->show();

@@ -38,16 +38,6 @@ protected:
     }
 };
 
-const PanelRegistry& labelledRegistry() {
-    static const PanelRegistry registry = [] {
-        PanelRegistry::Table t;
-        for (const QString& type : PanelRegistry::knownTypes())
-            t[type] = [type](const PanelContext& c) { return new LabelledStandIn(type, c); };
-        return PanelRegistry(std::move(t));
-    }();
-    return registry;
-}
-
 class Picture : public ThemeTest {
 protected:
     void SetUp() override {
@@ -113,7 +103,7 @@ TEST_F(Picture, WholeWindowAt1600x1000InBothThemes) {
 // Every region and router filled with labelled stand-ins, and the modal layer open, to see
 // where each lands.
 TEST_F(Picture, RegionsWithStandIns) {
-    ContentView view(engine, labelledRegistry());
+    ContentView view(engine, standInRegistry<LabelledStandIn>());
     view.resize(1600, 1000);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

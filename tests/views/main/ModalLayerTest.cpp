@@ -243,7 +243,9 @@ TEST_F(Modals, KeyMonitorIsInstalledOnceAndEachPressActsOnce) {
 TEST_F(Modals, FramedCardLook) {
     state().showSettings.set(true);
     auto* framed = qobject_cast<FramedModal*>(modal().layer(2));
-    QTest::qWait(ModalEntryModifier::durationMs + 100); // the entry animation has run
+    auto* entry = framed->card()->findChild<ModalEntryModifier*>();
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(waitFor([&] { return entry->progress() >= 1; }, 10000)) << "the entry animation has run";
     for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {
         useTheme(theme);
         for (qreal dpr : {1.0, 2.0}) {
