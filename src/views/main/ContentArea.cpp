@@ -117,7 +117,7 @@ void ContentArea::routeTab() {
         readout_ = nullptr;
     }
 
-    toggleBar_->setTab(tab, PanelRegistry::tabAccent(tab));
+    toggleBar_->setTab(tab);
     toggleBar_->setPanelMode(panelMode);
     syncEngine();
     relayout();

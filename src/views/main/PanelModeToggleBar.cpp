@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "views/main/PanelRegistry.h"
 #include "views/main/PanelTabs.h"
 #include "views/theme/SymbolImage.h"
 #include "views/theme/TabIconCanvas.h"
@@ -69,12 +70,14 @@ PanelModeToggleBar::PanelModeToggleBar(QWidget* parent) : QWidget(parent), butto
     connect(button_, &QAbstractButton::clicked, this, &PanelModeToggleBar::toggled);
 }
 
-void PanelModeToggleBar::setTab(const std::string& tab, const QColor& accent) {
+void PanelModeToggleBar::setTab(const std::string& tab) {
+    tab_ = tab;
     icon_ = PanelTabs::panelIcon(tab);
     label_ = PanelTabs::panelLabel(tab).toUpper();
-    accent_ = accent;
     update();
 }
+
+QColor PanelModeToggleBar::accent() const { return PanelRegistry::tabAccent(tab_); }
 
 void PanelModeToggleBar::setPanelMode(bool on) {
     button_->setPanelMode(on);
@@ -100,15 +103,16 @@ void PanelModeToggleBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
+    const QColor accent = this->accent();
     p.fillRect(r, ZelvarColors::bgSurface());
-    p.fillRect(bottomLine(r), withOpacity(accent_, 0.15));
+    p.fillRect(bottomLine(r), withOpacity(accent, 0.15));
     // Tab icons by their own drawing; the icon ids that name a symbol by the symbol.
     if (TabIconCanvas::hasDrawing(icon_))
-        TabIconCanvas::paint(p, iconRect(), icon_, accent_);
+        TabIconCanvas::paint(p, iconRect(), icon_, accent);
     else
-        SymbolImage::paint(p, iconRect(), icon_, accent_);
+        SymbolImage::paint(p, iconRect(), icon_, accent);
     p.setFont(labelFont());
-    p.setPen(accent_);
+    p.setPen(accent);
     const qreal textLeft = iconRect().right() + spacing;
     p.drawText(QRectF(textLeft, 0, button_->geometry().left() - spacing - textLeft, height()),
                Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(labelFont()).elidedText(label_, Qt::ElideRight,

@@ -33,12 +33,13 @@ class PanelModeToggleBar : public QWidget {
 public:
     explicit PanelModeToggleBar(QWidget* parent = nullptr);
 
-    void setTab(const std::string& tab, const QColor& accent);
+    void setTab(const std::string& tab);
     void setPanelMode(bool on);
     PanelModeButton* button() const { return button_; }
     const QString& iconId() const { return icon_; }
     const QString& label() const { return label_; }
-    const QColor& accent() const { return accent_; }
+    // The tab's accent colour, read when it is painted (it follows the theme).
+    QColor accent() const;
 
     QSize sizeHint() const override;
 
@@ -54,8 +55,8 @@ private:
 
     PanelModeButton* button_;
     QString icon_;
+    std::string tab_;
     QString label_;
-    QColor accent_;
 };
 
 } // namespace zv
