@@ -179,6 +179,8 @@ public:
                      std::optional<std::string> outputDevice,
                      std::optional<std::string> inputDevice);
     void acceptPendingNewAudioDevice();
+    // Forgets the offered device without switching to it.
+    void dismissPendingNewAudioDevice();
     // The watchdog's restart request (after its warning was raised).
     void attemptAudioRestart();
     // Device follow-up, run when the device monitor posts its notifications.

@@ -314,6 +314,11 @@ void EngineState::acceptPendingNewAudioDevice()
     }
 }
 
+void EngineState::dismissPendingNewAudioDevice()
+{
+    pendingNewAudioDevice = std::nullopt;
+}
+
 void EngineState::startGracePeriod(const std::string& uid)
 {
     log::line("EngineState: active device died, waiting up to " +

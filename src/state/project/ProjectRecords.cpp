@@ -444,7 +444,7 @@ void decodeRecord(nlohmann::json& j, Record& v, JsonReader& r)
     }
     // The first required key (in declaration order) that was not there.
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((bits[I] >= 0 && !(seen & (1u << bits[I]))
+        ((bits[I] >= 0 && !(seen & (1u << (bits[I] & 31)))
               ? r.fail(std::string("missing required key \"") +
                        std::string(std::get<I>(kFields<Record>).key) + "\"")
               : void()),
