@@ -13,6 +13,7 @@
 #include "RealtimeFixture.h"
 #include "bridge/EffectsBus.h"
 #include "bridge/dsp/effects/GraphProgramReader.h"
+#include "support/GraphSource.h"
 
 namespace zv::test {
 
@@ -40,14 +41,7 @@ public:
     void play(std::vector<float> signal, bool looping = false)
     {
         sourceData = std::move(signal);
-        graph->clear();
-        graph->setSourceNode(0, 1.0f, 0.0f, false, {});
-        graph->setSourceData(0, sourceData.data(), sourceData.size() / 2, 2, 48000.0f, 0.0, 1.0f, looping, false);
-        const uint32_t in0[] = {0};
-        graph->setOutputNode(1, in0);
-        const uint32_t order[] = {0, 1};
-        graph->setOrder(order);
-        graph->finalize(2);
+        playStereoSource(*graph, sourceData, looping);
     }
 
     // The bus runs these effects, in order, keyed "fx-0", "fx-1", ...

@@ -10,6 +10,7 @@
 #include "bridge/AudioGraphState.h"
 #include "bridge/HostAudioCallback.h"
 #include "bridge/dsp/DSPHost.h"
+#include "support/GraphSource.h"
 
 namespace zv::test {
 
@@ -38,15 +39,7 @@ public:
     std::vector<float> sourceData;
     void loadConstantSource(float level, uint64_t frames = 48000) {
         sourceData.assign(frames * 2, level);
-        graph->clear();
-        const uint32_t none[] = {0};
-        graph->setSourceNode(0, 1.0f, 0.0f, false, std::span<const uint32_t>(none, 0));
-        graph->setSourceData(0, sourceData.data(), frames, 2, 48000.0f, 0.0, 1.0f, false, false);
-        const uint32_t in0[] = {0};
-        graph->setOutputNode(1, in0);
-        const uint32_t order[] = {0, 1};
-        graph->setOrder(order);
-        graph->finalize(2);
+        playStereoSource(*graph, sourceData, false);
     }
 
     void bulletConstant(float v, int64_t length = 64) {

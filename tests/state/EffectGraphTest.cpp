@@ -13,6 +13,7 @@
 #include "bridge/EffectsBus.h"
 #include "bridge/HostAudioCallback.h"
 #include "state/EngineState.h"
+#include "support/GraphSource.h"
 #include "support/Tones.h"
 
 namespace zv::test {
@@ -243,15 +244,7 @@ protected:
     void play(std::vector<float> signal, bool looping = true)
     {
         source = std::move(signal);
-        AudioGraphState& g = *s.engine->graphState;
-        g.clear();
-        g.setSourceNode(0, 1.0f, 0.0f, false, {});
-        g.setSourceData(0, source.data(), source.size() / 2, 2, 48000.0f, 0.0, 1.0f, looping, false);
-        const uint32_t in0[] = {0};
-        g.setOutputNode(1, in0);
-        const uint32_t order[] = {0, 1};
-        g.setOrder(order);
-        g.finalize(2);
+        playStereoSource(*s.engine->graphState, source, looping);
     }
 
     std::vector<float> render(size_t frames)
