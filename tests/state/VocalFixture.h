@@ -7,7 +7,6 @@
 
 #include "../bridge/FactoryTestSupport.h"
 #include "InstrumentFixture.h"
-#include "bridge/HostAudioCallback.h"
 
 namespace zv::test {
 
@@ -37,18 +36,6 @@ protected:
             ++steps;
         }
         return steps;
-    }
-
-    // n frames of the engine's output, left channel, after settle frames.
-    std::vector<float> render(int settleFrames, int frames)
-    {
-        std::vector<float> out(512), left;
-        for (int done = 0; done < settleFrames; done += 256) hostAudioCallback(nullptr, out.data(), 256, 0);
-        for (int done = 0; done < frames; done += 256) {
-            hostAudioCallback(nullptr, out.data(), 256, 0);
-            for (int i = 0; i < 256; ++i) left.push_back(out[2 * static_cast<std::size_t>(i)]);
-        }
-        return left;
     }
 };
 
