@@ -334,3 +334,18 @@ TEST_F(VocalTest, ChordSoundsWithTheVowelsFormantsAndASceneChangesThem)
     EXPECT_GT(db(ihF2 / ihMid), db(bandEnergy(ah, 1850, 2150) / f2) + 20.0)
         << "the F2 region moved up with the scene";
 }
+
+TEST_F(VocalTest, VoiceSynthesizerSingsThroughTheSameVoices)
+{
+    s.forthEnsureInstrument(FI::voice);
+    ASSERT_EQ(s.forthInstrument, FI::voice);
+    EXPECT_EQ(s.formantCurrentQs.get(), (std::vector<float>{9, 11, 16, 13, 9})); // the tenor's
+    EXPECT_FLOAT_EQ(u(19), 1.2f);
+    s.choirNoteOn(57, 100);
+    EXPECT_EQ(s.forthInstrument, FI::voice); // a note keeps the voice synthesizer
+    const auto x = render(9600, 8192);
+    double e = 0;
+    for (float v : x) e += double(v) * v;
+    EXPECT_GT(std::sqrt(e / double(x.size())), 1e-3);
+    EXPECT_GT(db(bandEnergy(x, 600, 900, 8192) / bandEnergy(x, 1500, 1900, 8192)), 10.0);
+}
