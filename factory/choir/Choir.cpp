@@ -5,6 +5,7 @@
 // keeps live in the extended parameter buffer (1024 floats); the slot numbers are the choir's
 // parameter map. Freestanding like the factory kernels; it shares their math helpers.
 #include "KernelCommon.h"
+#include "LFModel.h"
 using namespace zvk;
 
 namespace {
@@ -53,59 +54,17 @@ inline float noise(float* seedSlot) {
 
 inline float rate(float seconds) { return seconds > 0.0f ? kInvSr / seconds : 0.0f; }
 
-// The seven LF shape values, in the order of their slots.
-struct Lf {
-    float te, alpha, eps, e0, invTp, endValue, k;
+using Lf = lfmodel::Shape;
+
+// The shared model with this code's own exp and sine.
+struct KernelMath {
+    static float exp(float x) { return zvk_exp(x); }
+    static float sinPi(float x) { return sinCycles(0.5f * x); }
 };
 
-// Natural log of a positive normal float: exponent plus an atanh series of the mantissa folded
-// into [sqrt(1/2), sqrt(2)) (error a few ulp).
-inline float lnPositive(float x) {
-    uint32_t b;
-    __builtin_memcpy(&b, &x, 4);
-    float e = static_cast<float>(static_cast<int32_t>((b >> 23) & 0xFFu) - 127);
-    b = (b & 0x7FFFFFu) | 0x3F800000u;
-    float m;
-    __builtin_memcpy(&m, &b, 4);
-    if (m > 1.41421356f) {
-        m *= 0.5f;
-        e += 1.0f;
-    }
-    float s = (m - 1.0f) / (m + 1.0f), s2 = s * s;
-    float p = s2 * (1.0f / 9.0f) + 1.0f / 7.0f;
-    p = p * s2 + 1.0f / 5.0f;
-    p = p * s2 + 1.0f / 3.0f;
-    p = p * s2 + 1.0f;
-    return 2.0f * s * p + e * 0.693147181f;
-}
-
-// te of the Rd regression (Rd already within 0.3 ... 2.7); also gives Ra, Rk and 1/tp.
-inline float rdTe(float rd, float* ra, float* invTp) {
-    *ra = (4.8f * rd - 1.0f) / 100.0f;
-    float rk = (11.8f * rd + 22.4f) / 100.0f;
-    float rg = rk * (1.2f * rk + 0.5f) / (0.44f * rd);
-    float tp = 1.0f / (2.0f * rg);
-    *invTp = 2.0f * rg;
-    float te = tp * (1.0f + rk);
-    return te < 0.95f ? te : 0.95f;
-}
-
-// The LF shape of one Rd, the same closed form the glottal-source settings use.
+// The LF shape of one Rd, the same model the glottal-source settings use.
 inline void rdShape(float rd, Lf& s) {
-    rd = clamp(rd, 0.3f, 2.7f);
-    float ra, invTp;
-    const float te = rdTe(rd, &ra, &invTp), tp = 1.0f / invTp;
-    // sin(wg * te) with wg = pi / tp
-    const float sn = absf(sinCycles(0.5f * te * invTp));
-    s.te = te;
-    s.alpha = sn > 0.001f ? -lnPositive(0.5f * sn) / te : 5.0f;
-    s.eps = ra > 0.001f ? 1.0f / ra : 100.0f;
-    // sin(wg * 0.85 tp) is sin(0.85 pi) whatever the shape
-    const float p = zvk_exp(s.alpha * 0.85f * tp) * 0.45399050f;
-    s.e0 = p > 0.001f ? 1.0f / p : 1.0f;
-    s.invTp = invTp;
-    s.endValue = zvk_exp(-s.eps * (1.0f - te));
-    s.k = ra > 0.001f ? -s.e0 / (ra * s.eps) : 0.0f;
+    s = lfmodel::solve<KernelMath>(lfmodel::fromRd(clamp(rd, 0.3f, 2.7f)));
 }
 
 struct Shared {
@@ -117,10 +76,7 @@ struct Shared {
 };
 
 // The LF flow derivative at phase x of the period, from the seven shape slots.
-inline float lfPulse(float x, const Lf& g) {
-    if (x < g.te) return g.e0 * zvk_exp(g.alpha * x) * sinCycles(0.5f * x * g.invTp);
-    return g.k * (zvk_exp(-g.eps * (x - g.te)) - g.endValue);
-}
+inline float lfPulse(float x, const Lf& g) { return lfmodel::pulse<KernelMath>(x, g); }
 
 __attribute__((noinline)) void renderVoice(float* u, const Shared& g, uint32_t v, float* out,
                                            uint32_t frames) {
@@ -286,11 +242,10 @@ ZVK_EXPORT __attribute__((section(".text.entry"))) void zvc_entry(const DspInvoc
         // A shape derived from the Rd in slot 19 gives way to each voice's own Rd; any other
         // shape (open and speed quotient) is sung by every voice as written.
         const float rd = u[kRd];
-        float ra, invTp;
-        g.rdVoices = rd >= 0.3f && rd <= 2.7f && absf(rdTe(rd, &ra, &invTp) - lf[0]) <= 1e-3f;
+        g.rdVoices = rd >= 0.3f && rd <= 2.7f && absf(lfmodel::fromRd(rd).te - lf[0]) <= 1e-3f;
     } else {
         // no shape written yet: the pulse of Rd 1, or each voice's own Rd
-        g.lf = Lf{0.948237f, 0.866617f, 26.3158f, 1.30891f, 1.41526f, 0.2561f, -1.30891f};
+        rdShape(1.0f, g.lf);
         g.rdVoices = true;
     }
     g.breath = sane(u[kBreath], 0.0f, 1.0f);

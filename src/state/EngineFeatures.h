@@ -43,6 +43,12 @@ public:
     virtual void setChoirVowel(ChoirVowel vowel) = 0;
     virtual void computeLFParams(float rd) = 0;
     virtual void setSingersFormant(float freq, float q, float gainDB) = 0;
+};
+
+// The voice vector's dimensions and the codec channels that drive the voice code.
+class VoiceDimensionFeature {
+public:
+    virtual ~VoiceDimensionFeature() = default;
     virtual void setVoiceDimension(int64_t id, float value) = 0;
     virtual void routeCodecParam(int64_t index, float value) = 0;
 };
@@ -138,6 +144,7 @@ private:
 struct EngineFeatures {
     FeatureSlot<ArpeggiatorFeature> arpeggiator{"arpeggiator"};
     FeatureSlot<VocalFeature> vocal{"vocal state"};
+    FeatureSlot<VoiceDimensionFeature> voiceDimensions{"voice dimensions"};
     FeatureSlot<VintagePolyFeature> vintagePoly{"vintage poly"};
     FeatureSlot<SamplePlayerFeature> samplePlayer{"sample player"};
     FeatureSlot<MidiClipFeature> midiClips{"MIDI clips"};

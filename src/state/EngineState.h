@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <span>
 #include <string>
@@ -557,6 +558,66 @@ public:
     Published<bool> identityNormalizationEnabled{this, true};
     Published<float> wavetableBlend{this, 0.0f};
     std::vector<float> glottalWavetable;
+    // Draws the singers' identities: seeded afresh at every launch, so the four voices are four
+    // other singers each time (a test seeds it).
+    std::mt19937 choirIdentityRandom{std::random_device{}()};
+
+    // Choir voices and their singers (EngineStateChoir.cpp). Voice numbers above 3 are ignored.
+    // A note-on makes the choir the built instrument unless the voice synthesizer is.
+    void choirNoteOn(uint8_t note, uint8_t velocity);
+    // Releases the lowest active voice holding the note (choir or voice built only).
+    void choirNoteOff(uint8_t note);
+    // Releases every active voice.
+    void choirAllNotesOff();
+    void generateVoiceIdentity(int64_t voice);
+    // The voice's identity scalars, its own five formant biquads and its timing block.
+    void writePerVoiceToGuest(int64_t voice);
+    void resetVibratoOnsetCounter(int64_t voice);
+    void resetDynamicGlottalState(int64_t voice);
+    // C, E, G and C an octave up; released 1.5 s later.
+    void choirTestChord();
+    void initializeAllVoiceIdentities();
+
+    // Glottal source after the LF model (EngineStateGlottal.cpp); computeLFParams is below with
+    // the feature entry points. Slots 66-72 hold te, alpha, eps, E0, 1/tp, e^(-eps (1 - te)), K.
+    void setDynamicLFParams(float rdBase, float modDepth, float effortAttack, float effortRelease);
+    // From open quotient (te), speed quotient (tp / (te - tp)) and return quotient (ta).
+    void computeExtendedLFParams(float oq, float sq, float ra);
+    void updateLFFromDimensions();
+    // pointCount points (x, y), x from 0 to 1, of the pulse of one Rd.
+    static std::vector<std::pair<float, float>> lfWaveformPoints(float rd, int64_t pointCount);
+
+    // Formant filters, glides and the vocal-tract factor (EngineStateFormants.cpp). Designs are
+    // at 48000 Hz without pre-warping.
+    static const std::array<FormantFreqs, 5>& vowelTable(); // by ChoirVowel
+    static Biquad resonanceCoeffs(float freq, float q, float sampleRate);
+    static Biquad bandpassCoeffs(float freq, float q, float sampleRate);
+    static Biquad notchCoeffs(float freq, float q, float sampleRate);
+    static Biquad peakEQCoeffs(float freq, float q, float gainDB, float sampleRate);
+    // Resonator for the cascade topology, band-pass for the parallel one.
+    Biquad formantCoeffsForTopology(float freq, float q, float sampleRate) const;
+    // 17 / tract length in cm (voice dimension 42), or 1.
+    float vtlScaleFactor() const;
+    void setFormantTargets(const std::vector<float>& freqs, const std::vector<float>& qs);
+    void snapFormantValues(const std::vector<float>& freqs, const std::vector<float>& qs);
+    // One glide step (the glide timer's tick): every formant moves by the glide rate towards its
+    // target, snapping once within 0.5 Hz and 0.05 Q; the glide stops when all have arrived.
+    void updateFormantGlide();
+    void stopFormantGlide();
+    void setFilterTopology(int64_t topology);
+    void recomputeFormantCoeffsForTopology();
+    void resetFormantFilterState();
+    void setFormantHNR(const std::vector<float>& values);
+    void setFormantGains(const std::vector<float>& values);
+    void sendAllFormantCoeffs();
+    void computeNasalNotchCoeffs(float coupling);
+    void computeSubglottalCoeffs(float f1, float f2);
+    void setSubglottalCoupling(float coupling, float f1, float f2);
+    void setSourceFilterCoupling(float value);
+
+    // Choir scenes (EngineStateChoirScenes.cpp)
+    static const std::array<ChoirScene, 10>& choirScenes();
+    void loadChoirScene(const ChoirScene& scene);
 
     // ============================================================================================
     // Vocal lab: state of the vocal lab feature (defaults in EngineState.cpp)
@@ -993,8 +1054,8 @@ public:
     bool vintagePolyInitEnvState();
     bool prepareVoiceCode(bool choir);
     bool applyArpControl(int64_t id, float value);
-    // The vocal state's vowel, glottal source, singer's formant, voice dimensions and codec
-    // channels; false when the vocal feature did not take the call.
+    // The vocal state's vowel, glottal source and singer's formant, and the voice vector's
+    // dimensions and codec channels; false when the feature did not take the call.
     bool setChoirVowel(ChoirVowel vowel);
     bool computeLFParams(float rd);
     bool setSingersFormant(float freq, float q, float gainDB);
@@ -1031,6 +1092,23 @@ private:
     void handleMidiBatch(const std::vector<QVariantMap>& batch);
     void exchangeControlLink();
     void runControlCommand(uint8_t code, uint8_t arg, float value);
+
+    // The vocal feature's work (EngineStateChoir.cpp, EngineStateGlottal.cpp,
+    // EngineStateFormants.cpp); reached through the feature entry points.
+    friend class VocalState;
+    void installVocalFeature();
+    void prepareVoiceCodeNow(bool choir);
+    void writeChoirVowel(ChoirVowel vowel);
+    void writeLFParams(float rd);
+    void writeSingersFormant(float freq, float q, float gainDB);
+    int64_t choirFindVoice() const;
+    void enforceJNDSeparation();
+    void applyFamilyFormants(uint8_t note);
+    void startFormantGlideIfNeeded();
+    void writeSharedFormants(const std::array<float, 5>& freqs, const std::array<float, 5>& qs,
+                             float scale);
+    // Zeroes entries of the selected slot's parameter block (indexes above 511 are skipped).
+    void zeroSelectedSlotParams(std::initializer_list<int64_t> indexes);
     void limitBendHistory(std::vector<BendSnapshot>& stack);
 
     bool constructing_ = true;

@@ -140,12 +140,12 @@ bool EngineState::setSingersFormant(float freq, float q, float gainDB)
 
 bool EngineState::setVoiceDimension(int64_t id, float value)
 {
-    return forward(features_.vocal, "setVoiceDimension", [&](auto& f) { f.setVoiceDimension(id, value); });
+    return forward(features_.voiceDimensions, "setVoiceDimension", [&](auto& f) { f.setVoiceDimension(id, value); });
 }
 
 bool EngineState::routeCodecParam(int64_t index, float value)
 {
-    return forward(features_.vocal, "routeCodecParam", [&](auto& f) { f.routeCodecParam(index, value); });
+    return forward(features_.voiceDimensions, "routeCodecParam", [&](auto& f) { f.routeCodecParam(index, value); });
 }
 
 bool EngineState::setSculptorParam(uint32_t index, float value)

@@ -582,9 +582,10 @@ static void activateVoiceCode(EngineState& s, bool choir)
         for (int64_t k : {400, 401, 402}) rt::store(s.dspHost().extParamsBuffer, k, 0.0f);
         if (!choir) rt::store(s.dspHost().extParamsBuffer, 397, 0.0f);
     }
-    // Formants, filter topology, glottal model and voice identities belong to the vocal state.
-    s.prepareVoiceCode(choir);
     for (const auto& d : kVoiceDefaults) s.setUniversalParam(d.index, choir ? d.choir : d.voice);
+    // Formants, filter topology, glottal model and voice identities belong to the vocal state;
+    // the identities read the defaults just written.
+    s.prepareVoiceCode(choir);
     if (c) {
         c->choirMicroPitchJitter = s.choirMicroPitchJitter.get();
         c->choirMicroFormantShimmer = s.choirMicroFormantShimmer.get();

@@ -25,6 +25,87 @@ enum class VuzuVedaMaterial : uint8_t { string, membrane, bell, glass, rubber };
 
 enum class VoiceFamily : uint8_t { bass, tenor, alto, soprano };
 enum class ChoirVowel : uint8_t { ah, eh, ih, oh, uh };
+
+namespace choirvowel {
+inline constexpr std::array<ChoirVowel, 5> allCases{ChoirVowel::ah, ChoirVowel::eh, ChoirVowel::ih,
+                                                    ChoirVowel::oh, ChoirVowel::uh};
+inline const char* rawValue(ChoirVowel v)
+{
+    switch (v) {
+    case ChoirVowel::ah: return "Ah";
+    case ChoirVowel::eh: return "Eh";
+    case ChoirVowel::ih: return "Ih";
+    case ChoirVowel::oh: return "Oh";
+    case ChoirVowel::uh: return "Uh";
+    }
+    return "";
+}
+inline std::optional<ChoirVowel> fromRaw(std::string_view raw)
+{
+    for (ChoirVowel v : allCases)
+        if (raw == rawValue(v)) return v;
+    return std::nullopt;
+}
+} // namespace choirvowel
+
+// Five formant frequencies in Hz (F1 first) with their quality factors.
+struct FormantFreqs {
+    float f1 = 0, f2 = 0, f3 = 0, f4 = 0, f5 = 0;
+    std::array<float, 5> qs{};
+    float q() const { return qs[0]; }
+    std::array<float, 5> freqs() const { return {f1, f2, f3, f4, f5}; }
+    bool operator==(const FormantFreqs&) const = default;
+};
+
+// The register tables of the four voice families (VoiceFamily.cpp).
+namespace voicefamily {
+inline constexpr std::array<VoiceFamily, 4> allCases{VoiceFamily::bass, VoiceFamily::tenor,
+                                                     VoiceFamily::alto, VoiceFamily::soprano};
+// Raw values 0...3; anything else is no family.
+std::optional<VoiceFamily> fromRaw(int64_t raw);
+const char* label(VoiceFamily f);
+float f0(VoiceFamily f);      // Hz
+float vibRate(VoiceFamily f); // Hz
+float vibDepth(VoiceFamily f); // cents
+const std::array<float, 5>& baseQs(VoiceFamily f);
+float baseQ(VoiceFamily f);
+// Five vowels in the order ah, eh, ih, oh, uh; the Qs of each row are the family's baseQs.
+const std::array<FormantFreqs, 5>& vowelFormants(VoiceFamily f);
+// The family that sings a note: bass below 48, tenor to 59, alto to 71, soprano above.
+VoiceFamily forNote(uint8_t note);
+} // namespace voicefamily
+
+// Five biquad coefficients, a0 normalised to 1: (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2).
+struct Biquad {
+    float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    bool operator==(const Biquad&) const = default;
+};
+
+// A named snapshot of the choir's and voice synthesizer's main sound settings.
+struct ChoirScene {
+    std::string name;
+    ChoirVowel vowel = ChoirVowel::ah;
+    float rd = 1;
+    float spread = 0;       // cents
+    float vibratoRate = 0;  // Hz
+    float vibratoDepth = 0; // cents
+    float breathiness = 0;
+    float drive = 0;
+    float gain = 0;
+    float wavetableBlend = 0;
+    float jitter = 0;
+    float shimmer = 0;
+    float spectralTilt = 0;
+    float driftRate = 0;  // Hz
+    float driftDepth = 0; // cents
+    float nasalCoupling = 0;
+    float attack = 0;  // s
+    float release = 0; // s
+    float sfGainDB = 0;
+    float tremoloRate = 0; // Hz
+    float tremoloDepth = 0;
+    bool operator==(const ChoirScene&) const = default;
+};
 enum class VerudUdoEngine : uint8_t { formantSynth, chainBuilder, sourceLab, vowelMorpher,
                                       gestureEngine, voiceDesigner };
 

@@ -197,6 +197,17 @@ TEST(DSPHost, DelayAndVoiceBufferWriters) {
     host.writePerVoiceIdentity(2, s, f);
     EXPECT_EQ(host.extParamsBuffer[415 + 14], 5.0f);
     EXPECT_EQ(host.extParamsBuffer[445 + 50 + 24], 6.0f);
+
+    // the timing block: eight values, 569 + voice (choir state) left alone
+    before.assign(host.extParamsBuffer, host.extParamsBuffer + 1024);
+    host.writePerVoiceExtended(4, 1, 2, 3, 4, 5, 6, 7, 8);
+    host.writePerVoiceExtended(-1, 1, 2, 3, 4, 5, 6, 7, 8);
+    EXPECT_EQ(std::vector<float>(host.extParamsBuffer, host.extParamsBuffer + 1024), before);
+    host.writePerVoiceExtended(3, 11, 12, 13, 14, 15, 16, 17, 18);
+    const int at[8] = {545, 549, 553, 557, 561, 565, 573, 577};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(host.extParamsBuffer[at[i] + 3], float(11 + i)) << at[i];
+    EXPECT_EQ(host.extParamsBuffer[569 + 3], before[569 + 3]);
+    EXPECT_EQ(host.extParamsBuffer[545 + 2], before[545 + 2]);
 }
 
 TEST(DSPHost, StartUpLinesNameTheMappingAndCallThatRunHere) {

@@ -7,6 +7,7 @@
 
 #include "FactoryABI.h"
 #include "FactoryTestSupport.h"
+#include "choir/LFModel.h"
 #include "bridge/dsp/NativeFactory.h"
 
 namespace zv {
@@ -28,15 +29,15 @@ protected:
     }
 
     // The LF slots 66-72 of a given Rd, as the glottal-source settings derive them.
-    void lfShape(double rd) {
-        double ra = (4.8 * rd - 1) / 100, rk = (11.8 * rd + 22.4) / 100;
-        double rg = rk * (1.2 * rk + 0.5) / (0.44 * rd);
-        double tp = 1 / (2 * rg), te = std::min(tp * (1 + rk), 0.95), wg = M_PI / tp;
-        double alpha = -std::log(0.5 * std::abs(std::sin(wg * te))) / te, eps = 1 / ra;
-        double e0 = 1 / (std::exp(alpha * 0.85 * tp) * std::sin(wg * 0.85 * tp));
-        const double v[7] = {te, alpha, eps, e0, 1 / tp, std::exp(-eps * (1 - te)), -e0 / (ra * eps)};
-        for (int i = 0; i < 7; ++i) u[66 + i] = float(v[i]);
+    void lfShape(double rd) { writeShape(lfmodel::solve<StdMath>(lfmodel::fromRd(float(rd)))); }
+    void writeShape(const lfmodel::Shape& g) {
+        const float v[7] = {g.te, g.alpha, g.eps, g.e0, g.invTp, g.endValue, g.k};
+        for (int i = 0; i < 7; ++i) u[66 + i] = v[i];
     }
+    struct StdMath {
+        static float exp(float x) { return std::exp(x); }
+        static float sinPi(float x) { return std::sin(float(M_PI) * x); }
+    };
 
     // The shape of one Rd as the glottal-source settings write it, Rd itself included: each voice
     // then sings its own Rd.
@@ -47,12 +48,7 @@ protected:
 
     // The open/speed-quotient shape (return quotient 0.05); slot 19 is left as it was.
     void quotientShape(double oq, double sq) {
-        const double o = std::max(oq, 0.001), tp = std::min(o * sq / std::max(sq + 1, 0.001), 0.95);
-        const double ra = 0.05, a = std::log(100.0) / o;
-        const double q = std::exp(a * tp) * std::sin(M_PI * tp / o);
-        const double v[7] = {tp, a, 1 / ra, q < 0.001 ? 999.99994 : 1 / q, 1 / o,
-                             std::exp(-(1 / ra) * (1 - tp)), -1};
-        for (int i = 0; i < 7; ++i) u[66 + i] = float(v[i]);
+        writeShape(lfmodel::solve<StdMath>(lfmodel::fromQuotients(float(oq), float(sq), 0.05f)));
     }
 
     // Sets the Rd identity scalar of voice v.
@@ -453,7 +449,7 @@ TEST_F(Choir, SubglottalResonanceLiftsItsBand) {
 }
 
 TEST_F(Choir, SourceCouplingDampsF1InTheOpenPhase) {
-    quotientShape(0.6, 2.0); // open phase: the first 40 % of each period
+    quotientShape(0.6, 2.0); // open phase: the first 60 % of each period, the open quotient
     const double f[5] = {730, 0, 0, 0, 0}, q[5] = {8, 1, 1, 1, 1};
     for (float topology : {0.0f, 1.0f}) {
         SCOPED_TRACE(topology);
@@ -493,7 +489,7 @@ TEST_F(Choir, SourceCouplingDampsF1InTheOpenPhase) {
         size_t open = 0, known = 0;
         for (int d : damped)
             if (d >= 0) open += size_t(d), ++known;
-        EXPECT_NEAR(double(open) / double(known), 0.4, 0.03);
+        EXPECT_NEAR(double(open) / double(known), 0.6, 0.03);
     }
 }
 

@@ -169,7 +169,7 @@ TEST_F(DemoPlayer, UnknownKeysChangeNothing)
 TEST_F(DemoPlayer, StepsReachTheirOperations)
 {
     Trace trace;
-    s.features().vocal.install(std::make_shared<TracingVocal>(trace));
+    installTracingVocal(s, trace);
     s.features().installInstrument(Case::sculptor, std::make_shared<TracingInstrument>(trace, "sculptor"));
     startAt0(script({vowel(0, ChoirVowel::oh), codec(0, 14, 0.4f), dimension(0, 74, 25), set(0, "choirRd", 1.8f),
                      set(0, "choirSFGain", 6), set(0, "choirWavetableBlend", 0.7f),

@@ -38,7 +38,8 @@ const EntryPoint kEntryPoints[] = {
     {"wave-bend instrument", "routeVuzuvedaSpectralCC",
      [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); }},
     {"vintage poly", "vintagePolyInitEnvState", [](EngineState& s) { return s.vintagePolyInitEnvState(); }},
-    {"vocal state", "prepareVoiceCode", [](EngineState& s) { return s.prepareVoiceCode(true); }},
+    {"voice dimensions", "setVoiceDimension", [](EngineState& s) { return s.setVoiceDimension(74, 20); }},
+    {"voice dimensions", "routeCodecParam", [](EngineState& s) { return s.routeCodecParam(3, 0.5f); }},
     {"arpeggiator", "applyArpControl", [](EngineState& s) { return s.applyArpControl(8, 0.5f); }},
 };
 

@@ -8,6 +8,7 @@
 #include "bridge/dsp/FactoryProgram.h"
 #include "LifecycleFixture.h"
 #include "bridge/AudioCallbackState.h"
+#include "bridge/HostAudioCallback.h"
 #include "bridge/dsp/DSPHost.h"
 #include "state/EngineState.h"
 
@@ -36,6 +37,18 @@ protected:
         slot(i).instrument = static_cast<int64_t>(k);
         slot(i).active = active;
         slot(i).params[3] = 7.0f;
+    }
+    // Renders frames through the engine's render callback (after settleFrames more) and returns
+    // the left channel.
+    std::vector<float> render(int settleFrames, int frames)
+    {
+        std::vector<float> out(512), left;
+        for (int done = 0; done < settleFrames; done += 256) hostAudioCallback(nullptr, out.data(), 256, 0);
+        for (int done = 0; done < frames; done += 256) {
+            hostAudioCallback(nullptr, out.data(), 256, 0);
+            for (int i = 0; i < 256; ++i) left.push_back(out[2 * static_cast<std::size_t>(i)]);
+        }
+        return left;
     }
     // Enters a mode as the state's own field, without activating anything.
     void enterMode(InstrumentMode::Case c)

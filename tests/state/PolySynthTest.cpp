@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "InstrumentFixture.h"
-#include "bridge/HostAudioCallback.h"
 
 using namespace zv;
 using namespace zv::test;
@@ -300,17 +299,6 @@ namespace {
 
 class PolySynthSoundTest : public PolySynthTest {
 protected:
-    // Renders n frames (after a settle of s frames) and returns the left channel.
-    std::vector<float> render(int settleFrames, int frames)
-    {
-        std::vector<float> out(512), left;
-        for (int done = 0; done < settleFrames; done += 256) hostAudioCallback(nullptr, out.data(), 256, 0);
-        for (int done = 0; done < frames; done += 256) {
-            hostAudioCallback(nullptr, out.data(), 256, 0);
-            for (int i = 0; i < 256; ++i) left.push_back(out[2 * static_cast<std::size_t>(i)]);
-        }
-        return left;
-    }
     // Amplitude of one frequency in the block (Goertzel).
     static double level(const std::vector<float>& x, double f)
     {

@@ -105,8 +105,9 @@ private:
 };
 
 // Lines "prepare <choir|voice>", "vowel <n>", "rd <x>", "singersFormant <f> <q> <gain>",
-// "dimension <id> <x>" and "codec <index> <x>".
-class TracingVocal : public VocalFeature {
+// "dimension <id> <x>" and "codec <index> <x>"; installs as the vocal state, the voice dimensions
+// or both.
+class TracingVocal : public VocalFeature, public VoiceDimensionFeature {
 public:
     explicit TracingVocal(Trace& trace) : trace_(trace) {}
     void prepareVoiceCode(bool choir) override { trace_.push_back(choir ? "prepare choir" : "prepare voice"); }
@@ -129,6 +130,13 @@ public:
 private:
     Trace& trace_;
 };
+
+inline void installTracingVocal(EngineState& s, Trace& trace)
+{
+    auto vocal = std::make_shared<TracingVocal>(trace);
+    s.features().vocal.install(vocal);
+    s.features().voiceDimensions.install(vocal);
+}
 
 class CountingEffectGraph : public EffectGraphFeature {
 public:

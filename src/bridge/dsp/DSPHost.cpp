@@ -407,6 +407,18 @@ void DSPHost::writePerVoiceIdentity(int64_t voice, std::span<const float> scalar
                 extParamsBuffer + 445 + 25 * v);
 }
 
+void DSPHost::writePerVoiceExtended(int64_t voice, float driftRate, float driftDepth, float lipMix,
+                                    float attack, float release, float onsetDelay,
+                                    float breathDuration, float breathLevel) {
+    if (voice < 0 || voice > 3) return;
+    const float values[8] = {driftRate, driftDepth, lipMix,         attack,
+                             release,   onsetDelay, breathDuration, breathLevel};
+    const int64_t at[8] = {545, 549, 553, 557, 561, 565, 573, 577};
+    for (int i = 0; i < 8; ++i)
+        std::atomic_ref<float>(extParamsBuffer[at[i] + voice]).store(values[i], std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
 void DSPHost::setPosition(uint64_t p, float f) {
     posInt = p;
     posFrac = f;

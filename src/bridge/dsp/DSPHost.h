@@ -72,6 +72,12 @@ public:
     void zeroChoirVoiceState(int64_t voice);
     void writePerVoiceIdentity(int64_t voice, std::span<const float> scalars,
                                std::span<const float> formants);
+    // A choir voice's timing: drift rate and depth, lip mix, attack and release time, vibrato
+    // onset delay, onset breath duration and level (extended floats 545, 549, 553, 557, 561, 565,
+    // 573 and 577, each + voice), then a full fence. Nothing for a voice outside 0...3.
+    void writePerVoiceExtended(int64_t voice, float driftRate, float driftDepth, float lipMix,
+                               float attack, float release, float onsetDelay,
+                               float breathDuration, float breathLevel);
 
     void setPosition(uint64_t posInt, float posFrac);
     // The caller keeps the samples alive while the host may read them.
