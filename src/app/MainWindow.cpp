@@ -4,8 +4,11 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QVBoxLayout>
 
 #include "state/EngineState.h"
+#include "views/transport/PrintToTrackBar.h"
+#include "views/transport/TransportBar.h"
 
 namespace zv {
 
@@ -22,9 +25,13 @@ MainWindow::MainWindow(EngineState& state, QWidget* parent) : QMainWindow(parent
     menuBar()->addMenu(QStringLiteral("View"));
     menuBar()->addMenu(QStringLiteral("Window"));
 
-    auto* placeholder = new QLabel(this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    content_ = placeholder;
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new TransportBar(state_, content_));
+    column->addWidget(new QLabel(content_), 1);
+    column->addWidget(new PrintToTrackBar(state_, content_));
     content_->installEventFilter(this);
     setCentralWidget(content_);
 }

@@ -186,6 +186,9 @@ public:
     void handleDeviceSampleRateChanged(const QVariant& info);
     AudioPathType audioPath() const;
     std::string audioEngineLabel() const;
+    // True while the engine's callback state exists and one of its first 16 instrument slots is
+    // active.
+    bool vcpuActive() const;
     bool engineStarted() const { return engineStarted_; }
     const std::optional<std::string>& awaitingDeviceUID() const { return awaitingDeviceUID_; }
     bool deviceGracePending() const { return !deviceGraceWorkItem_.isNull(); }
@@ -227,8 +230,10 @@ public:
     // Tempo map and engine monitor figures (EngineStateTempo.cpp)
     Published<double> projectBPM{this, 120.0}; // set through setProjectBPM (20...300)
     Published<std::vector<TempoPoint>> tempoPoints{this}; // sorted by beat
-    // Limits to 20...300 (not-a-number gives 300) and pushes the tempo to the instruments that
-    // run on one and to the engine.
+    static constexpr double kMinBPM = 20.0, kMaxBPM = 300.0;
+    // The tempo a request becomes: 20...300, not-a-number gives 300.
+    static double limitBPM(double bpm);
+    // Limits (limitBPM) and pushes the tempo to the instruments that run on one and to the engine.
     void setProjectBPM(double bpm);
     double tempoAtBeat(double beat) const;
     // A point within 0.001 beat of an existing one replaces it. Non-finite input is refused.
@@ -254,6 +259,8 @@ public:
     Published<uint64_t> loopStart{this, 0}, loopEnd{this, 0};
     void toggleLoop();
     void setLoopPoints(uint64_t start, uint64_t end);
+    // The punch flag and range live in the engine; each setter announces a change so that views
+    // showing them refresh.
     bool punchEnabled() const;
     void setPunchEnabled(bool enabled);
     void setPunchInHere();
@@ -298,6 +305,13 @@ public:
     static std::optional<std::string> lcxlButtonTab(int64_t cc);
     static std::optional<ForthInstrument> lcxlButtonInstrument(int64_t cc);
     static std::map<uint8_t, std::string> defaultPadInstrumentMap();
+
+    // ============================================================================================
+    // MIDI connection (EngineStateMidiCommands.cpp)
+    // Connects every source; the device list follows. True when an input port exists.
+    bool midiConnect();
+    // Destroys the MIDI client; the device list empties. Always true.
+    bool midiDisconnectAll();
 
     // ============================================================================================
     // Panels, labels and entrainment (EngineState.cpp)
@@ -836,6 +850,10 @@ public:
     std::shared_ptr<const DemoSequence> demoSequence;
     int64_t demoStepIndex = 0;
     std::vector<DemoSweep> demoActiveSweeps;
+    // Ends any run, then runs the script from its first tick (about 1/60 s from now).
+    void startDemo(const DemoSequence& sequence);
+    // Ends the run, if any, and silences every instrument (also when nothing ran).
+    void stopDemo();
     Published<bool> qaRunning{this, false};
     Published<std::string> qaMessage{this};
     Published<double> qaProgress{this, 0.0};

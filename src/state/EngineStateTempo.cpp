@@ -13,15 +13,7 @@ namespace zv {
 
 namespace {
 
-constexpr double kMinBPM = 20.0;
-constexpr double kMaxBPM = 300.0;
 constexpr double kSameBeat = 0.001;
-
-double limitBPM(double bpm)
-{
-    if (std::isnan(bpm)) return kMaxBPM;
-    return std::clamp(bpm, kMinBPM, kMaxBPM);
-}
 
 void sortByBeat(std::vector<TempoPoint>& points)
 {
@@ -30,6 +22,12 @@ void sortByBeat(std::vector<TempoPoint>& points)
 }
 
 } // namespace
+
+double EngineState::limitBPM(double bpm)
+{
+    if (std::isnan(bpm)) return kMaxBPM;
+    return std::clamp(bpm, kMinBPM, kMaxBPM);
+}
 
 void EngineState::setProjectBPM(double bpm)
 {
