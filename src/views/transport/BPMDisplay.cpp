@@ -11,6 +11,7 @@
 
 #include "state/EngineState.h"
 #include "views/controls/GlyphGlow.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
 #include "views/theme/ZelvarFonts.h"
@@ -168,8 +169,13 @@ void BPMDisplay::paintEvent(QPaintEvent*) {
     p.drawText(QPointF(0, height() / 2.0 - lm.height() / 2 + lm.ascent()), QStringLiteral("BPM"));
 
     const QRectF box = valueBox();
-    p.fillPath(continuousRoundedRect(box, kRadius), ZelvarColors::lcdBg());
-    strokeInside(p, box, kRadius, 1, editing_ ? ZelvarColors::accentPrimary() : ZelvarColors::lcdBorder());
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.bpm-box"));
+    const bool editing = editing_;
+    FaceCache::paint(p, box, FaceKey{{kind, editing, FaceCache::sizePart(box.size()), FaceCache::themePart()}},
+                     [editing](QPainter& fp, const QRectF& r) {
+                         fp.fillPath(continuousRoundedRect(r, kRadius), ZelvarColors::lcdBg());
+                         strokeInside(fp, r, kRadius, 1, editing ? ZelvarColors::accentPrimary() : ZelvarColors::lcdBorder());
+                     });
     if (!editing_) {
         const QFont vf = valueFont();
         const QFontMetricsF vm(vf);
@@ -182,7 +188,8 @@ void BPMDisplay::paintEvent(QPaintEvent*) {
         p.setPen(c);
         p.drawText(at, text);
     }
-    ZelvarEffects::lcdInset(p, box, kRadius);
+    FaceCache::paint(p, box, FaceKey{{kind, 2, FaceCache::sizePart(box.size()), FaceCache::themePart()}},
+                     [](QPainter& fp, const QRectF& r) { ZelvarEffects::lcdInset(fp, r, kRadius); });
 }
 
 } // namespace zv

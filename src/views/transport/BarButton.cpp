@@ -115,6 +115,7 @@ void BarButton::paintAround(QPainter& p, const QRectF& geometry) {
     p.setOpacity(opacity_);
     paintBeneath(p, face);
     p.restore();
+    if (hintPresence_ <= 0 && !hasMarksOver()) return;
     // What overhangs the face is painted here only outside the button; inside, the button
     // paints it over its face.
     p.save();

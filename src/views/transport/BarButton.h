@@ -46,8 +46,9 @@ protected:
     // Shadows and glows under the face (in the button's coordinates; may reach beyond).
     virtual void paintBeneath(QPainter&, const QRectF& /*face*/) {}
     virtual void paintFace(QPainter& p, const QRectF& face) = 0;
-    // Marks over the face that may overhang it, such as a status dot.
+    // Marks over the face that may overhang it, such as a status dot, and whether there are any.
     virtual void paintOver(QPainter&, const QRectF& /*face*/) {}
+    virtual bool hasMarksOver() const { return false; }
     // Where the badge lies: by default its bottom-trailing corner 2 points right of and below
     // the face's.
     virtual QRectF hintRect(const QRectF& face, const QString& hint) const;

@@ -14,6 +14,7 @@
 #include "state/DemoSequence.h"
 #include "views/controls/BrightInk.h"
 #include "views/controls/Popover.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/ShadowLayer.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/SymbolImage.h"
@@ -250,11 +251,17 @@ void DemoButton::paintEvent(QPaintEvent*) {
 }
 
 void DemoButton::paintIdle(QPainter& p) {
-    const QColor demo = demoColor();
     const QRectF pill = pillRect();
     p.translate(pill.center());
     p.scale(hoverScale_, hoverScale_);
     p.translate(-pill.center());
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.demo-pill"));
+    FaceCache::paint(p, pill, FaceKey{{kind, hovered_, FaceCache::sizePart(pill.size()), FaceCache::themePart()}},
+                     [this](QPainter& fp, const QRectF& r) { drawPill(fp, r); });
+}
+
+void DemoButton::drawPill(QPainter& p, const QRectF& pill) const {
+    const QColor demo = demoColor();
     QLinearGradient g(pill.topLeft(), pill.bottomLeft());
     g.setColorAt(0, withOpacity(demo, hovered_ ? 0.35 : 0.15));
     g.setColorAt(1, withOpacity(demo, hovered_ ? 0.15 : 0.05));

@@ -67,6 +67,7 @@ protected:
 
 private:
     void paintIdle(QPainter& p);
+    void drawPill(QPainter& p, const QRectF& pill) const;
     void paintRunning(QPainter& p);
     void paintGlow(QPainter& p, const QRectF& geometry);
     void startPulse();

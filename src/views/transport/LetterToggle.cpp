@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
@@ -31,12 +32,28 @@ void LetterToggle::setOn(bool on) {
 QColor LetterToggle::letterColor() const { return on_ ? onColor_ : withOpacity(offColor_, 0.7); }
 
 void LetterToggle::paintBeneath(QPainter& p, const QRectF& face) {
-    if (on_) shadows::paintOuter(p, face, kRadius, withOpacity(onColor_, 0.2), 6);
-    shadows::paintOuter(p, face, kRadius, QColor::fromRgbF(0, 0, 0, 0.5f), 2, QPointF(0, 1),
-                        shadows::Shape::roundedRect, true);
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.letter-shadow"));
+    const bool on = on_;
+    const QColor glow = withOpacity(onColor_, 0.2);
+    FaceCache::paint(
+        p, face, FaceKey{{kind, on, on ? qint64(glow.rgba()) : 0, FaceCache::sizePart(face.size())}},
+        [&](QPainter& fp, const QRectF& r) {
+            if (on) shadows::paintOuter(fp, r, kRadius, glow, 6);
+            shadows::paintOuter(fp, r, kRadius, QColor::fromRgbF(0, 0, 0, 0.5f), 2, QPointF(0, 1),
+                                shadows::Shape::roundedRect, true);
+        },
+        QMarginsF(10, 10, 10, 10));
 }
 
 void LetterToggle::paintFace(QPainter& p, const QRectF& face) {
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.letter"));
+    FaceCache::paint(p, face,
+                     FaceKey{{kind, on_, FaceCache::part(letter_), qint64(onColor_.rgba()), qint64(offColor_.rgba()),
+                              FaceCache::sizePart(face.size()), FaceCache::themePart()}},
+                     [this](QPainter& fp, const QRectF& r) { drawFace(fp, r); });
+}
+
+void LetterToggle::drawFace(QPainter& p, const QRectF& face) const {
     QLinearGradient g(face.topLeft(), face.bottomLeft());
     if (on_) {
         g.setColorAt(0, ZelvarColors::metalMid());

@@ -21,6 +21,8 @@ protected:
     void paintFace(QPainter& p, const QRectF& face) override;
 
 private:
+    void drawFace(QPainter& p, const QRectF& face) const;
+
     QString letter_;
     QColor onColor_, offColor_;
     bool on_ = false;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/ZelvarAnimation.h"
 #include "views/theme/ZelvarColors.h"
@@ -86,11 +87,17 @@ void MIDIIndicatorButton::paintBeneath(QPainter& p, const QRectF& face) {
 }
 
 void MIDIIndicatorButton::paintFace(QPainter& p, const QRectF& face) {
-    QLinearGradient g(face.topLeft(), face.bottomLeft());
-    g.setColorAt(0, isHovered() ? ZelvarColors::metalDark() : ZelvarColors::bgSurface());
-    g.setColorAt(1, isHovered() ? ZelvarColors::bgSurface() : ZelvarColors::bgPanel());
-    p.fillPath(continuousRoundedRect(face, kRadius), g);
-    strokeInside(p, face, kRadius, 1, outlineColor());
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.midi-button"));
+    const bool hovered = isHovered();
+    const QColor outline = outlineColor();
+    FaceCache::paint(p, face, FaceKey{{kind, hovered, qint64(outline.rgba()), FaceCache::sizePart(face.size()), FaceCache::themePart()}},
+                     [&](QPainter& fp, const QRectF& r) {
+                         QLinearGradient g(r.topLeft(), r.bottomLeft());
+                         g.setColorAt(0, hovered ? ZelvarColors::metalDark() : ZelvarColors::bgSurface());
+                         g.setColorAt(1, hovered ? ZelvarColors::bgSurface() : ZelvarColors::bgPanel());
+                         fp.fillPath(continuousRoundedRect(r, kRadius), g);
+                         strokeInside(fp, r, kRadius, 1, outline);
+                     });
 
     const QRectF icon(face.center() - QPointF(7, 7), QSizeF(14, 14));
     MidiIconCanvas::paint(p, icon, iconColor());

@@ -81,7 +81,7 @@ void PositionLCD::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     static const qint64 kind = FaceCache::part(QStringLiteral("transport.position-lcd"));
-    const qint64 size = qint64(r.width()) << 20 | qint64(r.height());
+    const qint64 size = FaceCache::sizePart(r.size());
     FaceCache::paint(p, r, FaceKey{{kind, 0, size, FaceCache::themePart()}}, paintBackground);
 
     const QFont tf = timeFont(), bf = barFont();

@@ -108,10 +108,20 @@ void SmallTransportButton::drawFace(QPainter& p, const QRectF& r, Look look, boo
 }
 
 void SmallTransportButton::paintBeneath(QPainter& p, const QRectF& face) {
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.small-button-shadow"));
     const bool active = active_;
-    shadows::paintOuter(p, face, kRadius, QColor::fromRgbF(0, 0, 0, 0.5f), 2, QPointF(0, 1),
-                        shadows::Shape::roundedRect, !active);
-    if (active) shadows::paintOuter(p, face, kRadius, withOpacity(activeColor(), 0.1), 8);
+    const QColor glow = active ? withOpacity(activeColor(), 0.1) : QColor();
+    const FaceKey key{{kind, active, active ? qint64(glow.rgba()) : 0,
+                       FaceCache::sizePart(face.size())}};
+    // The drop shadow, and the glow while active; both reach 12 points at most.
+    FaceCache::paint(
+        p, face, key,
+        [&](QPainter& fp, const QRectF& r) {
+            shadows::paintOuter(fp, r, kRadius, QColor::fromRgbF(0, 0, 0, 0.5f), 2, QPointF(0, 1),
+                                shadows::Shape::roundedRect, !active);
+            if (active) shadows::paintOuter(fp, r, kRadius, glow, 8);
+        },
+        QMarginsF(12, 12, 12, 12));
 }
 
 void SmallTransportButton::paintFace(QPainter& p, const QRectF& face) {
@@ -120,7 +130,7 @@ void SmallTransportButton::paintFace(QPainter& p, const QRectF& face) {
     const QColor active = activeColor();
     const qreal shine = shineOpacity();
     const FaceKey key{{kind, qint64(l), isPressed(), l == Look::active ? qint64(active.rgba()) : 0,
-                       qint64(std::lround(face.width() * 64)) << 20 | qint64(std::lround(face.height() * 64)),
+                       FaceCache::sizePart(face.size()),
                        qint64(std::lround(shine * 100)), FaceCache::themePart()}};
     FaceCache::paint(p, face, key, [&](QPainter& fp, const QRectF& r) { drawFace(fp, r, l, isPressed(), active, shine); });
 

@@ -34,6 +34,7 @@ protected:
     void paintBeneath(QPainter& p, const QRectF& face) override;
     void paintFace(QPainter& p, const QRectF& face) override;
     void paintOver(QPainter& p, const QRectF& face) override;
+    bool hasMarksOver() const override { return dot_; }
 
 private:
     enum class Look { active, hovered, idle };

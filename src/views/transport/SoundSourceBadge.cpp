@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "views/controls/Popover.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/ModalEntryModifier.h"
 #include "views/theme/ModalScrim.h"
 #include "views/theme/ZelvarColors.h"
@@ -95,14 +96,19 @@ void SoundSourceBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
-    p.fillPath(continuousRoundedRect(r, kRadius), fillColor());
-    strokeInside(p, r, kRadius, 0.5, outlineColor());
-    const QFont f = badgeFont();
-    const QFontMetricsF m(f);
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.sound-source-badge"));
     const QString t = text();
-    p.setFont(f);
-    p.setPen(textColor());
-    p.drawText(QPointF(r.center().x() - m.horizontalAdvance(t) / 2, r.center().y() - m.height() / 2 + m.ascent()), t);
+    const FaceKey key{{kind, FaceCache::part(t), qint64(fillColor().rgba()), qint64(outlineColor().rgba()),
+                       qint64(textColor().rgba()), FaceCache::sizePart(r.size()), FaceCache::themePart()}};
+    FaceCache::paint(p, r, key, [&](QPainter& fp, const QRectF& face) {
+        fp.fillPath(continuousRoundedRect(face, kRadius), fillColor());
+        strokeInside(fp, face, kRadius, 0.5, outlineColor());
+        const QFont f = badgeFont();
+        const QFontMetricsF m(f);
+        fp.setFont(f);
+        fp.setPen(textColor());
+        fp.drawText(QPointF(face.center().x() - m.horizontalAdvance(t) / 2, face.center().y() - m.height() / 2 + m.ascent()), t);
+    });
 }
 
 void SoundSourceBadge::mousePressEvent(QMouseEvent* e) {

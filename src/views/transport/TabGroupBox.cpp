@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "views/controls/BrightInk.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 #include "views/theme/ZelvarShapes.h"
@@ -58,16 +59,21 @@ void TabGroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
-    p.fillPath(continuousRoundedRect(r, kRadius), fillColor());
-    strokeInside(p, r, kRadius, 1, outlineColor());
-    const QFont f = keyFont();
-    const QFontMetricsF m(f);
     // Under the tabs after the column's spacing of 1, moved 1 up.
     const QRect tabs = tabs_->geometry();
     const qreal top = tabs.y() + tabs.height() + 1 - 1;
-    p.setFont(f);
-    p.setPen(labelColor());
-    p.drawText(QPointF(r.center().x() - m.horizontalAdvance(key_) / 2, top + m.ascent()), key_);
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.tab-group"));
+    const FaceKey key{{kind, FaceCache::part(key_), accent_ ? qint64(accent_->rgba()) : -1, qint64(top * 64),
+                       FaceCache::sizePart(r.size()), FaceCache::themePart()}};
+    FaceCache::paint(p, r, key, [&](QPainter& fp, const QRectF& face) {
+        fp.fillPath(continuousRoundedRect(face, kRadius), fillColor());
+        strokeInside(fp, face, kRadius, 1, outlineColor());
+        const QFont f = keyFont();
+        const QFontMetricsF m(f);
+        fp.setFont(f);
+        fp.setPen(labelColor());
+        fp.drawText(QPointF(face.center().x() - m.horizontalAdvance(key_) / 2, face.top() + top + m.ascent()), key_);
+    });
 }
 
 } // namespace zv

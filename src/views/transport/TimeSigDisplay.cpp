@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "views/controls/GlyphGlow.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
 #include "views/theme/ZelvarFonts.h"
@@ -64,8 +65,12 @@ void TimeSigDisplay::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
-    p.fillPath(continuousRoundedRect(r, kRadius), ZelvarColors::lcdBg());
-    strokeInside(p, r, kRadius, 1, ZelvarColors::lcdBorder());
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.time-signature-box"));
+    FaceCache::paint(p, r, FaceKey{{kind, 0, FaceCache::sizePart(r.size()), FaceCache::themePart()}},
+                     [](QPainter& fp, const QRectF& box) {
+                         fp.fillPath(continuousRoundedRect(box, kRadius), ZelvarColors::lcdBg());
+                         strokeInside(fp, box, kRadius, 1, ZelvarColors::lcdBorder());
+                     });
     const QFont f = textFont();
     const QFontMetricsF m(f);
     const QString t = text();
@@ -76,7 +81,8 @@ void TimeSigDisplay::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(c);
     p.drawText(at, t);
-    ZelvarEffects::lcdInset(p, r, kRadius);
+    FaceCache::paint(p, r, FaceKey{{kind, 1, FaceCache::sizePart(r.size()), FaceCache::themePart()}},
+                     [](QPainter& fp, const QRectF& box) { ZelvarEffects::lcdInset(fp, box, kRadius); });
 }
 
 } // namespace zv

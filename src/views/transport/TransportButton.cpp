@@ -100,8 +100,14 @@ QColor TransportButton::iconColor() const {
 qreal TransportButton::shineOpacity() const { return active_ ? 0.15 : isHovered() ? 0.08 : 0.04; }
 
 void TransportButton::paintBeneath(QPainter& p, const QRectF& face) {
-    shadows::paintOuter(p, face, kRadius, QColor::fromRgbF(0, 0, 0, 0.5f), 2, QPointF(0, 1),
-                        shadows::Shape::roundedRect, true);
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.button-shadow"));
+    FaceCache::paint(
+        p, face, FaceKey{{kind, FaceCache::sizePart(face.size())}},
+        [](QPainter& fp, const QRectF& r) {
+            shadows::paintOuter(fp, r, kRadius, QColor::fromRgbF(0, 0, 0, 0.5f), 2, QPointF(0, 1),
+                                shadows::Shape::roundedRect, true);
+        },
+        QMarginsF(4, 4, 4, 4));
     if (active_) shadows::paintOuter(p, face, kRadius, withOpacity(activeColor_.resolve(), glowOpacity), glowRadius_);
 }
 
@@ -111,7 +117,7 @@ void TransportButton::paintFace(QPainter& p, const QRectF& face) {
     const qreal shine = shineOpacity();
     static const qint64 kind = FaceCache::part(QStringLiteral("transport.button"));
     const FaceKey key{{kind, active_ ? 1 + qint64(style_) : hovered ? 10 : 11, active_ ? qint64(active.rgba()) : 0,
-                       qint64(std::lround(face.width() * 64)) << 20 | qint64(std::lround(face.height() * 64)),
+                       FaceCache::sizePart(face.size()),
                        FaceCache::themePart()}};
     FaceCache::paint(p, face, key, [&](QPainter& fp, const QRectF& r) {
         QLinearGradient g(r.topLeft(), r.bottomLeft());

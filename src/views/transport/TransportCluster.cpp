@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "views/controls/MidiLearnable.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
 #include "views/theme/ZelvarShapes.h"
@@ -149,9 +150,13 @@ void TransportCluster::paintEvent(QPaintEvent*) {
     p.fillRect(QRectF(groove.left() + 1, groove.top(), 1, groove.height()), QColor::fromRgbF(0, 0, 0, 0.3f));
 
     const QRectF box = clusterBox();
-    p.fillPath(continuousRoundedRect(box, kClusterRadius), ZelvarColors::bgInset());
-    strokeInside(p, box, kClusterRadius, 1, QColor::fromRgbF(0, 0, 0, 0.4f));
-    ZelvarEffects::controlInset(p, box, kClusterRadius);
+    static const qint64 kind = FaceCache::part(QStringLiteral("transport.cluster-box"));
+    FaceCache::paint(p, box, FaceKey{{kind, FaceCache::sizePart(box.size()), FaceCache::themePart()}},
+                     [](QPainter& fp, const QRectF& r) {
+                         fp.fillPath(continuousRoundedRect(r, kClusterRadius), ZelvarColors::bgInset());
+                         strokeInside(fp, r, kClusterRadius, 1, QColor::fromRgbF(0, 0, 0, 0.4f));
+                         ZelvarEffects::controlInset(fp, r, kClusterRadius);
+                     });
 }
 
 } // namespace zv

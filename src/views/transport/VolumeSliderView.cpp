@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/ShadowLayer.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/ZelvarColors.h"
@@ -50,29 +51,38 @@ void VolumeSliderView::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = width(), h = height();
     const QColor accent = ZelvarColors::accentPrimary();
+    static const qint64 trackKind = FaceCache::part(QStringLiteral("transport.volume-track"));
+    static const qint64 knobKind = FaceCache::part(QStringLiteral("transport.volume-knob"));
 
     const QRectF track(0, h / 2 - trackHeight / 2, w, trackHeight);
-    shadows::paintOuter(p, track, 1.5, QColor::fromRgbF(0, 0, 0, 0.5f), 1, QPointF(0, 0.5));
-    QLinearGradient g(track.topLeft(), track.topRight());
-    g.setColorAt(0, withOpacity(accent, hovered_ ? 0.25 : 0.15));
-    g.setColorAt(1, QColor::fromRgbF(0.024f, 0.024f, 0.047f));
-    const QPainterPath trackShape = continuousRoundedRect(track, 1.5);
-    p.fillPath(trackShape, g);
-    p.strokePath(trackShape, QPen(QColor::fromRgbF(0, 0, 0, 0.4f), 1));
+    const bool hovered = hovered_;
+    FaceCache::paint(
+        p, track, FaceKey{{trackKind, hovered, FaceCache::sizePart(track.size()), FaceCache::themePart()}},
+        [&](QPainter& fp, const QRectF& r) {
+            shadows::paintOuter(fp, r, 1.5, QColor::fromRgbF(0, 0, 0, 0.5f), 1, QPointF(0, 0.5));
+            QLinearGradient g(r.topLeft(), r.topRight());
+            g.setColorAt(0, withOpacity(accent, hovered ? 0.25 : 0.15));
+            g.setColorAt(1, QColor::fromRgbF(0.024f, 0.024f, 0.047f));
+            const QPainterPath shape = continuousRoundedRect(r, 1.5);
+            fp.fillPath(shape, g);
+            fp.strokePath(shape, QPen(QColor::fromRgbF(0, 0, 0, 0.4f), 1));
+        },
+        QMarginsF(3, 3, 3, 4));
 
     const qreal centre = knobCentre(w, value_);
     if (centre > knobWidth / 2)
         p.fillPath(continuousRoundedRect(QRectF(0, track.top(), centre - knobWidth / 2, trackHeight), 1.5),
                    withOpacity(accent, 0.3));
 
-    const QRectF knob = knobRect();
-    QLinearGradient k(knob.topLeft(), knob.bottomLeft());
-    k.setColorAt(0, QColor::fromRgbF(0.85f, 0.85f, 0.95f));
-    k.setColorAt(0.5, ZelvarColors::metalLight());
-    k.setColorAt(1, ZelvarColors::metalMid());
-    p.fillPath(continuousRoundedRect(knob, 2), k);
-    strokeInside(p, knob, 2, 1, QColor::fromRgbF(0, 0, 0, 0.5f));
-    p.fillRect(QRectF(knob.left() + 1, knob.top() + 1, knob.width() - 2, 1), QColor::fromRgbF(1, 1, 1, 0.25f));
+    FaceCache::paint(p, knobRect(), FaceKey{{knobKind, FaceCache::themePart()}}, [](QPainter& fp, const QRectF& knob) {
+        QLinearGradient k(knob.topLeft(), knob.bottomLeft());
+        k.setColorAt(0, QColor::fromRgbF(0.85f, 0.85f, 0.95f));
+        k.setColorAt(0.5, ZelvarColors::metalLight());
+        k.setColorAt(1, ZelvarColors::metalMid());
+        fp.fillPath(continuousRoundedRect(knob, 2), k);
+        strokeInside(fp, knob, 2, 1, QColor::fromRgbF(0, 0, 0, 0.5f));
+        fp.fillRect(QRectF(knob.left() + 1, knob.top() + 1, knob.width() - 2, 1), QColor::fromRgbF(1, 1, 1, 0.25f));
+    });
 }
 
 void VolumeSliderView::enterEvent(QEnterEvent* e) {
