@@ -14,10 +14,11 @@
 
 #include "bridge/audio/AudioDeviceMonitor.h"
 #include "state/EngineState.h"
+#include "views/main/ContentViewState.h"
 #include "views/theme/ThemeManager.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/transport/PositionLCD.h"
-#include "views/transport/TransportBar.h"
+#include "views/transport/TransportView.h"
 #include "views/transport/TransportReadouts.h"
 
 using namespace zv;
@@ -46,7 +47,8 @@ void report(benchmark::State& state, double measured, double baseline) {
 
 struct Rig {
     EngineState state{48000, 256};
-    TransportBar bar{state};
+    ContentViewState view;
+    TransportView bar{state, TransportBindings::of(view)};
     Rig() {
         bar.resize(1600, bar.sizeHint().height());
         bar.show();

@@ -10,7 +10,7 @@
 #include "views/theme/ZelvarShapes.h"
 #include "views/transport/SmallTransportButton.h"
 #include "views/transport/TabGroupBox.h"
-#include "views/transport/TransportBar.h"
+#include "views/transport/TransportView.h"
 #include "views/transport/TransportBindings.h"
 
 namespace zv {
@@ -50,10 +50,10 @@ PanelTabSwitcher::PanelTabSwitcher(EngineState& state, TransportBindings& bindin
     row->setContentsMargins(12, 4, 0, 4);
     row->setSpacing(4);
 
-    const auto& table = TransportBar::tabRow();
-    const auto& groups = TransportBar::tabGroupKey();
+    const auto& table = TransportView::tabRow();
+    const auto& groups = TransportView::tabGroupKey();
     for (std::size_t k = 0; k < table.size(); ++k) {
-        const TransportBar::TabRow& r = table[k];
+        const TransportView::TabRow& r = table[k];
         if (r.id == kAudioLibrary) {
             divider_ = new TabDivider(content);
             row->addWidget(divider_);
@@ -70,7 +70,7 @@ PanelTabSwitcher::PanelTabSwitcher(EngineState& state, TransportBindings& bindin
         }();
         if (!first) continue;
         auto* box = new TabGroupBox(QString::fromStdString(g->second), content);
-        for (const TransportBar::TabRow& m : TransportBar::groupMembers(k, g->second))
+        for (const TransportView::TabRow& m : TransportView::groupMembers(k, g->second))
             box->addTab(makeTab(m.id, m.icon, m.label, box));
         groups_[g->second] = box;
         row->addWidget(box);
@@ -94,12 +94,12 @@ PanelTabSwitcher::PanelTabSwitcher(EngineState& state, TransportBindings& bindin
 SmallTransportButton* PanelTabSwitcher::makeTab(const std::string& id, const QString& icon, const QString& label,
                                                 QWidget* parent) {
     auto* b = new SmallTransportButton(icon, parent);
-    const std::optional<ColorRef> accent = TransportBar::tabAccent(id);
+    const std::optional<ColorRef> accent = TransportView::tabAccent(id);
     b->setActiveOverrideColor(accent);
     b->setPermanentTint(accent);
     ZelvarEffects::tooltip(b, label);
-    const auto redirect = TransportBar::tabRedirects().find(id);
-    const std::string target = redirect == TransportBar::tabRedirects().end() ? id : redirect->second;
+    const auto redirect = TransportView::tabRedirects().find(id);
+    const std::string target = redirect == TransportView::tabRedirects().end() ? id : redirect->second;
     connect(b, &QAbstractButton::clicked, this, [this, target] { clickTab(target); });
     tabs_[id] = b;
     return b;
@@ -127,7 +127,7 @@ void PanelTabSwitcher::clickTab(const std::string& target) {
     const std::string shown = bindings_->rightTab() == target ? kAudioLibrary : target;
     bindings_->setRightTab(shown);
     bindings_->setFlag(TransportBindings::Flag::panelMode, false);
-    const std::optional<ForthInstrument> instrument = TransportBar::instrumentForTabId(shown);
+    const std::optional<ForthInstrument> instrument = TransportView::instrumentForTabId(shown);
     if (instrument && *instrument != state_.forthInstrument) state_.selectInstrument(*instrument);
 }
 
@@ -143,9 +143,9 @@ void PanelTabSwitcher::apply(const PanelTabSwitcherSnapshot&, const PanelTabSwit
 void PanelTabSwitcher::showState() {
     const std::string& shown = bindings_->rightTab();
     const bool hints = bindings_->showKeyHints();
-    const std::optional<std::string> loaded = TransportBar::tabIdForInstrument(snapshot().instrument);
-    const auto& hintTable = TransportBar::tabKeyHints();
-    const auto& redirects = TransportBar::tabRedirects();
+    const std::optional<std::string> loaded = TransportView::tabIdForInstrument(snapshot().instrument);
+    const auto& hintTable = TransportView::tabKeyHints();
+    const auto& redirects = TransportView::tabRedirects();
     for (auto& [id, button] : tabs_) {
         const auto redirect = redirects.find(id);
         const std::string& target = redirect == redirects.end() ? id : redirect->second;
@@ -154,11 +154,11 @@ void PanelTabSwitcher::showState() {
         button->setKeyHint(hints && hint != hintTable.end() ? std::optional<QString>(hint->second) : std::nullopt);
         button->setStatusDot(loaded && *loaded == id);
     }
-    const auto& groupKeys = TransportBar::tabGroupKey();
+    const auto& groupKeys = TransportView::tabGroupKey();
     for (auto& [key, box] : groups_) {
         const auto member = groupKeys.find(shown);
         const bool selected = member != groupKeys.end() && member->second == key;
-        box->setSelectedAccent(selected ? std::optional<QColor>(TransportBar::switcherAccentColor(shown)) : std::nullopt);
+        box->setSelectedAccent(selected ? std::optional<QColor>(TransportView::switcherAccentColor(shown)) : std::nullopt);
     }
     dev_->setActive(shown == kDev);
 }

@@ -9,7 +9,7 @@
 #include "views/transport/MuteButton.h"
 #include "views/transport/SmallTransportButton.h"
 #include "views/transport/SoundSourceBadge.h"
-#include "views/transport/TransportBar.h"
+#include "views/transport/TransportView.h"
 #include "views/transport/VolumeSliderView.h"
 
 namespace zv {
@@ -92,7 +92,7 @@ TogglesRow::TogglesRow(EngineState& state, TransportBindings& bindings, QWidget*
     connect(ideas_, &QAbstractButton::clicked, this, [this] { bindings_->toggle(Flag::showIdeasPanel); });
 
     marketing_ = small("marketing", QStringLiteral("Marketing"));
-    if (const auto accent = TransportBar::tabAccentColor("marketing")) marketing_->setActiveOverrideColor(ColorRef(*accent));
+    if (const auto accent = TransportView::tabAccentColor("marketing")) marketing_->setActiveOverrideColor(ColorRef(*accent));
     connect(marketing_, &QAbstractButton::clicked, this, [this] {
         bindings_->setRightTab(bindings_->rightTab() == "marketing" ? "audio-library" : "marketing");
         bindings_->setFlag(Flag::panelMode, false);

@@ -1,14 +1,18 @@
 #pragma once
 // The main window's view state that the transport bar reads and writes: the right-hand tab,
 // the panel mode and the flags of the side panels, overlays and sheets. The main window owns
-// the values; the bar holds one of these, either its own or the main window's (setBindings), and
-// every write goes through it so both sides see each change.
+// the values and hands the bar bindings of them; this object reads and writes through those
+// bindings and announces every change of any of them, whichever side made it.
 #include <QObject>
 
 #include <array>
 #include <string>
 
+#include "views/main/Binding.h"
+
 namespace zv {
+
+class ContentViewState;
 
 class TransportBindings : public QObject {
     Q_OBJECT
@@ -27,36 +31,29 @@ public:
     };
     static constexpr std::size_t flagCount = 10;
 
-    explicit TransportBindings(QObject* parent = nullptr) : QObject(parent) {}
+    // The bindings the bar is created with, flags in the order of Flag.
+    struct Set {
+        Binding<std::string> rightTab;
+        std::array<Binding<bool>, flagCount> flags;
+    };
+    // The bindings of the main window's own fields.
+    static Set of(ContentViewState& view);
 
-    const std::string& rightTab() const { return rightTab_; }
-    void setRightTab(const std::string& tab) {
-        if (tab == rightTab_) return;
-        rightTab_ = tab;
-        emit rightTabChanged(rightTab_);
-        emit changed();
-    }
+    explicit TransportBindings(Set set, QObject* parent = nullptr);
 
-    bool flag(Flag f) const { return flags_[std::size_t(f)]; }
-    void setFlag(Flag f, bool on) {
-        if (flags_[std::size_t(f)] == on) return;
-        flags_[std::size_t(f)] = on;
-        emit flagChanged(f, on);
-        emit changed();
-    }
+    std::string rightTab() const { return set_.rightTab.get(); }
+    void setRightTab(const std::string& tab) { set_.rightTab.set(tab); }
+    bool flag(Flag f) const { return set_.flags[std::size_t(f)].get(); }
+    void setFlag(Flag f, bool on) { set_.flags[std::size_t(f)].set(on); }
     void toggle(Flag f) { setFlag(f, !flag(f)); }
-
     bool showKeyHints() const { return flag(Flag::showKeyHints); }
 
 signals:
-    void rightTabChanged(const std::string& tab);
-    void flagChanged(zv::TransportBindings::Flag flag, bool on);
-    // After any change.
+    // After any change of the tab or a flag.
     void changed();
 
 private:
-    std::string rightTab_ = "audio-library";
-    std::array<bool, flagCount> flags_{};
+    Set set_;
 };
 
 } // namespace zv

@@ -13,8 +13,9 @@
 #include "state/EngineState.h"
 #include "state/LifecycleFixture.h"
 #include "support/EventLoop.h"
+#include "views/main/ContentViewState.h"
 #include "views/theme/ThemeTestSupport.h"
-#include "views/transport/TransportBar.h"
+#include "views/transport/TransportView.h"
 #include "views/transport/TransportBindings.h"
 
 namespace zv::test {
@@ -27,7 +28,7 @@ protected:
         useHeadlessHost(s, home);
         ASSERT_TRUE(s.engine->startHeadless());
         s.forthConsoleLog = [this](const std::string& line) { console.push_back(line); };
-        bar = std::make_unique<TransportBar>(s);
+        bar = std::make_unique<TransportView>(s, TransportBindings::of(view));
         bar->resize(1900, bar->sizeHint().height());
         bar->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
@@ -56,7 +57,8 @@ public:
 
     InstalledDevices devices; // the machine's sound devices are never probed here
     EngineState s{48000, 256};
-    std::unique_ptr<TransportBar> bar;
+    ContentViewState view; // the main window's view state the bar is bound to
+    std::unique_ptr<TransportView> bar;
     std::vector<std::string> console;
 };
 

@@ -1,6 +1,6 @@
-// The transport bar over a running engine on the private JACK server: a click on play makes
-// the transport play and the position display advance, stop ends it, and the MIDI button
-// connects and disconnects MIDI input.
+// The transport bar of the main window over a running engine on the private JACK server: a
+// click on play makes the transport play and the position display advance, stop ends it, and
+// the MIDI button connects and disconnects MIDI input.
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -10,10 +10,11 @@
 #include "state/EngineState.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
+#include "views/main/ContentView.h"
 #include "views/transport/MIDIIndicatorButton.h"
 #include "views/transport/PositionLCD.h"
 #include "views/transport/TogglesRow.h"
-#include "views/transport/TransportBar.h"
+#include "views/transport/TransportView.h"
 #include "views/transport/TransportButton.h"
 #include "views/transport/TransportCluster.h"
 #include "views/transport/TransportReadouts.h"
@@ -41,10 +42,14 @@ TEST(TransportBarJack, PlayRunsTheTransportAndThePositionAdvances) {
     s.startEngine();
     ASSERT_TRUE(s.audioEngineActive) << "the engine did not reach the JACK server";
 
-    TransportBar bar(s);
-    bar.resize(1800, bar.sizeHint().height());
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    // The bar as the main window builds it.
+    ContentView window(s);
+    window.resize(1800, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* shown = qobject_cast<TransportView*>(window.transportBar());
+    ASSERT_NE(shown, nullptr) << "the main window shows the transport bar";
+    TransportView& bar = *shown;
     TransportButton* play = bar.cluster()->playButton();
     PositionLCD* lcd = bar.readouts()->positionLCD();
     EXPECT_EQ(lcd->timeText(), "00:00.000");

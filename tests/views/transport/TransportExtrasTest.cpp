@@ -272,15 +272,15 @@ TEST_F(Extras, TheBarRendersInBothThemesAtBothScales) {
             const QImage img = renderWidget(*bar, dpr);
             EXPECT_EQ(img.height(), int(bar->height() * dpr));
             // The tab row on the panel colour.
-            EXPECT_TRUE(near(at(img, 4, TransportBar::mainRowHeight + 10), ZelvarColors::bgPanel(), 6));
+            EXPECT_TRUE(near(at(img, 4, TransportView::mainRowHeight + 10), ZelvarColors::bgPanel(), 6));
             // The main row's gradient: from the panel colour at 0.7 to a fixed dark blue at its foot.
-            const qreal t = ((TransportBar::mainRowHeight - 2.5) / TransportBar::mainRowHeight - 0.7) / 0.3;
+            const qreal t = ((TransportView::mainRowHeight - 2.5) / TransportView::mainRowHeight - 0.7) / 0.3;
             const QColor foot = QColor::fromRgbF(0.047f, 0.047f, 0.086f);
             const QColor panel = ZelvarColors::bgPanel();
             const QColor expected = QColor::fromRgbF(float(panel.redF() + (foot.redF() - panel.redF()) * t),
                                                      float(panel.greenF() + (foot.greenF() - panel.greenF()) * t),
                                                      float(panel.blueF() + (foot.blueF() - panel.blueF()) * t));
-            EXPECT_TRUE(near(at(img, 2, TransportBar::mainRowHeight - 3), expected, 10));
+            EXPECT_TRUE(near(at(img, 2, TransportView::mainRowHeight - 3), expected, 10));
             // The playing button's green fill, left of its icon.
             const QPoint play = c.playButton()->mapTo(bar.get(), QPoint(5, 16));
             const QColor fill = at(img, play.x(), play.y());
@@ -290,5 +290,5 @@ TEST_F(Extras, TheBarRendersInBothThemesAtBothScales) {
             EXPECT_TRUE(near(at(img, face.right() - 3.5, face.bottom() + 1.5), ZelvarColors::bgPanel(), 30));
         }
     }
-    EXPECT_EQ(c.height(), TransportBar::mainRowHeight);
+    EXPECT_EQ(c.height(), TransportView::mainRowHeight);
 }

@@ -20,7 +20,7 @@ public:
     PanelTabSwitcher& switcher() const { return *bar->tabSwitcher(); }
 };
 
-std::vector<std::string> ids(const std::vector<TransportBar::TabRow>& rows) {
+std::vector<std::string> ids(const std::vector<TransportView::TabRow>& rows) {
     std::vector<std::string> out;
     for (const auto& r : rows) out.push_back(r.id);
     return out;
@@ -29,7 +29,7 @@ std::vector<std::string> ids(const std::vector<TransportBar::TabRow>& rows) {
 } // namespace
 
 TEST(TransportTabs, TablesHoldEveryTabOnceWithADrawnIcon) {
-    const auto& rows = TransportBar::tabRow();
+    const auto& rows = TransportView::tabRow();
     ASSERT_EQ(rows.size(), 53u);
     std::set<std::string> unique;
     for (const auto& r : rows) {
@@ -39,40 +39,40 @@ TEST(TransportTabs, TablesHoldEveryTabOnceWithADrawnIcon) {
     }
     EXPECT_EQ(rows.front().id, "universal-synth");
     EXPECT_EQ(rows.back().id, "database");
-    EXPECT_EQ(TransportBar::tabGroupKey().size(), 14u);
-    EXPECT_EQ(TransportBar::tabKeyHints().size(), 27u);
+    EXPECT_EQ(TransportView::tabGroupKey().size(), 14u);
+    EXPECT_EQ(TransportView::tabKeyHints().size(), 27u);
     int inRow = 0;
-    for (const auto& r : rows) inRow += TransportBar::tabKeyHints().count(r.id) ? 1 : 0;
+    for (const auto& r : rows) inRow += TransportView::tabKeyHints().count(r.id) ? 1 : 0;
     EXPECT_EQ(inRow, 25) << "the hints of synth and marketing never show in the row";
-    EXPECT_EQ(TransportBar::tabKeyHints().at("mono-synth"), QStringLiteral("\u2318\u21E7G"));
-    EXPECT_EQ(TransportBar::tabRedirects().at("arp-editor"), "master-arp");
+    EXPECT_EQ(TransportView::tabKeyHints().at("mono-synth"), QStringLiteral("\u2318\u21E7G"));
+    EXPECT_EQ(TransportView::tabRedirects().at("arp-editor"), "master-arp");
     EXPECT_TRUE(TabIconCanvas::hasDrawing(QStringLiteral("dev")));
 }
 
 TEST(TransportTabs, GroupMembersRunWhileTheKeyHolds) {
     const std::vector<std::string> arp{"arp-editor", "master-arp", "analog-arp", "quick-arp", "euclidean-arp",
                                        "chord-arp", "drone-arp", "random-arp", "bass-arp"};
-    EXPECT_EQ(ids(TransportBar::groupMembers(8, "ARP")), arp);
+    EXPECT_EQ(ids(TransportView::groupMembers(8, "ARP")), arp);
     const std::vector<std::string> vocal{"chorus", "choir", "voice", "verududo", "codec"};
-    EXPECT_EQ(ids(TransportBar::groupMembers(2, "VOCAL")), vocal);
-    EXPECT_TRUE(TransportBar::groupMembers(0, "ARP").empty());
-    EXPECT_TRUE(TransportBar::groupMembers(53, "VOCAL").empty());
-    EXPECT_EQ(ids(TransportBar::groupMembers(4, "VOCAL")), std::vector<std::string>({"voice", "verududo", "codec"}));
+    EXPECT_EQ(ids(TransportView::groupMembers(2, "VOCAL")), vocal);
+    EXPECT_TRUE(TransportView::groupMembers(0, "ARP").empty());
+    EXPECT_TRUE(TransportView::groupMembers(53, "VOCAL").empty());
+    EXPECT_EQ(ids(TransportView::groupMembers(4, "VOCAL")), std::vector<std::string>({"voice", "verududo", "codec"}));
 }
 
 TEST(TransportTabs, AccentColours) {
-    EXPECT_EQ(TransportBar::switcherAccentColor("audio-routing"), QColor::fromRgbF(0.7f, 0.58f, 0.38f));
-    EXPECT_EQ(TransportBar::tabAccentColor("analog-arp"), QColor::fromRgbF(0.75f, 0.75f, 0.75f));
-    EXPECT_EQ(TransportBar::tabAccentColor("dev"), QColor::fromRgbF(0.29f, 0.56f, 1));
-    EXPECT_EQ(TransportBar::tabAccentColor("acl"), QColor::fromRgbF(0.6f, 0.4f, 0.95f));
-    EXPECT_FALSE(TransportBar::tabAccentColor("marketing"));
-    EXPECT_FALSE(TransportBar::tabAccentColor("nonsense"));
+    EXPECT_EQ(TransportView::switcherAccentColor("audio-routing"), QColor::fromRgbF(0.7f, 0.58f, 0.38f));
+    EXPECT_EQ(TransportView::tabAccentColor("analog-arp"), QColor::fromRgbF(0.75f, 0.75f, 0.75f));
+    EXPECT_EQ(TransportView::tabAccentColor("dev"), QColor::fromRgbF(0.29f, 0.56f, 1));
+    EXPECT_EQ(TransportView::tabAccentColor("acl"), QColor::fromRgbF(0.6f, 0.4f, 0.95f));
+    EXPECT_FALSE(TransportView::tabAccentColor("marketing"));
+    EXPECT_FALSE(TransportView::tabAccentColor("nonsense"));
     TempHome home;
     for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {
         useTheme(theme);
-        EXPECT_EQ(TransportBar::switcherAccentColor("marketing"), ZelvarColors::accentPrimary());
-        EXPECT_EQ(TransportBar::tabAccentColor("mac"), std::optional<QColor>(ZelvarColors::accentPrimary()));
-        EXPECT_EQ(TransportBar::tabAccent("mac")->resolve(), ZelvarColors::accentPrimary());
+        EXPECT_EQ(TransportView::switcherAccentColor("marketing"), ZelvarColors::accentPrimary());
+        EXPECT_EQ(TransportView::tabAccentColor("mac"), std::optional<QColor>(ZelvarColors::accentPrimary()));
+        EXPECT_EQ(TransportView::tabAccent("mac")->resolve(), ZelvarColors::accentPrimary());
     }
     useTheme(ThemeManager::darkId);
 }
@@ -90,11 +90,11 @@ TEST(TransportTabs, InstrumentsAndTabsMapBothWays) {
         {"arcade", FI::arcade},             {"bullet", FI::bullet},          {"noe", FI::noe},
         {"gbp", FI::gbp},                   {"hrs", FI::hrs},                {"acl", FI::binaural},
     };
-    std::vector<std::string> all = ids(TransportBar::tabRow());
+    std::vector<std::string> all = ids(TransportView::tabRow());
     for (const char* extra : {"synth", "dev", "noe", "gbp", "hrs", "acl", "chaos", "gamma", "marketing"}) all.push_back(extra);
     for (const std::string& id : all) {
         const auto it = instruments.find(id);
-        EXPECT_EQ(TransportBar::instrumentForTabId(id), it == instruments.end() ? std::nullopt : std::optional<FI>(it->second))
+        EXPECT_EQ(TransportView::instrumentForTabId(id), it == instruments.end() ? std::nullopt : std::optional<FI>(it->second))
             << id;
     }
     // Instrument → tab, for every case; the two maps are not inverse.
@@ -111,14 +111,14 @@ TEST(TransportTabs, InstrumentsAndTabsMapBothWays) {
         {FI::droneArp, "drone-arp"},       {FI::randomArp, "random-arp"},     {FI::bassArp, "bass-arp"},
     };
     ASSERT_EQ(tabs.size(), std::size_t(forthinstrument::kCount));
-    for (FI i : forthinstrument::allCases()) EXPECT_EQ(TransportBar::tabIdForInstrument(i), tabs.at(i)) << int(i);
+    for (FI i : forthinstrument::allCases()) EXPECT_EQ(TransportView::tabIdForInstrument(i), tabs.at(i)) << int(i);
 }
 
 TEST_F(Tabs, EveryTabShowsItsPanelAndSelectsItsInstrument) {
-    for (const auto& row : TransportBar::tabRow()) {
+    for (const auto& row : TransportView::tabRow()) {
         SCOPED_TRACE(row.id);
-        const auto redirect = TransportBar::tabRedirects().find(row.id);
-        const std::string target = redirect == TransportBar::tabRedirects().end() ? row.id : redirect->second;
+        const auto redirect = TransportView::tabRedirects().find(row.id);
+        const std::string target = redirect == TransportView::tabRedirects().end() ? row.id : redirect->second;
         bindings().setRightTab("audio-library");
         bindings().setFlag(Flag::panelMode, true);
         const FI before = s.forthInstrument;
@@ -130,17 +130,20 @@ TEST_F(Tabs, EveryTabShowsItsPanelAndSelectsItsInstrument) {
         EXPECT_EQ(bindings().rightTab(), target);
         EXPECT_FALSE(bindings().flag(Flag::panelMode));
         EXPECT_TRUE(button->isActive());
-        const std::optional<FI> instrument = TransportBar::instrumentForTabId(target);
+        const std::optional<FI> instrument = TransportView::instrumentForTabId(target);
         // A tab with an instrument that is not loaded selects it; any other selects nothing.
         EXPECT_EQ(s.instrumentActivationGeneration.get() > selections, instrument && *instrument != before);
-        if (!instrument) EXPECT_EQ(s.forthInstrument, before);
-        // The arpeggiator variants are still played by the master arpeggiator's program.
-        else if (!forthinstrument::isArpeggiator(*instrument) || *instrument == FI::analogArp || *instrument == FI::quickArp)
+        if (!instrument) {
+            EXPECT_EQ(s.forthInstrument, before);
+        } else if (!forthinstrument::isArpeggiator(*instrument) || *instrument == FI::analogArp ||
+                   *instrument == FI::quickArp) {
+            // The arpeggiator variants are still played by the master arpeggiator's program.
             EXPECT_EQ(s.forthInstrument, *instrument);
+        }
         drainEvents();
         // The loaded instrument's own tab carries the dot, and no other.
-        const std::optional<std::string> dotted = TransportBar::tabIdForInstrument(s.forthInstrument);
-        for (const auto& other : TransportBar::tabRow())
+        const std::optional<std::string> dotted = TransportView::tabIdForInstrument(s.forthInstrument);
+        for (const auto& other : TransportView::tabRow())
             EXPECT_EQ(switcher().tabButton(other.id)->hasStatusDot(), dotted == other.id) << other.id;
 
         // A second click returns to the audio library and selects nothing.
@@ -180,7 +183,7 @@ TEST_F(Tabs, ATabWhoseInstrumentIsLoadedOnlyChangesThePanel) {
         s.forthInstrument = instrument;
         s.announceChange();
         drainEvents();
-        for (const auto& row : TransportBar::tabRow())
+        for (const auto& row : TransportView::tabRow())
             EXPECT_EQ(switcher().tabButton(row.id)->hasStatusDot(), row.id == tab) << int(instrument) << " " << row.id;
     }
 }

@@ -1,4 +1,4 @@
-#include "views/transport/TransportBar.h"
+#include "views/transport/TransportView.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -11,14 +11,13 @@
 #include "views/transport/DemoButton.h"
 #include "views/transport/PanelTabSwitcher.h"
 #include "views/transport/TogglesRow.h"
-#include "views/transport/TransportBindings.h"
 #include "views/transport/TransportCluster.h"
 #include "views/transport/TransportReadouts.h"
 
 namespace zv {
 
-TransportBar::TransportBar(EngineState& state, QWidget* parent)
-    : QWidget(parent), state_(state), bindings_(new TransportBindings(this)) {
+TransportView::TransportView(EngineState& state, TransportBindings::Set bindings, QWidget* parent)
+    : QWidget(parent), state_(state), bindings_(new TransportBindings(std::move(bindings), this)) {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
@@ -50,14 +49,7 @@ TransportBar::TransportBar(EngineState& state, QWidget* parent)
     column->addWidget(tabs_);
 }
 
-void TransportBar::setBindings(TransportBindings& bindings) {
-    bindings_ = &bindings;
-    cluster_->setBindings(bindings);
-    toggles_->setBindings(bindings);
-    tabs_->setBindings(bindings);
-}
-
-void TransportBar::setUndoRedoView(QWidget* view) {
+void TransportView::setUndoRedoView(QWidget* view) {
     while (QLayoutItem* item = undoRedoSlot_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -65,7 +57,7 @@ void TransportBar::setUndoRedoView(QWidget* view) {
     if (view) undoRedoSlot_->addWidget(view);
 }
 
-void TransportBar::paintEvent(QPaintEvent*) {
+void TransportView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, width(), mainRowHeight);

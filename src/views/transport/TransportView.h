@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "state/EngineTypes.h"
+#include "views/transport/TransportBindings.h"
 #include "views/theme/ZelvarColors.h"
 
 class QHBoxLayout;
@@ -25,20 +26,18 @@ class EngineState;
 class DemoButton;
 class PanelTabSwitcher;
 class TogglesRow;
-class TransportBindings;
 class TransportCluster;
 class TransportReadouts;
 
-class TransportBar : public QWidget {
+class TransportView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int mainRowHeight = 58;
 
-    TransportBar(EngineState& state, QWidget* parent = nullptr);
+    TransportView(EngineState& state, TransportBindings::Set bindings, QWidget* parent = nullptr);
 
-    // The main window's view state; the bar's own until the main window hands over its own.
+    // The main window's view state, read and written through the bindings the bar was given.
     TransportBindings& bindings() const { return *bindings_; }
-    void setBindings(TransportBindings& bindings);
     // The undo and redo control, placed after the transport cluster.
     void setUndoRedoView(QWidget* view);
 

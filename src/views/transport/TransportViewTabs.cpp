@@ -4,7 +4,7 @@
 #include <map>
 
 #include "views/theme/ZelvarColors.h"
-#include "views/transport/TransportBar.h"
+#include "views/transport/TransportView.h"
 
 namespace zv {
 
@@ -124,7 +124,7 @@ const std::map<std::string, Entry>& entries() {
 
 } // namespace
 
-const std::vector<TransportBar::TabRow>& TransportBar::tabRow() {
+const std::vector<TransportView::TabRow>& TransportView::tabRow() {
     static const std::vector<TabRow> list = [] {
         std::vector<TabRow> built;
         for (const Row& r : rows()) built.push_back({r.id, r.icon, QString::fromUtf8(r.label)});
@@ -133,7 +133,7 @@ const std::vector<TransportBar::TabRow>& TransportBar::tabRow() {
     return list;
 }
 
-const std::map<std::string, std::string>& TransportBar::tabGroupKey() {
+const std::map<std::string, std::string>& TransportView::tabGroupKey() {
     static const std::map<std::string, std::string> m = [] {
         std::map<std::string, std::string> built;
         for (const Row& r : rows())
@@ -143,7 +143,7 @@ const std::map<std::string, std::string>& TransportBar::tabGroupKey() {
     return m;
 }
 
-const std::map<std::string, QString>& TransportBar::tabKeyHints() {
+const std::map<std::string, QString>& TransportView::tabKeyHints() {
     static const std::map<std::string, QString> m = [] {
         std::map<std::string, QString> built;
         for (const Row& r : rows())
@@ -156,12 +156,12 @@ const std::map<std::string, QString>& TransportBar::tabKeyHints() {
     return m;
 }
 
-const std::map<std::string, std::string>& TransportBar::tabRedirects() {
+const std::map<std::string, std::string>& TransportView::tabRedirects() {
     static const std::map<std::string, std::string> m{{"arp-editor", "master-arp"}};
     return m;
 }
 
-std::vector<TransportBar::TabRow> TransportBar::groupMembers(std::size_t from, const std::string& key) {
+std::vector<TransportView::TabRow> TransportView::groupMembers(std::size_t from, const std::string& key) {
     std::vector<TabRow> members;
     const auto& all = tabRow();
     const auto& groups = tabGroupKey();
@@ -173,7 +173,7 @@ std::vector<TransportBar::TabRow> TransportBar::groupMembers(std::size_t from, c
     return members;
 }
 
-std::optional<QColor> TransportBar::tabAccentColor(const std::string& id) {
+std::optional<QColor> TransportView::tabAccentColor(const std::string& id) {
     const auto it = entries().find(id);
     if (it == entries().end()) return std::nullopt;
     const Accent& a = it->second.accent;
@@ -181,7 +181,7 @@ std::optional<QColor> TransportBar::tabAccentColor(const std::string& id) {
     return QColor::fromRgbF(a.r, a.g, a.b);
 }
 
-std::optional<ColorRef> TransportBar::tabAccent(const std::string& id) {
+std::optional<ColorRef> TransportView::tabAccent(const std::string& id) {
     const auto it = entries().find(id);
     if (it == entries().end()) return std::nullopt;
     const Accent& a = it->second.accent;
@@ -189,16 +189,16 @@ std::optional<ColorRef> TransportBar::tabAccent(const std::string& id) {
     return ColorRef(QColor::fromRgbF(a.r, a.g, a.b));
 }
 
-QColor TransportBar::switcherAccentColor(const std::string& id) {
+QColor TransportView::switcherAccentColor(const std::string& id) {
     return tabAccentColor(id).value_or(ZelvarColors::accentPrimary());
 }
 
-std::optional<ForthInstrument> TransportBar::instrumentForTabId(const std::string& id) {
+std::optional<ForthInstrument> TransportView::instrumentForTabId(const std::string& id) {
     const auto it = entries().find(id);
     return it == entries().end() ? std::nullopt : it->second.instrument;
 }
 
-std::optional<std::string> TransportBar::tabIdForInstrument(ForthInstrument instrument) {
+std::optional<std::string> TransportView::tabIdForInstrument(ForthInstrument instrument) {
     switch (instrument) {
     case FI::none: return std::nullopt;
     case FI::drums: return "drums";
