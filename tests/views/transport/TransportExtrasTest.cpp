@@ -1,6 +1,7 @@
 // The print-to-track strip, the demo button with its picker and running strip, the sound-source
 // badge with its engine popover, the look of the bar's buttons, and the bar rendered whole.
 #include <QAbstractButton>
+#include <QTimer>
 
 #include "TransportBarFixture.h"
 #include "bridge/AudioCallbackState.h"
@@ -102,6 +103,9 @@ TEST_F(Extras, DemoPickerStartsTheChosenSequenceAndShowsItsProgress) {
     EXPECT_TRUE(d.stopButton()->isVisible());
     EXPECT_EQ(d.shownMessage(), "Wave Sculptor");
     EXPECT_TRUE(waitFor([&] { return d.progressFill() > 0; }, 5000)) << "the progress moves with the run";
+    // The run holds still while the strip is checked at set figures.
+    ASSERT_TRUE(s.demoTimer);
+    s.demoTimer->stop();
     for (const auto& [progress, fill] : std::vector<std::pair<float, qreal>>{{0, 0}, {0.5f, 25}, {1, 50}}) {
         s.demoProgress = progress;
         drainEvents();

@@ -3,10 +3,17 @@
 #include <set>
 
 #include "TransportBarFixture.h"
+#include "views/main/ContentArea.h"
+#include "views/main/ContentView.h"
+#include "views/main/PanelRegistry.h"
 #include "views/theme/TabIconCanvas.h"
 #include "views/transport/PanelTabSwitcher.h"
 #include "views/transport/SmallTransportButton.h"
+#include "views/transport/PrintToTrackBar.h"
 #include "views/transport/TabGroupBox.h"
+#include "views/transport/TogglesRow.h"
+#include "views/transport/TransportButton.h"
+#include "views/transport/TransportCluster.h"
 
 using namespace zv;
 using namespace zv::test;
@@ -222,4 +229,53 @@ TEST_F(Tabs, DevButtonAndGroupBoxes) {
     EXPECT_EQ(switcher().tabButton("mac")->iconColor(), ZelvarColors::accentPrimary());
     EXPECT_EQ(switcher().divider()->x() + switcher().divider()->width() + 4, switcher().tabButton("audio-library")->x())
         << "the divider stands right before the audio library";
+}
+
+// The bar as the main window shows it: the window's own view state is what its tabs and
+// toggles change, both ways, and the print-to-track strip stands under instrument panels.
+class InMainWindow : public ThemeTest {};
+
+TEST_F(InMainWindow, TheBarWorksOverTheWindowsOwnViewState) {
+    EngineState engine(48000, 256);
+    engine.audioHostLibraryName = "zv_audio_absent";
+    engine.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
+    ContentView window(engine);
+    window.resize(1600, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* bar = qobject_cast<TransportView*>(window.transportBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(window.transportRect(), QRect(0, 0, 1600, bar->sizeHint().height()));
+    EXPECT_GT(bar->sizeHint().height(), TransportView::mainRowHeight) << "the main row over the tab switcher";
+
+    // A tab click sets the window's tab and the engine's panel; the window's tab lights the tab.
+    ContentViewState& view = window.state();
+    view.panelMode.set(true);
+    TransportBarTest::click(bar->tabSwitcher()->tabButton("mixer"));
+    EXPECT_EQ(view.rightTab.get(), "mixer");
+    EXPECT_FALSE(view.panelMode.get());
+    EXPECT_EQ(engine.activePanel.get(), "mixer");
+    view.rightTab.set("choir");
+    drainEvents();
+    EXPECT_TRUE(bar->tabSwitcher()->tabButton("choir")->isActive());
+    EXPECT_FALSE(bar->tabSwitcher()->tabButton("mixer")->isActive());
+    // The panel-mode bar takes the tab's accent from the switcher.
+    EXPECT_EQ(PanelRegistry::tabAccent("choir"), TransportView::switcherAccentColor("choir"));
+    EXPECT_EQ(PanelRegistry::tabAccent("choir"), QColor::fromRgbF(0, 0.83f, 1));
+
+    // A toggle opens the window's sheet; the window's key-hint flag reaches the bar's buttons.
+    TransportBarTest::click(bar->togglesRow()->settingsButton());
+    EXPECT_TRUE(view.showSettings.get());
+    view.showSettings.set(false);
+    view.showKeyHints.set(true);
+    drainEvents();
+    EXPECT_TRUE(bar->cluster()->playButton()->keyHint().has_value());
+
+    // The print-to-track strip under an instrument panel.
+    auto* print = qobject_cast<PrintToTrackBar*>(window.contentArea()->printBar());
+    ASSERT_NE(print, nullptr);
+    view.rightTab.set("drums");
+    drainEvents();
+    EXPECT_TRUE(print->isVisible());
+    window.close();
 }
