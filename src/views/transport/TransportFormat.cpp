@@ -73,7 +73,8 @@ std::optional<double> TransportFormat::parseTempo(const QString& text) {
         const double sign = number.startsWith('-') ? -1.0 : 1.0;
         return tiny ? sign * 0.0 : sign * std::numeric_limits<double>::infinity();
     }
-    if (error != std::errc()) return std::nullopt;
+    // "nan" is not a tempo a user means: the tempo stays as it was.
+    if (error != std::errc() || std::isnan(v)) return std::nullopt;
     return v;
 }
 

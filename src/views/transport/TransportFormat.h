@@ -27,7 +27,7 @@ public:
     // "in → out", "IN in" or "OUT out" after which points are set.
     static QString punchRange(uint64_t punchIn, uint64_t punchOut, uint32_t sampleRate);
 
-    // A typed tempo: the whole text must be one number (no space before or after it).
+    // A typed tempo: the whole text must be one number (no space before or after it, not "nan").
     static std::optional<double> parseTempo(const QString& text);
     // The tempo field shows "%.1f".
     static QString tempoText(double bpm);

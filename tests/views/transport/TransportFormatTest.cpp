@@ -104,11 +104,9 @@ TEST(TransportFormat, TypedTempoIsOneWholeNumberLimitedAsTheEngineLimitsIt) {
         EXPECT_EQ(*v, *c.parsed);
         EXPECT_EQ(EngineState::limitBPM(*v), c.applied);
     }
-    // Not-a-number parses and becomes the top of the range, as in the engine.
-    const auto nan = TransportFormat::parseTempo(QStringLiteral("nan"));
-    ASSERT_TRUE(nan.has_value());
-    EXPECT_TRUE(std::isnan(*nan));
-    EXPECT_EQ(EngineState::limitBPM(*nan), 300);
+    // Not-a-number typed is text that is not a tempo: nothing is applied.
+    for (const char* text : {"nan", "NaN", "-nan", "+nan"})
+        EXPECT_FALSE(TransportFormat::parseTempo(QString::fromUtf8(text)).has_value()) << text;
 }
 
 TEST(TransportFormat, TimeSignaturesCycleThroughTheCommonOnes) {

@@ -38,7 +38,7 @@ TEST_F(Readouts, TypedTempoSetsTheProjectTempoWithinTheEnginesRange) {
     } cases[] = {
         {"95.5", Qt::Key_Return, 95.5}, {"400", Qt::Key_Return, 300},   {"5", Qt::Key_Return, 20},
         {"", Qt::Key_Return, 120},      {" 120", Qt::Key_Return, 120},  {"120 abc", Qt::Key_Return, 120},
-        {"abc", Qt::Key_Return, 120},   {"nan", Qt::Key_Return, 300},   {"88", Qt::Key_Escape, 120},
+        {"abc", Qt::Key_Return, 120},   {"nan", Qt::Key_Return, 120},   {"88", Qt::Key_Escape, 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
