@@ -192,6 +192,9 @@ public:
     void handleDeviceSampleRateChanged(const QVariant& info);
     AudioPathType audioPath() const;
     std::string audioEngineLabel() const;
+    // True while the engine's callback state exists and one of its first 16 instrument slots is
+    // active.
+    bool vcpuActive() const;
     bool engineStarted() const { return engineStarted_; }
     const std::optional<std::string>& awaitingDeviceUID() const { return awaitingDeviceUID_; }
     bool deviceGracePending() const { return !deviceGraceWorkItem_.isNull(); }
@@ -233,8 +236,10 @@ public:
     // Tempo map and engine monitor figures (EngineStateTempo.cpp)
     Published<double> projectBPM{this, 120.0}; // set through setProjectBPM (20...300)
     Published<std::vector<TempoPoint>> tempoPoints{this}; // sorted by beat
-    // Limits to 20...300 (not-a-number gives 300) and pushes the tempo to the instruments that
-    // run on one and to the engine.
+    static constexpr double kMinBPM = 20.0, kMaxBPM = 300.0;
+    // The tempo a request becomes: 20...300, not-a-number gives 300.
+    static double limitBPM(double bpm);
+    // Limits (limitBPM) and pushes the tempo to the instruments that run on one and to the engine.
     void setProjectBPM(double bpm);
     double tempoAtBeat(double beat) const;
     // A point within 0.001 beat of an existing one replaces it. Non-finite input is refused.
@@ -262,6 +267,8 @@ public:
     Published<uint64_t> loopStart{this, 0}, loopEnd{this, 0};
     void toggleLoop();
     void setLoopPoints(uint64_t start, uint64_t end);
+    // The punch flag and range live in the engine; each setter announces a change so that views
+    // showing them refresh.
     bool punchEnabled() const;
     void setPunchEnabled(bool enabled);
     void setPunchInHere();

@@ -434,6 +434,16 @@ AudioPathType EngineState::audioPath() const
     return AudioPathType::factory;
 }
 
+bool EngineState::vcpuActive() const
+{
+    const auto& e = engine.get();
+    const AudioCallbackState* cs = e ? e->callbackState.get() : nullptr;
+    if (!cs) return false;
+    for (std::size_t i = 0; i < cs->vcpuInstrumentStates.size() && i < 16; ++i)
+        if (cs->vcpuInstrumentStates[i] && cs->vcpuInstrumentStates[i]->active.load()) return true;
+    return false;
+}
+
 std::string EngineState::audioEngineLabel() const
 {
     const std::string base = audiopathtype::rawValue(audioPath());

@@ -36,16 +36,19 @@ bool EngineState::punchEnabled() const
 void EngineState::setPunchEnabled(bool enabled)
 {
     if (const auto& e = engine.get()) e->setPunchEnabled(enabled);
+    announceChange();
 }
 
 void EngineState::setPunchInHere()
 {
     if (const auto& e = engine.get()) e->_punchIn = positionSamples;
+    announceChange();
 }
 
 void EngineState::setPunchOutHere()
 {
     if (const auto& e = engine.get()) e->_punchOut = positionSamples;
+    announceChange();
 }
 
 uint64_t EngineState::punchInSamples() const

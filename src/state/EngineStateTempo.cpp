@@ -13,20 +13,12 @@ namespace zv {
 
 namespace {
 
-constexpr double kMinBPM = 20.0;
-constexpr double kMaxBPM = 300.0;
 constexpr double kSameBeat = 0.001;
 // The map is followed once the tempo differs by more than this. A difference of exactly 0.01 as
 // written (120 against 120.01) comes out a little above or below it in binary, by the tempo;
 // the slack, far below any real step, makes every such case no change.
 constexpr double kFollowStep = 0.01;
 constexpr double kFollowSlack = 1e-9;
-
-double limitBPM(double bpm)
-{
-    if (std::isnan(bpm)) return kMaxBPM;
-    return std::clamp(bpm, kMinBPM, kMaxBPM);
-}
 
 void sortByBeat(std::vector<TempoPoint>& points)
 {
@@ -35,6 +27,12 @@ void sortByBeat(std::vector<TempoPoint>& points)
 }
 
 } // namespace
+
+double EngineState::limitBPM(double bpm)
+{
+    if (std::isnan(bpm)) return kMaxBPM;
+    return std::clamp(bpm, kMinBPM, kMaxBPM);
+}
 
 void EngineState::setProjectBPM(double bpm)
 {

@@ -6,20 +6,22 @@
 #include "views/main/FullWidthRouter.h"
 #include "views/main/ModalLayer.h"
 #include "views/main/RightPanelRouter.h"
-#include "views/theme/ZelvarColors.h"
+#include "views/transport/PrintToTrackBar.h"
+#include "views/transport/TransportBindings.h"
+#include "views/transport/TransportView.h"
 
 namespace zv {
 
 // The application's panels: one line per panel type (see PanelRegistry.h).
 const PanelRegistry& PanelRegistry::application() {
     static const PanelRegistry registry(Table{
+        {"TransportView", [](const PanelContext& c) { return new TransportView(c.engine, TransportBindings::of(c.view)); }},
+        {"PrintToTrackBar", panel<PrintToTrackBar>},
     });
     return registry;
 }
 
-// The theme's accent until the transport bar's switcher colours exist; then this returns
-// TransportView::switcherAccentColor(tab).
-QColor PanelRegistry::tabAccent(const std::string&) { return ZelvarColors::accentPrimary(); }
+QColor PanelRegistry::tabAccent(const std::string& tab) { return TransportView::switcherAccentColor(tab); }
 
 QWidget* PanelRegistry::build(const QString& type, const PanelContext& context) const {
     const auto it = table_.find(type);

@@ -45,6 +45,10 @@ bool FaceCache::cacheable(const QPainter& p, const QRectF& area) {
 
 qint64 FaceCache::part(const QString& s) { return (qint64(qHash(s, 1)) << 32) ^ qint64(qHash(s, 2)); }
 
+qint64 FaceCache::sizePart(const QSizeF& s) {
+    return qint64(std::lround(s.width() * 64)) << 24 | qint64(std::lround(s.height() * 64));
+}
+
 qint64 FaceCache::themePart() { return ThemeManager::shared().isLight() ? 1 : 0; }
 
 void FaceCache::paint(QPainter& p, const QRectF& r, const FaceKey& key, const Paint& paint, const QMarginsF& bleed) {

@@ -33,8 +33,9 @@ public:
     // Whether `area` lies on whole device pixels of the painter (a face there can be cached).
     static bool cacheable(const QPainter& p, const QRectF& area);
 
-    // Key parts for a string and for the theme's palette.
+    // Key parts for a string, a size and the theme's palette.
     static qint64 part(const QString& s);
+    static qint64 sizePart(const QSizeF& s);
     static qint64 themePart();
 
     static int count();

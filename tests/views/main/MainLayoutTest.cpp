@@ -186,9 +186,11 @@ TEST_F(Dividers, LookFollowsHoverAndDrag) {
 TEST_F(Dividers, TheRealWidgetsSitWhereTheLayoutSays) {
     const MainLayout& l = area().layout();
     const QPoint origin = area().pos();
-    EXPECT_EQ(origin, QPoint(0, 58));
+    // Under the transport bar, over the meter strip's empty row.
+    const int top = view->transportRect().height();
+    EXPECT_EQ(origin, QPoint(0, top));
     EXPECT_EQ(area().rightPanel()->geometry().translated(origin), MainLayout::snap(l.rightPanel).translated(origin));
-    EXPECT_EQ(area().rightPanel()->geometry(), QRect(1220, 0, 380, 902));
+    EXPECT_EQ(area().rightPanel()->geometry(), QRect(1220, 0, 380, 1000 - top - int(MainLayout::emptyMeterHeight)));
     EXPECT_EQ(area().splitDivider()->geometry().adjusted(0, DividerBar::grabMargin, 0, -DividerBar::grabMargin),
               MainLayout::snap(l.splitDivider));
     // No panel-mode bar for the start tab; one for an overlay tab, another for an instrument.
