@@ -249,9 +249,13 @@ TEST_F(Window, ShortcutsWorkFromTheKeyboard)
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     Posted posted;
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(posted.list, (std::vector<std::string>{"zelvarSwitchTab dev"}));
+    // The main window's own key commands come before the menus': Ctrl+O shows the library and
+    // Ctrl+Shift+B the sample browser, where the menus would open a file and bounce.
     QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(w.get(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(posted.list, (std::vector<std::string>{"zelvarOpenFile", "zelvarBounce"}));
+    EXPECT_EQ(posted.list, (std::vector<std::string>{"zelvarSwitchTab dev"}));
     w->close();
 }
 

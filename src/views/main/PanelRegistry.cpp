@@ -4,7 +4,10 @@
 #include <set>
 
 #include "views/main/FullWidthRouter.h"
+#include "views/main/KeyboardShortcutsOverlay.h"
+#include "views/main/MatrixPanelOverlay.h"
 #include "views/main/ModalLayer.h"
+#include "views/main/PitchRibbon.h"
 #include "views/main/RightPanelRouter.h"
 #include "views/theme/ZelvarColors.h"
 
@@ -13,6 +16,10 @@ namespace zv {
 // The application's panels: one line per panel type (see PanelRegistry.h).
 const PanelRegistry& PanelRegistry::application() {
     static const PanelRegistry registry(Table{
+        {"PitchRibbon", panel<PitchRibbon>},
+        {"keyboardShortcutsOverlay",
+         [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
+        {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
     });
     return registry;
 }
