@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "views/main/ModalCloseButton.h"
@@ -135,6 +136,18 @@ FramedModal::FramedModal(const Frame& frame, QWidget* hosted, std::function<void
     new ShadowUnderlay(card_, black(0.7), 40, QPointF(0, 10), cornerRadius);
     modalEntry(card_);
     place();
+}
+
+QScrollArea* FramedModal::scrollingBody(QWidget* content, Qt::ScrollBarPolicy vertical) {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(vertical);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on
+    return area;
 }
 
 bool FramedModal::eventFilter(QObject* watched, QEvent* event) {

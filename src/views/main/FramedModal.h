@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
+
 namespace zv {
 
 class ModalCloseButton;
@@ -50,6 +52,10 @@ public:
     FramedModal(const Frame& frame, QWidget* hosted, std::function<void()> close, QWidget* parent);
 
     QWidget* card() const { return card_; }
+    // A vertically scrolling body for a card's content, on the card's own fill (no frame, no
+    // background of its own); `content` fills its width.
+    static QScrollArea* scrollingBody(QWidget* content, Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded);
+
     // The blurred scrim (null with a plain backdrop).
     ModalScrim* scrim() const { return scrim_; }
     QWidget* backdrop() const { return backdrop_; }

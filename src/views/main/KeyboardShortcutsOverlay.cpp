@@ -137,12 +137,6 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(ContentViewState& view, Bindi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    body_ = new QScrollArea(content);
-    body_->setFrameShape(QFrame::NoFrame);
-    body_->setWidgetResizable(true);
-    body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    body_->viewport()->setAutoFillBackground(false);
     auto* grid = new QWidget;
     auto* cells = new QGridLayout(grid);
     cells->setContentsMargins(20, 20, 20, 20);
@@ -157,8 +151,7 @@ KeyboardShortcutsOverlay::KeyboardShortcutsOverlay(ContentViewState& view, Bindi
         rows_.push_back(row);
     }
     cells->setRowStretch(int((list.size() + 1) / 2), 1);
-    body_->setWidget(grid);
-    grid->setAutoFillBackground(false); // the card's fill shows through
+    body_ = FramedModal::scrollingBody(grid, Qt::ScrollBarAlwaysOn);
     column->addWidget(body_, 1);
 
     footer_ = new KeyboardFooter(content);

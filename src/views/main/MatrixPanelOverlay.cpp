@@ -130,11 +130,6 @@ void MatrixCellView::paintEvent(QPaintEvent*) {
 
 MatrixPanelOverlay::MatrixPanelOverlay(ContentViewState& view, Binding<bool> isPresented, QWidget* parent)
     : QWidget(parent) {
-    grid_ = new QScrollArea;
-    grid_->setFrameShape(QFrame::NoFrame);
-    grid_->setWidgetResizable(true);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* cells = new QGridLayout(content);
     cells->setContentsMargins(16, 16, 16, 16);
@@ -148,8 +143,7 @@ MatrixPanelOverlay::MatrixPanelOverlay(ContentViewState& view, Binding<bool> isP
         cells_.push_back(cell);
     }
     for (int c = 0; c < 4; ++c) cells->setColumnStretch(c, 1);
-    grid_->setWidget(content);
-    content->setAutoFillBackground(false); // the card's fill shows through
+    grid_ = FramedModal::scrollingBody(content);
 
     const FramedModal::Frame frame{cardSize, QStringLiteral("square.grid.4x3.fill"), QStringLiteral("Matrix"),
                                    QStringLiteral("⇧M")};
