@@ -29,7 +29,7 @@ const std::vector<MatrixItem>& MatrixPanelOverlay::matrixItems() {
         {"arcade", "arcade", "Reradi", "Retro sample player", "⌘⇧A"},
         {"fiber", "fiber", "Fiber", "Wavetable synthesizer", "—"},
         {"dezavorora", "dsp", "DezavOrora", "Build custom instruments", "—"},
-        {"vintagepoly", "vintagepoly", "Vintage Poly", "Analog polysynth with unison", "—"},
+        {"vintagepoly", "vintagepoly", "Vintage Poly", "Vintage analog polysynth", "—"},
         {"choir", "choir", "Choir", "Choral voice ensemble", "—"},
         {"verududo", "waveform.path.ecg", "VerudUdo", "Meta vocal synthesizer", "—"},
         {"controller", "controller", "Controller", "MIDI controller instrument", "—"},

@@ -68,10 +68,13 @@ public:
         QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, text, true);
         QApplication::sendEvent(view->focusWidget() ? view->focusWidget() : view.get(), &e);
     }
+    // Note-ons and note-offs the instrument received (the application coming to the front may
+    // add an all-notes-off at any time; allOffs() counts those).
+    int allOffs() const { return int(std::count(trace.begin(), trace.end(), std::string("allNotesOff fm"))); }
     std::vector<std::string> notes() const {
         std::vector<std::string> n;
         for (const auto& l : trace)
-            if (l.rfind("on ", 0) == 0 || l.rfind("off ", 0) == 0 || l.rfind("allNotesOff", 0) == 0) n.push_back(l);
+            if (l.rfind("on ", 0) == 0 || l.rfind("off ", 0) == 0) n.push_back(l);
         return n;
     }
     std::string tab() { return state().rightTab.get(); }
@@ -495,8 +498,7 @@ TEST_F(Keys, HeldNotesEndWhenTheWindowLosesTheKeyboardOrComesBack) {
     trace.clear();
     view->notificationHandlers()->applicationBecameActive();
     EXPECT_TRUE(state().heldMidiNotes.get().empty());
-    EXPECT_FALSE(notes().empty());
-    EXPECT_EQ(notes().back().rfind("allNotesOff", 0), 0u);
+    EXPECT_GE(allOffs(), 1);
     // Space stopping playback empties the held set as well.
     QTest::keyPress(view->windowHandle(), Qt::Key_G);
     engine.togglePlayback();
