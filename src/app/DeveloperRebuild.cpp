@@ -12,6 +12,7 @@ bool DeveloperRebuild::start(const QString& program, const QStringList& argument
 {
     if (process_) return false;
     tail_.clear();
+    exitCode_ = -1;
     timeout_ = timeout;
     process_ = new QProcess(this);
     process_->setProgram(program);
@@ -26,6 +27,7 @@ bool DeveloperRebuild::start(const QString& program, const QStringList& argument
     });
     connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         readOutput();
+        if (status == QProcess::NormalExit) exitCode_ = code;
         if (status == QProcess::CrashExit)
             end(tool_ + QStringLiteral(" crashed. Check the build output for details."));
         else if (code != 0)
@@ -50,6 +52,30 @@ bool DeveloperRebuild::start(const QString& program, const QStringList& argument
     deadline_->start(timeout);
     process_->start();
     return true;
+}
+
+namespace {
+
+QStringList errorLines(const QStringList& lines) {
+    QStringList errors;
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("error:"))) errors.push_back(l);
+    return errors;
+}
+
+} // namespace
+
+QString DeveloperRebuild::failureSummary(const QString& output) {
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    const QStringList errors = errorLines(lines);
+    const QStringList& from = errors.isEmpty() ? lines : errors;
+    return from.mid(std::max<qsizetype>(0, from.size() - 10)).join(QLatin1Char('\n'));
+}
+
+QString DeveloperRebuild::failureTitle(const QString& output, int exitCode) {
+    const QStringList errors = errorLines(output.split(QLatin1Char('\n')));
+    const QString detail = errors.isEmpty() ? QStringLiteral("exit %1").arg(exitCode) : errors.front().right(80);
+    return QStringLiteral("Zelvar — Build Failed: ") + detail;
 }
 
 void DeveloperRebuild::readOutput()

@@ -22,6 +22,14 @@ public:
     bool start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
                std::chrono::milliseconds timeout);
     bool running() const { return process_ != nullptr; }
+    // The exit code of the last build that ran to its end; -1 when it did not.
+    int exitCode() const { return exitCode_; }
+
+    // The lines of a failed build's output worth showing: its last 10 lines that hold
+    // "error:", or its last 10 lines when none does, joined with line feeds.
+    static QString failureSummary(const QString& output);
+    // The window title after a failed build: the end of its first error line, or its exit code.
+    static QString failureTitle(const QString& output, int exitCode);
 
     // The last part of the build's output.
     static constexpr int kKeptOutput = 8000;
@@ -39,6 +47,7 @@ private:
     QTimer* deadline_ = nullptr;
     QString tail_;
     std::chrono::milliseconds timeout_{0};
+    int exitCode_ = -1;
 };
 
 } // namespace zv

@@ -10,6 +10,7 @@
 #include "bridge/db/ZelvarDB.h"
 #include "platform/Paths.h"
 #include "state/EngineState.h"
+#include "views/main/ContentView.h"
 #include "views/theme/ThemeManager.h"
 
 namespace zv {
@@ -30,9 +31,15 @@ ZelvarApp::ZelvarApp(StepObserver observer) : observer_(std::move(observer))
 
     MenuCommands::Hooks hooks;
     hooks.relaunch = [] { relaunch(); };
-    hooks.rebuildAndRelaunch = [] { rebuildAndRelaunch(); };
+    // The menu item and Ctrl+R run the same rebuild, guarded by the main view's flag.
+    hooks.rebuildAndRelaunch = [this] {
+        if (auto* view = qobject_cast<ContentView*>(window_ ? window_->content() : nullptr)) view->rebuildAndRelaunch();
+        else rebuildAndRelaunch();
+    };
     hooks.captureScreenshot = [] { captureWindowScreenshot(QString()); };
     window_ = std::make_unique<MainWindow>(*state_, std::move(hooks));
+    if (auto* view = qobject_cast<ContentView*>(window_->content()))
+        view->setRebuildAndRelaunch([](std::function<void()> ended) { rebuildAndRelaunch(std::move(ended)); });
     connect(window_.get(), &MainWindow::contentAppeared, this, &ZelvarApp::contentAppeared);
     connect(window_.get(), &MainWindow::contentDisappeared, this, &ZelvarApp::contentDisappeared);
     step("window");

@@ -44,16 +44,20 @@ public:
     static QString screenshotFolder();
 
     // Starts a new instance of this program and quits once it runs; when it cannot start, or
-    // ends at once, this one stays.
-    static void relaunch();
+    // ends at once, this one stays (and `stayed` runs).
+    static void relaunch(std::function<void()> stayed = {});
     // The same for any program; `quit` is called only once the new process is still running
-    // after `settle`.
+    // after `settle`, `stayed` otherwise.
     static void launchReplacement(const QString& program, const QStringList& arguments,
                                   std::function<void()> quit,
-                                  std::chrono::milliseconds settle = std::chrono::milliseconds(1000));
+                                  std::chrono::milliseconds settle = std::chrono::milliseconds(1000),
+                                  std::function<void()> stayed = {});
     // Rebuilds this program in the build tree it runs from and relaunches it when the build
-    // succeeded; a failed build shows "Build Failed" and this instance stays.
-    static void rebuildAndRelaunch();
+    // succeeded. The first window's title shows the progress ("Zelvar — Rebuilding…",
+    // "Zelvar — Relaunching…", "Zelvar — Build Failed: …"); a failed build shows "Build Failed"
+    // and this instance stays. `ended` runs when this instance stays (the build failed, or the
+    // new instance did not run); a request while a build runs is ignored.
+    static void rebuildAndRelaunch(std::function<void()> ended = {});
 
 private:
     void step(const char* name);

@@ -2,6 +2,7 @@
 // relaunching and the developer rebuild.
 #include <signal.h>
 
+#include <utility>
 #include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
@@ -106,13 +107,16 @@ std::optional<QString> ZelvarApp::captureWindowScreenshot(const QString& suffix)
 // ---------------------------------------------------------------------------------------------
 // Relaunch.
 
-void ZelvarApp::relaunch()
+void ZelvarApp::relaunch(std::function<void()> stayed)
 {
-    launchReplacement(QCoreApplication::applicationFilePath(), {}, [] {
-        // Closing the window runs the shutdown; the loop then ends.
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
-    });
+    launchReplacement(
+        QCoreApplication::applicationFilePath(), {},
+        [] {
+            // Closing the window runs the shutdown; the loop then ends.
+            QApplication::closeAllWindows();
+            QCoreApplication::quit();
+        },
+        std::chrono::milliseconds(1000), std::move(stayed));
 }
 
 namespace {
@@ -133,21 +137,23 @@ bool processRuns(qint64 pid)
 } // namespace
 
 void ZelvarApp::launchReplacement(const QString& program, const QStringList& arguments, std::function<void()> quit,
-                                  std::chrono::milliseconds settle)
+                                  std::chrono::milliseconds settle, std::function<void()> stayed)
 {
     qint64 pid = 0;
     if (!QProcess::startDetached(program, arguments, QDir::currentPath(), &pid) || pid <= 0) {
         log::line("[Relaunch] Could not start " + program.toStdString() + "; this instance stays open");
+        if (stayed) stayed();
         return;
     }
     log::line("[Relaunch] Started " + program.toStdString() + " (pid " + std::to_string(pid) + ")");
     // A new instance that fails at once (a broken build, a missing library) must not take the
     // running one with it: quit only once it is still there after a moment.
-    QTimer::singleShot(settle, QCoreApplication::instance(), [pid, quit = std::move(quit)] {
+    QTimer::singleShot(settle, QCoreApplication::instance(), [pid, quit = std::move(quit), stayed = std::move(stayed)] {
         if (processRuns(pid)) {
             quit();
         } else {
             log::line("[Relaunch] The new instance ended at once; this instance stays open");
+            if (stayed) stayed();
         }
     });
 }
@@ -155,16 +161,44 @@ void ZelvarApp::launchReplacement(const QString& program, const QStringList& arg
 // ---------------------------------------------------------------------------------------------
 // Developer rebuild.
 
-void ZelvarApp::rebuildAndRelaunch()
+namespace {
+
+// The application's first window (the main window when it is open), for the rebuild's titles.
+void setFirstWindowTitle(const QString& title)
 {
+    QWidget* first = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow() || qobject_cast<QMessageBox*>(w)) continue;
+        if (qobject_cast<MainWindow*>(w)) {
+            first = w;
+            break;
+        }
+        if (!first && w->isVisible()) first = w;
+    }
+    if (first) first->setWindowTitle(title);
+}
+
+} // namespace
+
+void ZelvarApp::rebuildAndRelaunch(std::function<void()> ended)
+{
+    static std::function<void()> whenEnded;
     static DeveloperRebuild* rebuild = [] {
         auto* r = new DeveloperRebuild(QStringLiteral("cmake --build"), QCoreApplication::instance());
-        QObject::connect(r, &DeveloperRebuild::finished, r, [](const QString& failure, const QString& tail) {
+        QObject::connect(r, &DeveloperRebuild::finished, r, [r](const QString& failure, const QString& tail) {
+            const auto stayed = [] {
+                setFirstWindowTitle(QStringLiteral("Zelvar"));
+                if (auto done = std::exchange(whenEnded, {})) done();
+            };
             if (failure.isEmpty()) {
-                relaunch();
+                setFirstWindowTitle(QStringLiteral("Zelvar — Relaunching…"));
+                relaunch(stayed);
                 return;
             }
+            setFirstWindowTitle(DeveloperRebuild::failureTitle(tail, r->exitCode()));
+            log::line("[Zelvar] Build failed:\n" + DeveloperRebuild::failureSummary(tail).toStdString());
             log::line("[Rebuild] " + failure.toStdString());
+            if (auto done = std::exchange(whenEnded, {})) done();
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Rebuild"), QStringLiteral("Build Failed"),
                             QMessageBox::Ok);
             box.setInformativeText(failure);
@@ -180,12 +214,15 @@ void ZelvarApp::rebuildAndRelaunch()
     // The build tree this program runs from: bin/ beside its CMake cache.
     const QString tree = QDir::cleanPath(paths::executableDir() + QStringLiteral("/.."));
     const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    log::line("[Zelvar] Cmd+R rebuild triggered. Project: " + tree.toStdString());
     if (!QFileInfo::exists(tree + QStringLiteral("/CMakeCache.txt"))) {
-        emit rebuild->finished(QStringLiteral("No build tree beside the running program (") + tree +
-                                   QStringLiteral(")."),
-                               QString());
+        setFirstWindowTitle(QStringLiteral("Zelvar — Build Failed (project not found)"));
+        log::line("[Zelvar] ERROR: build tree not found at: " + tree.toStdString());
+        if (ended) ended();
         return;
     }
+    whenEnded = std::move(ended);
+    setFirstWindowTitle(QStringLiteral("Zelvar — Rebuilding…"));
     log::line("[Rebuild] cmake --build " + tree.toStdString() + " --target zelvar");
     rebuild->start(cmake.isEmpty() ? QStringLiteral("cmake") : cmake,
                    {QStringLiteral("--build"), tree, QStringLiteral("--target"), QStringLiteral("zelvar")}, tree,

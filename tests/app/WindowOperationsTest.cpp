@@ -132,6 +132,32 @@ TEST(Rebuild, ReportsHowTheBuildEnded)
         EXPECT_TRUE(c.failure.isEmpty() ? failure.isEmpty() : failure.startsWith(c.failure)) << failure.toStdString();
         EXPECT_EQ(finished[0][1].toString(), c.output);
         EXPECT_FALSE(build.running());
+        if (c.failure.startsWith("cmake --build exited")) EXPECT_EQ(build.exitCode(), 65);
+    }
+}
+
+TEST(Rebuild, FailureTitleAndSummary)
+{
+    QStringList many;
+    for (int i = 1; i <= 12; ++i) many << QStringLiteral("src/a%1.cpp:1: error: bad %1").arg(i) << "note: here";
+    const QString longLine = "src/" + QString(100, 'x') + ".cpp:3: error: no such member";
+    QStringList plain;
+    for (int i = 1; i <= 14; ++i) plain << QStringLiteral("step %1").arg(i);
+    struct Case {
+        QString output;
+        int exit;
+        QString title;
+        QString summary;
+    };
+    const Case cases[] = {
+        {many.join('\n'), 2, "Zelvar — Build Failed: src/a1.cpp:1: error: bad 1",
+         QStringList(many.filter("error:").mid(2)).join('\n')},
+        {"compiling\n" + longLine + "\n", 1, "Zelvar — Build Failed: " + longLine.right(80), longLine},
+        {plain.join('\n'), 65, "Zelvar — Build Failed: exit 65", plain.mid(4).join('\n')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeveloperRebuild::failureTitle(c.output, c.exit), c.title);
+        EXPECT_EQ(DeveloperRebuild::failureSummary(c.output), c.summary);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "state/EngineState.h"
 #include "views/main/ContentArea.h"
+#include "views/main/ContentViewNotificationHandlers.h"
+#include "views/main/KeyCommands.h"
 #include "views/main/KeyMonitor.h"
 #include "views/main/MainLayout.h"
 #include "views/main/ModalLayer.h"
@@ -46,7 +48,21 @@ ContentView::ContentView(EngineState& engine, const PanelRegistry& registry, QWi
     banner_ = new NewDeviceBanner(engine_, this);
     connect(modal_, &ModalLayer::restacked, this, &ContentView::restackTop);
     // Installed once for the life of the content, not at each appearance.
-    keys_ = new KeyMonitor(this, [this] { return closeTopModal(); });
+    keys_ = new KeyMonitor(this);
+    commands_ = new KeyCommands(engine_, state_,
+                                {.openAudioFile = [this] { openAudioFile(); },
+                                 .saveProject = [this] { saveProject(); },
+                                 .rebuildAndRelaunch = [this] { rebuildAndRelaunch(); },
+                                 .closeTopModal = [this] { return closeTopModal(); }},
+                                this);
+    keys_->setKeyDownHandler([this](const KeyInput& k) { return commands_->keyDown(k); });
+    keys_->setKeyUpHandler([this](const KeyInput& k) { return commands_->keyUp(k); });
+    notifications_ = new ContentViewNotificationHandlers(engine_, state_,
+                                                         {.openAudioFile = [this] { openAudioFile(); },
+                                                          .saveProject = [this] { saveProject(); },
+                                                          .captureGallery = [this] { captureGallery(); },
+                                                          .releaseHeldNotes = [this] { commands_->releaseHeldNotes(); }},
+                                                         this);
     relayout();
     restackTop();
 }

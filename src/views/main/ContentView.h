@@ -24,7 +24,9 @@ class QFileDialog;
 namespace zv {
 
 class ContentArea;
+class ContentViewNotificationHandlers;
 class EngineState;
+class KeyCommands;
 class KeyMonitor;
 class ModalLayer;
 class NewDeviceBanner;
@@ -45,6 +47,8 @@ public:
     QWidget* transportBar() const { return transport_; }
     ModalLayer* modalLayer() const { return modal_; }
     KeyMonitor* keyMonitor() const { return keys_; }
+    KeyCommands* keyCommands() const { return commands_; }
+    ContentViewNotificationHandlers* notificationHandlers() const { return notifications_; }
     VersionStamp* versionStamp() const { return stamp_; }
     NewDeviceBanner* newDeviceBanner() const { return banner_; }
     // The transport region's rectangle.
@@ -76,8 +80,11 @@ public:
     void setGalleryStep(double seconds) { galleryStep_ = seconds; }
     // The screenshot the gallery takes of a page (the window's own by default).
     void setScreenshot(std::function<QString(QWidget*, const QString&)> shot) { screenshot_ = std::move(shot); }
-    // The developer rebuild (the "rebuild-hmr" feature); nothing until one is installed.
-    void setRebuildAndRelaunch(std::function<void()> rebuild) { rebuild_ = std::move(rebuild); }
+    // The developer rebuild (Ctrl+R and the "rebuild-hmr" feature); nothing until one is
+    // installed. It is given the call that says the build ended without a relaunch.
+    using Rebuild = std::function<void(std::function<void()> failed)>;
+    void setRebuildAndRelaunch(Rebuild rebuild) { rebuild_ = std::move(rebuild); }
+    // Starts the rebuild unless one runs (isRebuilding).
     void rebuildAndRelaunch();
 
 signals:
@@ -109,6 +116,8 @@ private:
     ContentArea* area_ = nullptr;
     ModalLayer* modal_ = nullptr;
     KeyMonitor* keys_ = nullptr;
+    KeyCommands* commands_ = nullptr;
+    ContentViewNotificationHandlers* notifications_ = nullptr;
     VersionStamp* stamp_ = nullptr;
     NewDeviceBanner* banner_ = nullptr;
     QPointer<QFileDialog> dialog_;
@@ -116,7 +125,7 @@ private:
     double galleryStep_ = 1.0;
     bool galleryRunning_ = false;
     std::function<QString(QWidget*, const QString&)> screenshot_;
-    std::function<void()> rebuild_;
+    Rebuild rebuild_;
 };
 
 } // namespace zv

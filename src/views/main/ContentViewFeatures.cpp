@@ -151,7 +151,11 @@ void ContentView::handleFeatureAction(const std::string& id) {
 }
 
 void ContentView::rebuildAndRelaunch() {
-    if (rebuild_) rebuild_();
+    if (!rebuild_ || state_.isRebuilding.get()) return;
+    state_.isRebuilding.set(true);
+    rebuild_([self = QPointer<ContentView>(this)] {
+        if (self) self->state_.isRebuilding.set(false);
+    });
 }
 
 } // namespace zv

@@ -7,6 +7,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+class QScrollArea;
 
 namespace zv {
 
@@ -16,7 +19,8 @@ class ModalScrim;
 class ModalHeader : public QWidget {
     Q_OBJECT
 public:
-    ModalHeader(const QString& symbol, const QString& title, QWidget* parent = nullptr);
+    // `badge`: a key hint drawn before the close button (none when empty).
+    ModalHeader(const QString& symbol, const QString& title, const QString& badge = {}, QWidget* parent = nullptr);
     ModalCloseButton* closeButton() const { return close_; }
     const QString& title() const { return title_; }
     QSize sizeHint() const override;
@@ -26,7 +30,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    QString symbol_, title_;
+    QString symbol_, title_, badge_;
     ModalCloseButton* close_;
 };
 
@@ -39,13 +43,22 @@ public:
         QSize card;
         QString symbol; // empty: no header
         QString title;
+        QString badge;  // a key hint in the header
+        // Set: a plain black backdrop at this opacity in place of the blurred scrim.
+        std::optional<qreal> plainBackdrop = {};
     };
 
     // Covers `parent`; `close` runs on a click on the scrim or the close button.
     FramedModal(const Frame& frame, QWidget* hosted, std::function<void()> close, QWidget* parent);
 
     QWidget* card() const { return card_; }
+    // A vertically scrolling body for a card's content, on the card's own fill (no frame, no
+    // background of its own); `content` fills its width.
+    static QScrollArea* scrollingBody(QWidget* content, Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded);
+
+    // The blurred scrim (null with a plain backdrop).
     ModalScrim* scrim() const { return scrim_; }
+    QWidget* backdrop() const { return backdrop_; }
     ModalHeader* header() const { return header_; }
     QWidget* hosted() const { return hosted_; }
 
@@ -56,7 +69,8 @@ protected:
 private:
     void place();
 
-    ModalScrim* scrim_;
+    ModalScrim* scrim_ = nullptr;
+    QWidget* backdrop_ = nullptr;
     QWidget* card_;
     ModalHeader* header_ = nullptr;
     QWidget* hosted_;

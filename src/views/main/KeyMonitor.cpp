@@ -8,8 +8,45 @@
 
 namespace zv {
 
-KeyMonitor::KeyMonitor(QWidget* view, std::function<bool()> closeTopModal)
-    : QObject(view), view_(view), closeTopModal_(std::move(closeTopModal)) {
+namespace {
+
+constexpr Qt::KeyboardModifiers relevant = Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier;
+
+QString charactersOf(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Backspace: return QString(QChar(0x08));
+    case Qt::Key_Delete: return QString(QChar(0x7f));
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    default: break;
+    }
+    // Keys that type a character carry its (Shift-applied) code as their key code.
+    if (key >= 0x20 && key < 0x01000000) {
+        const char32_t c = char32_t(key);
+        return QString::fromUcs4(&c, 1);
+    }
+    return {};
+}
+
+bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right; }
+
+} // namespace
+
+KeyInput KeyInput::from(const QKeyEvent& e, bool textEntry) {
+    KeyInput in;
+    in.key = e.key();
+    in.characters = charactersOf(e.key());
+    const Qt::KeyboardModifiers m = e.modifiers();
+    in.command = m.testFlag(Qt::ControlModifier);
+    in.shift = m.testFlag(Qt::ShiftModifier);
+    in.control = m.testFlag(Qt::MetaModifier);
+    in.autoRepeat = e.isAutoRepeat();
+    in.textEntry = textEntry;
+    return in;
+}
+
+KeyMonitor::KeyMonitor(QWidget* view) : QObject(view), view_(view) {
     qApp->installEventFilter(this);
     ++installed_;
 }
@@ -21,9 +58,32 @@ KeyMonitor::~KeyMonitor() {
 
 int KeyMonitor::installed() { return installed_; }
 
+bool KeyMonitor::fieldUses(QWidget* focus, const QKeyEvent& e) {
+    // The field says which keys it takes for itself by accepting their shortcut check. It is
+    // asked directly, past the application's filters.
+    QKeyEvent probe(QEvent::ShortcutOverride, e.key(), e.modifiers(), e.text(), e.isAutoRepeat(), e.count());
+    probe.ignore();
+    static_cast<QObject*>(focus)->event(&probe);
+    return probe.isAccepted();
+}
+
+bool KeyMonitor::press(QKeyEvent& e, QWidget* focus) {
+    const int key = e.key();
+    if (e.isAutoRepeat()) {
+        if (!usedKeys_.contains(key)) return false;
+        if (!isArrow(key)) return true;
+    }
+    const bool textEntry = KeyDownModifier::takesText(focus);
+    // The field's own keys are the field's; Escape always reaches the window.
+    if (textEntry && focus && key != Qt::Key_Escape && fieldUses(focus, e)) return false;
+    const bool used = keyDown_ && keyDown_(KeyInput::from(e, textEntry));
+    if (used) usedKeys_.insert(key);
+    return used;
+}
+
 bool KeyMonitor::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
     // A key event of the window goes to its focus widget (the window itself when nothing has the
     // focus) and on to that widget's parents while unused; the monitor acts at the first of
     // these, so each press acts once.
@@ -31,19 +91,31 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (!view_ || !widget) return false;
     QWidget* top = view_->window();
     QWidget* focus = top->focusWidget();
-    const QWidget* first = focus ? focus : top;
+    QWidget* first = focus ? focus : top;
     if (widget != first) return false;
-    if (KeyDownModifier::textFieldHasFocus()) return false;
 
     auto& key = static_cast<QKeyEvent&>(*event);
-    if (type == QEvent::KeyPress) {
-        if (key.key() == Qt::Key_Escape && closeTopModal_) {
-            if (key.isAutoRepeat()) return false;
-            if (closeTopModal_()) return true;
-        }
-        return keyDown_ && keyDown_(key);
+    const int modifiers = int(key.modifiers() & relevant);
+    if (type == QEvent::ShortcutOverride) {
+        // Decided here, before the menu shortcuts; a used key is kept from them.
+        const bool used = press(key, focus);
+        decided_ = Decided{key.key(), modifiers, used};
+        if (used) key.accept();
+        return used;
     }
-    return keyUp_ && keyUp_(key);
+    if (type == QEvent::KeyPress) {
+        if (decided_ && decided_->key == key.key() && decided_->modifiers == modifiers) {
+            const bool used = decided_->used;
+            decided_.reset();
+            return used;
+        }
+        decided_.reset();
+        return press(key, focus);
+    }
+    // A repeat's release is no release.
+    if (key.isAutoRepeat()) return usedKeys_.contains(key.key());
+    usedKeys_.erase(key.key());
+    return keyUp_ && keyUp_(KeyInput::from(key, false));
 }
 
 } // namespace zv

@@ -4,7 +4,10 @@
 #include <set>
 
 #include "views/main/FullWidthRouter.h"
+#include "views/main/KeyboardShortcutsOverlay.h"
+#include "views/main/MatrixPanelOverlay.h"
 #include "views/main/ModalLayer.h"
+#include "views/main/PitchRibbon.h"
 #include "views/main/RightPanelRouter.h"
 #include "views/transport/PrintToTrackBar.h"
 #include "views/transport/TransportBindings.h"
@@ -17,6 +20,10 @@ const PanelRegistry& PanelRegistry::application() {
     static const PanelRegistry registry(Table{
         {"TransportView", [](const PanelContext& c) { return new TransportView(c.engine, TransportBindings::of(c.view)); }},
         {"PrintToTrackBar", panel<PrintToTrackBar>},
+        {"PitchRibbon", panel<PitchRibbon>},
+        {"keyboardShortcutsOverlay",
+         [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
+        {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
     });
     return registry;
 }

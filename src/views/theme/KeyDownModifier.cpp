@@ -48,13 +48,14 @@ KeyDownModifier::KeyDownModifier(QWidget* view, Handler handler)
     view->installEventFilter(this);
 }
 
-bool KeyDownModifier::textFieldHasFocus() {
-    QWidget* f = QApplication::focusWidget();
+bool KeyDownModifier::textFieldHasFocus() { return takesText(QApplication::focusWidget()); }
+
+bool KeyDownModifier::takesText(const QWidget* f) {
     if (!f) return false;
-    if (qobject_cast<QLineEdit*>(f) || qobject_cast<QAbstractSpinBox*>(f)) return true;
-    if (auto* t = qobject_cast<QTextEdit*>(f)) return !t->isReadOnly();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(f)) return !t->isReadOnly();
-    if (auto* c = qobject_cast<QComboBox*>(f)) return c->isEditable();
+    if (qobject_cast<const QLineEdit*>(f) || qobject_cast<const QAbstractSpinBox*>(f)) return true;
+    if (auto* t = qobject_cast<const QTextEdit*>(f)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(f)) return !t->isReadOnly();
+    if (auto* c = qobject_cast<const QComboBox*>(f)) return c->isEditable();
     return false;
 }
 

@@ -23,6 +23,8 @@ public:
 
     // Whether the focused widget is one that takes typed text.
     static bool textFieldHasFocus();
+    // Whether `w` is a widget that takes typed text.
+    static bool takesText(const QWidget* w);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -163,7 +163,7 @@ TEST_F(RootView, FeatureDispatcher) {
     view->handleFeatureAction("automation-lanes");
     EXPECT_EQ(state().showAutomation.get(), lanes);
     int rebuilds = 0;
-    view->setRebuildAndRelaunch([&] { ++rebuilds; });
+    view->setRebuildAndRelaunch([&](std::function<void()>) { ++rebuilds; });
     view->handleFeatureAction("rebuild-hmr");
     EXPECT_EQ(rebuilds, 1);
     // The open and save commands show their dialogs.

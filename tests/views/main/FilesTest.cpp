@@ -197,8 +197,14 @@ TEST_F(Files, GalleryShowsTwelvePagesAndRestoresTheTab) {
     ASSERT_TRUE(waitFor([&] { return reported >= 0; }, 20000));
     EXPECT_EQ(reported, 12);
     EXPECT_EQ(state().rightTab.get(), "stems");
-    ASSERT_EQ(tabs.size(), 13u);
-    for (std::size_t k = 0; k < 12; ++k) EXPECT_EQ(tabs[k], ContentView::galleryPages()[k].first);
+    // The pages in order (an instrument that starts the engine may also switch to its own panel
+    // on the way), and the tab from before at the end.
+    std::size_t k = 0;
+    for (const std::string& t : tabs)
+        if (k < 12 && t == ContentView::galleryPages()[k].first) ++k;
+    EXPECT_EQ(k, 12u);
+    ASSERT_FALSE(tabs.empty());
+    EXPECT_EQ(tabs.back(), "stems");
     for (const auto& [tab, suffix] : ContentView::galleryPages()) {
         const QString file = WindowScreenshot::folder() + "/zelvar_" + suffix + ".png";
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();

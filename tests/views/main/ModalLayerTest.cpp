@@ -220,7 +220,7 @@ TEST_F(Modals, ThreeEscapesCloseShowcaseMatrixThenSettings) {
 
 TEST_F(Modals, KeyMonitorIsInstalledOnceAndEachPressActsOnce) {
     int downs = 0;
-    view->keyMonitor()->setKeyDownHandler([&](QKeyEvent&) {
+    view->keyMonitor()->setKeyDownHandler([&](const KeyInput&) {
         ++downs;
         return false;
     });

@@ -400,6 +400,8 @@ TEST_F(RoutedView, AutomationLaneAndPrintBarComeAndGo) {
     state().rightTab.set("drums");
     EXPECT_TRUE(area().printBar()->isVisible());
     EXPECT_EQ(area().printBar()->geometry().bottom(), area().rightPanel()->height() - 1);
+    // The drums' activation (and the tab switch it posts) lands before the next click.
+    drainEvents();
     state().rightTab.set("stems");
     engine.isPrintingToTrack = true;
     drainEvents();
