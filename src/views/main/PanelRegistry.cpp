@@ -7,12 +7,14 @@
 #include "views/main/ModalLayer.h"
 #include "views/main/RightPanelRouter.h"
 #include "views/theme/ZelvarColors.h"
+#include "views/timeline/TimelineView.h"
 
 namespace zv {
 
 // The application's panels: one line per panel type (see PanelRegistry.h).
 const PanelRegistry& PanelRegistry::application() {
     static const PanelRegistry registry(Table{
+        {"TimelineView", panel<TimelineView>},
     });
     return registry;
 }
