@@ -7,6 +7,7 @@
 #include "views/main/ModalLayer.h"
 #include "views/main/RightPanelRouter.h"
 #include "views/theme/ZelvarColors.h"
+#include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
 
 namespace zv {
@@ -14,6 +15,7 @@ namespace zv {
 // The application's panels: one line per panel type (see PanelRegistry.h).
 const PanelRegistry& PanelRegistry::application() {
     static const PanelRegistry registry(Table{
+        {"ClipLauncherView", panel<ClipLauncherView>},
         {"TimelineView", panel<TimelineView>},
     });
     return registry;
