@@ -14,16 +14,6 @@
 
 namespace zv {
 
-namespace {
-
-QColor alpha(QColor c, qreal a)
-{
-    c.setAlphaF(c.alphaF() * a);
-    return c;
-}
-
-} // namespace
-
 ClipLauncherView::ClipLauncherView(EngineState& state, QWidget* parent)
     : StateView(state, parent), badge_(new EnginePathBadge(state, this))
 {
@@ -221,16 +211,16 @@ void ClipLauncherView::paintEvent(QPaintEvent*)
             QPainterPath face;
             face.addRoundedRect(c, 4, 4);
             if (active) {
-                p.setPen(QPen(alpha(color, 0.3), 4));
+                p.setPen(QPen(withOpacity(color, 0.3), 4));
                 p.setBrush(Qt::NoBrush);
                 p.drawPath(face);
             }
             if (!name) {
-                p.fillPath(face, alpha(ZelvarColors::bgSurface(), 0.5));
+                p.fillPath(face, withOpacity(ZelvarColors::bgSurface(), 0.5));
                 p.setPen(QPen(ZelvarColors::metalDark(), 0.5));
             } else {
-                p.fillPath(face, alpha(color, active ? (pulsePhase_ ? 0.7 : 0.5) : 0.25));
-                p.setPen(QPen(active ? color : alpha(color, 0.4), active ? 1.5 : 1));
+                p.fillPath(face, withOpacity(color, active ? (pulsePhase_ ? 0.7 : 0.5) : 0.25));
+                p.setPen(QPen(active ? color : withOpacity(color, 0.4), active ? 1.5 : 1));
             }
             p.setBrush(Qt::NoBrush);
             p.drawPath(face);

@@ -17,12 +17,6 @@ namespace zv {
 
 namespace {
 
-QColor alpha(QColor c, qreal a)
-{
-    c.setAlphaF(c.alphaF() * a);
-    return c;
-}
-
 QColor rgb(qreal r, qreal g, qreal b, qreal a = 1) { return QColor::fromRgbF(r, g, b, a); }
 
 qreal pixelLine(qreal x) { return std::round(x) + 0.5; }
@@ -40,7 +34,7 @@ void smallButton(QPainter& p, const QRectF& r, const QString& text, const QFont&
     QPainterPath path;
     path.addRoundedRect(r, 2, 2);
     p.fillPath(path, lit ? litColor : ZelvarColors::bgInset());
-    p.setPen(QPen(lit ? alpha(litColor, 0.6) : ZelvarColors::metalDark(), 0.5));
+    p.setPen(QPen(lit ? withOpacity(litColor, 0.6) : ZelvarColors::metalDark(), 0.5));
     p.drawPath(path);
     p.setFont(font);
     p.setPen(lit ? litText : ZelvarColors::metalLight());
@@ -84,7 +78,7 @@ void TimelineView::paintEvent(QPaintEvent* e)
         QPainterPath path;
         const qreal w = std::min(r.width(), qreal(p.fontMetrics().horizontalAdvance(dropError_) + 20));
         path.addRoundedRect(QRectF(r.left(), r.top(), w, r.height()), 4, 4);
-        p.fillPath(path, alpha(ZelvarColors::bgElevated(), 0.95));
+        p.fillPath(path, withOpacity(ZelvarColors::bgElevated(), 0.95));
         p.setPen(QPen(ZelvarColors::recordRed(), 1));
         p.drawPath(path);
         p.setPen(ZelvarColors::textBright());
@@ -100,7 +94,7 @@ void TimelineView::paintProjectHeader(QPainter& p) const
     g.setColorAt(1, ZelvarColors::bgPanel());
     p.fillRect(r, g);
     p.fillRect(QRectF(0, kRulerHeight - 1, kHeaderWidth, 1), QColor(0, 0, 0, 128));
-    p.fillRect(QRectF(0, 0, kHeaderWidth, 1), alpha(ZelvarColors::shineColor(), 0.04));
+    p.fillRect(QRectF(0, 0, kHeaderWidth, 1), withOpacity(ZelvarColors::shineColor(), 0.04));
 
     // Track count badge, then the tempo-lane button left of it.
     QFont badge = ZelvarFonts::themed(8, QFont::Bold, 0.5);
@@ -119,8 +113,8 @@ void TimelineView::paintProjectHeader(QPainter& p) const
     const QRectF tr = QRectF(br.left() - 4 - 16, 7, 16, 14);
     QPainterPath tp;
     tp.addRoundedRect(tr, 3, 3);
-    p.fillPath(tp, showTempoLane_ ? alpha(ZelvarColors::accentPrimary(), 0.15) : ZelvarColors::bgInset());
-    p.setPen(QPen(showTempoLane_ ? alpha(ZelvarColors::accentPrimary(), 0.4) : QColor(0, 0, 0, 51), 0.5));
+    p.fillPath(tp, showTempoLane_ ? withOpacity(ZelvarColors::accentPrimary(), 0.15) : ZelvarColors::bgInset());
+    p.setPen(QPen(showTempoLane_ ? withOpacity(ZelvarColors::accentPrimary(), 0.4) : QColor(0, 0, 0, 51), 0.5));
     p.drawPath(tp);
     p.setFont(ZelvarFonts::themed(8, QFont::Bold));
     p.setPen(showTempoLane_ ? ZelvarColors::accentPrimary() : ZelvarColors::metalDark());
@@ -148,7 +142,7 @@ void TimelineView::paintRuler(QPainter& p) const
     g.setColorAt(0.5, ZelvarColors::bgElevated());
     g.setColorAt(1, rgb(0.071, 0.071, 0.11));
     p.fillRect(QRectF(0, 0, w, h), g);
-    p.fillRect(QRectF(0, 0, w, 1), alpha(ZelvarColors::shineColor(), 0.08));
+    p.fillRect(QRectF(0, 0, w, 1), withOpacity(ZelvarColors::shineColor(), 0.08));
 
     const bool beats = axis_.showsBeats();
     const QFont barFont = ZelvarFonts::system(10, QFont::Medium);
@@ -216,7 +210,7 @@ void TimelineView::paintTempoLane(QPainter& p) const
         for (const TempoPoint& t : pts)
             curve.lineTo(axis_.xForSeconds(axis_.secondsForBeats(t.beat)), laneYForBpm(t.bpm));
         curve.lineTo(w, laneYForBpm(pts.back().bpm));
-        p.setPen(QPen(alpha(ZelvarColors::accentPrimary(), 0.7), 1.5));
+        p.setPen(QPen(withOpacity(ZelvarColors::accentPrimary(), 0.7), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(curve);
         for (const TempoPoint& t : pts) {
@@ -277,8 +271,8 @@ void TimelineView::paintHeader(QPainter& p, int row) const
     if (drag_ == Drag::track && dragMoved_ && row == dragRow_) p.setOpacity(0.4);
     if (selected || hovered) {
         QLinearGradient g(r.topLeft(), r.topRight());
-        g.setColorAt(0, alpha(accent, selected ? 0.06 : 0.03));
-        if (selected) g.setColorAt(0.5, alpha(accent, 0.02));
+        g.setColorAt(0, withOpacity(accent, selected ? 0.06 : 0.03));
+        if (selected) g.setColorAt(0.5, withOpacity(accent, 0.02));
         g.setColorAt(selected ? 1 : 0.6, QColor(0, 0, 0, 0));
         p.fillRect(r, g);
     } else {
@@ -291,11 +285,11 @@ void TimelineView::paintHeader(QPainter& p, int row) const
     const QRectF strip(r.left(), r.top(), 16, r.height());
     const qreal top = selected ? 0.9 : hovered ? 0.5 : 0.35, bottom = selected ? 0.6 : hovered ? 0.3 : 0.15;
     QLinearGradient sg(strip.topLeft(), strip.bottomLeft());
-    sg.setColorAt(0, alpha(accent, top));
-    sg.setColorAt(1, alpha(accent, bottom));
+    sg.setColorAt(0, withOpacity(accent, top));
+    sg.setColorAt(1, withOpacity(accent, bottom));
     p.fillRect(strip, sg);
     p.setFont(ZelvarFonts::themed(8, QFont::Bold));
-    p.setPen(selected ? QColor(Qt::white) : alpha(ZelvarColors::textPrimary(), 0.8));
+    p.setPen(selected ? QColor(Qt::white) : withOpacity(ZelvarColors::textPrimary(), 0.8));
     p.drawText(strip, Qt::AlignCenter, QString::number(row + 1));
 
     // Name row: name, badge, toggles.
@@ -309,8 +303,8 @@ void TimelineView::paintHeader(QPainter& p, int row) const
         const QRectF br(togglesLeft - 3 - bw, r.top() + 7.5, bw, 10);
         QPainterPath bp;
         bp.addRoundedRect(br, 2, 2);
-        p.fillPath(bp, alpha(accent, 0.08));
-        p.setPen(alpha(accent, 0.8));
+        p.fillPath(bp, withOpacity(accent, 0.08));
+        p.setPen(withOpacity(accent, 0.8));
         p.drawText(br, Qt::AlignCenter, label);
         nameRight = br.left() - 2;
     }
@@ -343,8 +337,8 @@ void TimelineView::paintHeader(QPainter& p, int row) const
             p.fillPath(fill, ZelvarColors::metalDark());
         } else {
             QLinearGradient fg(f.topLeft(), QPointF(f.left() + F, f.top()));
-            fg.setColorAt(0, alpha(accent, 0.35));
-            fg.setColorAt(1, alpha(accent, 0.55));
+            fg.setColorAt(0, withOpacity(accent, 0.35));
+            fg.setColorAt(1, withOpacity(accent, 0.55));
             p.fillPath(fill, fg);
         }
     }
@@ -354,7 +348,7 @@ void TimelineView::paintHeader(QPainter& p, int row) const
     p.setBrush(t.muted ? ZelvarColors::metalMid() : accent);
     p.drawEllipse(QPointF(cx, f.center().y()), H / 2, H / 2);
     p.setFont(ZelvarFonts::themed(7, QFont::Medium));
-    p.setPen(t.muted ? alpha(ZelvarColors::muteActive(), 0.6) : ZelvarColors::textSecondary());
+    p.setPen(t.muted ? withOpacity(ZelvarColors::muteActive(), 0.6) : ZelvarColors::textSecondary());
     p.drawText(QRectF(f.right() + 3, f.top() - 4, 34, 16), Qt::AlignVCenter | Qt::AlignRight,
                TrackInstrumentStyle::volumeString(t.volume));
 
@@ -399,7 +393,7 @@ void TimelineView::paintLanes(QPainter& p) const
                        t.instrument ? QStringLiteral("DOUBLE-CLICK TO ADD MIDI CLIP") : QStringLiteral("DROP AUDIO HERE"));
         }
         p.setOpacity(1);
-        if (t.muted) p.fillRect(lane, alpha(ZelvarColors::bgPrimary(), 0.65));
+        if (t.muted) p.fillRect(lane, withOpacity(ZelvarColors::bgPrimary(), 0.65));
         p.fillRect(QRectF(lane.left(), lane.bottom() - 1, lane.width(), 1), rgb(0.627, 0.647, 0.863, 0.04));
         p.restore();
     }
@@ -419,20 +413,20 @@ void TimelineView::paintClip(QPainter& p, int row, int index) const
     QPainterPath shape;
     shape.addRoundedRect(r, 4, 4);
     if (selected) {
-        p.setPen(QPen(alpha(ZelvarColors::accentPrimary(), 0.25), 4));
+        p.setPen(QPen(withOpacity(ZelvarColors::accentPrimary(), 0.25), 4));
         p.drawPath(shape);
     }
     QLinearGradient bg(r.topLeft(), r.topRight());
     const qreal stops[5] = {0.06, 0.15, 0.12, 0.15, 0.06};
-    for (int k = 0; k < 5; ++k) bg.setColorAt(k / 4.0, alpha(c, stops[k] + (hovered ? 0.04 : 0)));
+    for (int k = 0; k < 5; ++k) bg.setColorAt(k / 4.0, withOpacity(c, stops[k] + (hovered ? 0.04 : 0)));
     p.fillPath(shape, bg);
     p.save();
     p.setClipPath(shape, Qt::IntersectClip);
     // Header with the name.
     const QRectF head(r.left(), r.top(), r.width(), 18);
     QLinearGradient hg(head.topLeft(), head.bottomLeft());
-    hg.setColorAt(0, alpha(c, 0.35));
-    hg.setColorAt(1, alpha(c, 0.2));
+    hg.setColorAt(0, withOpacity(c, 0.35));
+    hg.setColorAt(1, withOpacity(c, 0.2));
     p.fillRect(head, hg);
     if (r.width() > 12) {
         p.setFont(ZelvarFonts::system(9, QFont::DemiBold, FontDesign::standard, 0.5));
@@ -447,7 +441,7 @@ void TimelineView::paintClip(QPainter& p, int row, int index) const
     const auto& loaded = snapshot().loadedFileName;
     const double dur = snapshot().loadedDuration;
     const qreal mid = wave.center().y(), amp = wave.height() / 2 - 2;
-    const QColor wc = alpha(c, 0.9);
+    const QColor wc = withOpacity(c, 0.9);
     const bool same = loaded && !ov.empty() && dur > 0 && QFileInfo(QString::fromStdString(clip.file)).fileName().toStdString() == *loaded;
     if (same) {
         const double total = dur * TimelineAxis::kSampleRate;
@@ -465,7 +459,7 @@ void TimelineView::paintClip(QPainter& p, int row, int index) const
             p.drawLine(QPointF(x + 0.5, mid - hgt), QPointF(x + 0.5, mid + hgt));
         }
     } else {
-        p.setPen(QPen(alpha(c, 0.5), 1));
+        p.setPen(QPen(withOpacity(c, 0.5), 1));
         p.drawLine(QPointF(wave.left(), mid), QPointF(wave.right(), mid));
     }
     p.restore();
@@ -480,10 +474,10 @@ void TimelineView::paintMidiClip(QPainter& p, int row, const MIDIClip& clip) con
     if (r.right() < kLaneLeft || r.left() > width()) return;
     QPainterPath shape;
     shape.addRoundedRect(r, 4, 4);
-    p.fillPath(shape, alpha(kMidiBlue, 0.15));
+    p.fillPath(shape, withOpacity(kMidiBlue, 0.15));
     p.save();
     p.setClipPath(shape, Qt::IntersectClip);
-    p.fillRect(QRectF(r.left(), r.top(), r.width(), 14), alpha(kMidiBlue, 0.35));
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), 14), withOpacity(kMidiBlue, 0.35));
     p.setFont(ZelvarFonts::system(8, QFont::DemiBold));
     p.setPen(QColor(255, 255, 255, 217));
     p.drawText(QRectF(r.left() + 5, r.top(), r.width() - 6, 14), Qt::AlignVCenter | Qt::AlignLeft,
@@ -499,7 +493,7 @@ void TimelineView::paintMidiClip(QPainter& p, int row, const MIDIClip& clip) con
         const int span = std::max(hi - lo, 12);
         const qreal noteH = std::max<qreal>(1.5, h / (span + 1));
         p.setPen(Qt::NoPen);
-        p.setBrush(alpha(kMidiBlue.lighter(150), 0.9));
+        p.setBrush(withOpacity(kMidiBlue.lighter(150), 0.9));
         for (const MidiNoteData& n : clip.notes) {
             const qreal x = r.left() + TimelineAxis::secondsForSamples(n.startSample) * axis_.zoom;
             const qreal w = std::max<qreal>(1.5, TimelineAxis::secondsForSamples(n.durationSamples) * axis_.zoom);
@@ -542,7 +536,7 @@ void TimelineView::paintZoomControls(QPainter& p) const
     const QRectF box = out.united(in).adjusted(-8, -4, 8, 4);
     QPainterPath bp;
     bp.addRoundedRect(box, 6, 6);
-    p.fillPath(bp, alpha(ZelvarColors::bgElevated(), 0.85));
+    p.fillPath(bp, withOpacity(ZelvarColors::bgElevated(), 0.85));
     p.setPen(QPen(ZelvarColors::metalDark(), 1));
     p.drawPath(bp);
     const QFont bf = ZelvarFonts::themed(13, QFont::Bold);
