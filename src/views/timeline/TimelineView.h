@@ -4,6 +4,7 @@
 // over the lanes and the zoom cluster in the corner. Tracks and clips are the engine's project
 // tracks (EngineState::arrangement); every edit goes through an EngineState operation and is one
 // undo step. The view keeps only presentation state: zoom, scroll, selection, hover and drags.
+#include <QFont>
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
@@ -145,6 +146,10 @@ private:
     void paintPlayhead(QPainter& p) const;
     void paintZoomControls(QPainter& p) const;
 
+    struct Fonts {
+        QFont clipName, midiName, trackName, badge, number, toggle, readout;
+    };
+    mutable Fonts fonts_;
     TimelineAxis axis_;
     qreal scrollY_ = 0;
     int selectedRow_ = 0;

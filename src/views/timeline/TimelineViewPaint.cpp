@@ -50,6 +50,14 @@ void TimelineView::paintEvent(QPaintEvent* e)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(e->rect());
+    // Fonts once per paint, not once per clip or row.
+    fonts_.clipName = ZelvarFonts::system(9, QFont::DemiBold, FontDesign::standard, 0.5);
+    fonts_.midiName = ZelvarFonts::system(8, QFont::DemiBold);
+    fonts_.trackName = ZelvarFonts::system(10, QFont::DemiBold);
+    fonts_.badge = ZelvarFonts::themed(6, QFont::Bold);
+    fonts_.number = ZelvarFonts::themed(8, QFont::Bold);
+    fonts_.toggle = ZelvarFonts::themed(7, QFont::Black);
+    fonts_.readout = ZelvarFonts::themed(7, QFont::Medium);
     p.fillRect(rect(), ZelvarColors::bgPrimary());
 
     const QRectF main(0, mainTop(), width(), height() - mainTop());
@@ -288,7 +296,7 @@ void TimelineView::paintHeader(QPainter& p, int row) const
     sg.setColorAt(0, withOpacity(accent, top));
     sg.setColorAt(1, withOpacity(accent, bottom));
     p.fillRect(strip, sg);
-    p.setFont(ZelvarFonts::themed(8, QFont::Bold));
+    p.setFont(fonts_.number);
     p.setPen(selected ? QColor(Qt::white) : withOpacity(ZelvarColors::textPrimary(), 0.8));
     p.drawText(strip, Qt::AlignCenter, QString::number(row + 1));
 
@@ -297,8 +305,7 @@ void TimelineView::paintHeader(QPainter& p, int row) const
     qreal nameRight = togglesLeft - 3;
     if (t.instrument && *t.instrument != ForthInstrument::none) {
         const QString label = TrackInstrumentStyle::label(*t.instrument);
-        QFont bf = ZelvarFonts::themed(6, QFont::Bold);
-        p.setFont(bf);
+        p.setFont(fonts_.badge);
         const qreal bw = p.fontMetrics().horizontalAdvance(label) + 6;
         const QRectF br(togglesLeft - 3 - bw, r.top() + 7.5, bw, 10);
         QPainterPath bp;
@@ -308,12 +315,12 @@ void TimelineView::paintHeader(QPainter& p, int row) const
         p.drawText(br, Qt::AlignCenter, label);
         nameRight = br.left() - 2;
     }
-    p.setFont(ZelvarFonts::system(10, QFont::DemiBold));
+    p.setFont(fonts_.trackName);
     p.setPen(selected ? ZelvarColors::textBright() : hovered ? ZelvarColors::textPrimary() : ZelvarColors::metalHighlight());
     const QRectF nr(r.left() + 16 + 5, r.top() + 4, nameRight - (r.left() + 21), 18);
     p.drawText(nr, Qt::AlignVCenter | Qt::AlignLeft,
                p.fontMetrics().elidedText(QString::fromStdString(t.name), Qt::ElideRight, int(nr.width())));
-    const QFont tf = ZelvarFonts::themed(7, QFont::Black);
+    const QFont& tf = fonts_.toggle;
     smallButton(p, toggleRect(row, 0), "M", tf, midiArmed_.contains(t.id), ZelvarColors::midiGreen(), Qt::black);
     smallButton(p, toggleRect(row, 1), "S", tf, t.soloed, ZelvarColors::soloActive(), Qt::black);
     smallButton(p, toggleRect(row, 2), "R", tf, t.recordArmed, ZelvarColors::recordRed(), Qt::white);
@@ -347,7 +354,7 @@ void TimelineView::paintHeader(QPainter& p, int row) const
     p.setPen(Qt::NoPen);
     p.setBrush(t.muted ? ZelvarColors::metalMid() : accent);
     p.drawEllipse(QPointF(cx, f.center().y()), H / 2, H / 2);
-    p.setFont(ZelvarFonts::themed(7, QFont::Medium));
+    p.setFont(fonts_.readout);
     p.setPen(t.muted ? withOpacity(ZelvarColors::muteActive(), 0.6) : ZelvarColors::textSecondary());
     p.drawText(QRectF(f.right() + 3, f.top() - 4, 34, 16), Qt::AlignVCenter | Qt::AlignRight,
                TrackInstrumentStyle::volumeString(t.volume));
@@ -421,7 +428,8 @@ void TimelineView::paintClip(QPainter& p, int row, int index) const
     for (int k = 0; k < 5; ++k) bg.setColorAt(k / 4.0, withOpacity(c, stops[k] + (hovered ? 0.04 : 0)));
     p.fillPath(shape, bg);
     p.save();
-    p.setClipPath(shape, Qt::IntersectClip);
+    // A rectangular clip is far cheaper than the rounded shape; the border hides the corners.
+    p.setClipRect(r, Qt::IntersectClip);
     // Header with the name.
     const QRectF head(r.left(), r.top(), r.width(), 18);
     QLinearGradient hg(head.topLeft(), head.bottomLeft());
@@ -429,7 +437,7 @@ void TimelineView::paintClip(QPainter& p, int row, int index) const
     hg.setColorAt(1, withOpacity(c, 0.2));
     p.fillRect(head, hg);
     if (r.width() > 12) {
-        p.setFont(ZelvarFonts::system(9, QFont::DemiBold, FontDesign::standard, 0.5));
+        p.setFont(fonts_.clipName);
         p.setPen(QColor(255, 255, 255, 217));
         p.drawText(head.adjusted(6, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    p.fontMetrics().elidedText(QString::fromStdString(clip.name()).toUpper(), Qt::ElideRight,
@@ -476,9 +484,9 @@ void TimelineView::paintMidiClip(QPainter& p, int row, const MIDIClip& clip) con
     shape.addRoundedRect(r, 4, 4);
     p.fillPath(shape, withOpacity(kMidiBlue, 0.15));
     p.save();
-    p.setClipPath(shape, Qt::IntersectClip);
+    p.setClipRect(r, Qt::IntersectClip);
     p.fillRect(QRectF(r.left(), r.top(), r.width(), 14), withOpacity(kMidiBlue, 0.35));
-    p.setFont(ZelvarFonts::system(8, QFont::DemiBold));
+    p.setFont(fonts_.midiName);
     p.setPen(QColor(255, 255, 255, 217));
     p.drawText(QRectF(r.left() + 5, r.top(), r.width() - 6, 14), Qt::AlignVCenter | Qt::AlignLeft,
                QString::fromStdString(clip.name));
