@@ -46,6 +46,7 @@ public:
         std::string file;
         uint64_t startSample = 0;
         uint64_t endSample = 0;
+        uint64_t offset = 0; // first frame of the file the clip plays (a split's second half)
     };
 
     struct ProjectTrack {
@@ -57,6 +58,12 @@ public:
         bool soloed = false;
         std::vector<ProjectClip> clips;
         std::map<std::string, std::vector<AutomationPt>> automation;
+        // Kept with the project: the id that keys the track's MIDI clips, the instrument it
+        // plays (case name; none for an audio track) and its MIDI channel.
+        std::string id;
+        std::optional<std::string> instrument;
+        uint8_t midiChannel = 0;
+        bool recordArmed = false;
     };
 
     struct ProjectSnapshot {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "state/ArrangementTrack.h"
 #include "state/EngineFeatures.h"
 #include "state/EngineTypes.h"
 #include "state/FeatureTypes.h"
@@ -937,6 +938,43 @@ public:
     bool setTrackSolo(uint32_t index, bool soloed);
     void setTrackGain(uint32_t index, float gain);
     void setTrackPan(uint32_t index, float pan);
+
+    // ============================================================================================
+    // Arrangement: the timeline's tracks and audio clips are the engine's project tracks; every
+    // edit is one undo step, and a save keeps them (EngineStateArrangement.cpp)
+    Published<std::vector<ArrangementTrack>> arrangement{this};
+    // Copies the engine's project tracks into `arrangement` (after undo, redo, load, rebuild).
+    void syncArrangement();
+    // Appends a track (no instrument: an audio track); its index.
+    std::optional<int64_t> addArrangementTrack(const std::string& name, std::optional<ForthInstrument> instrument,
+                                               uint8_t midiChannel);
+    bool renameArrangementTrack(uint32_t track, const std::string& name);
+    // Moves a track to another row (clamped to the rows); its clips travel with it.
+    bool moveArrangementTrack(uint32_t from, uint32_t to);
+    bool setArrangementTrackMute(uint32_t track, bool muted);
+    bool setArrangementTrackSolo(uint32_t track, bool soloed);
+    bool setArrangementTrackRecordArmed(uint32_t track, bool armed);
+    // A fader drag is one step: newStep on its first change only.
+    bool setArrangementTrackVolume(uint32_t track, float volume, bool newStep);
+    std::optional<uint32_t> addArrangementClip(uint32_t track, const std::string& file, uint64_t startSample,
+                                               uint64_t lengthSamples, uint64_t offset = 0);
+    // Moves a clip in time and, when toTrack differs, to the end of that track's list; the clip's
+    // new index. A drag is one step: newStep on its first movement only.
+    std::optional<uint32_t> moveArrangementClip(uint32_t track, uint32_t clip, uint32_t toTrack,
+                                                uint64_t startSample, bool newStep);
+    // A copy placed right after the clip; its index.
+    std::optional<uint32_t> duplicateArrangementClip(uint32_t track, uint32_t clip);
+    // Cuts the clip in two at the sample; false when the sample is not strictly inside it.
+    bool splitArrangementClip(uint32_t track, uint32_t clip, uint64_t atSample);
+    bool deleteArrangementClip(uint32_t track, uint32_t clip);
+    // Replaces the tracks by the template's instruments ("Drums" on channel 9, the others on
+    // their own channels), as one step.
+    void applyArrangementTemplate(ProjectTemplate projectTemplate);
+    // Decodes the file in the background and, once it loaded, places a clip of its length on the
+    // track; done(error) on the main thread, the error empty on success. A file that fails to
+    // load creates nothing.
+    void dropAudioFile(uint32_t track, const std::string& path, uint64_t startSample,
+                       std::function<void(const std::string& error)> done = {});
 
     // ============================================================================================
     // Automation evaluation per buffer (EngineStateAutomation.cpp)

@@ -9,6 +9,7 @@
 #include "bridge/ZelvarEngine.h"
 #include "bridge/control/ForthParamBridge.h"
 #include "platform/Log.h"
+#include "platform/Notifications.h"
 #include "state/EngineStateInstrumentSupport.h"
 
 namespace zv {
@@ -67,6 +68,9 @@ void EngineState::selectInstrument(ForthInstrument i)
 void EngineState::setupTemplate(ProjectTemplate t)
 {
     for (ForthInstrument i : projecttemplate::instruments(t)) forthEnsureInstrument(i);
+    // The timeline and the main window rebuild their tracks and panel from the notification.
+    Notifications::shared().post(QStringLiteral("zelvarSetupTemplate"),
+                                 QVariantMap{{QStringLiteral("template"), QString::fromLatin1(projecttemplate::rawValue(t))}});
 }
 
 void EngineState::forthEnsureInstrument(ForthInstrument i)

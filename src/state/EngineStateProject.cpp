@@ -32,6 +32,9 @@ QUuid parseId(const std::string& text)
 pj::TrackData mergeTrack(const pj::TrackData& prev, pj::TrackData fresh)
 {
     pj::TrackData t = prev;
+    t.id = std::move(fresh.id);
+    t.instrumentId = std::move(fresh.instrumentId);
+    t.midiChannel = fresh.midiChannel;
     t.name = std::move(fresh.name);
     t.trackType = std::move(fresh.trackType);
     t.volume = fresh.volume;
@@ -45,6 +48,7 @@ pj::TrackData mergeTrack(const pj::TrackData& prev, pj::TrackData fresh)
             pj::ClipData kept = prev.clips[j];
             kept.startSample = c.startSample;
             kept.endSample = c.endSample;
+            kept.offset = c.offset;
             c = std::move(kept);
         }
         clips.push_back(std::move(c));
@@ -71,7 +75,9 @@ std::vector<pj::TrackData> EngineState::serializeProjectTracks(const ZelvarEngin
     out.reserve(engine.projectTracks.size());
     for (const ZelvarEngine::ProjectTrack& t : engine.projectTracks) {
         pj::TrackData d;
-        d.id = newId();
+        d.id = t.id.empty() ? newId() : t.id;
+        d.instrumentId = t.instrument;
+        if (t.instrument) d.midiChannel = t.midiChannel;
         d.name = t.name;
         d.trackType = t.trackType;
         d.volume = t.volume;
@@ -85,6 +91,7 @@ std::vector<pj::TrackData> EngineState::serializeProjectTracks(const ZelvarEngin
             cd.file = c.file;
             cd.startSample = c.startSample;
             cd.endSample = c.endSample;
+            cd.offset = c.offset;
             d.clips.push_back(std::move(cd));
         }
         for (const auto& [param, lane] : t.automation) {
@@ -112,7 +119,13 @@ void EngineState::deserializeProjectTracks(ZelvarEngine& engine,
         t.pan = d.pan;
         t.muted = d.mute;
         t.soloed = d.solo;
-        for (const pj::ClipData& c : d.clips) t.clips.push_back({c.file, c.startSample, c.endSample});
+        t.id = d.id;
+        t.instrument = d.instrumentId;
+        t.midiChannel = static_cast<uint8_t>(std::clamp<int64_t>(d.midiChannel.value_or(0), 0, 15));
+        for (const pj::ClipData& c : d.clips) {
+            // A clip whose end lies before its start would have a negative length.
+            t.clips.push_back({c.file, c.startSample, std::max(c.endSample, c.startSample), c.offset});
+        }
         for (const pj::AutomationLaneData& l : d.automation) {
             std::vector<ZelvarEngine::AutomationPt> lane;
             for (const pj::AutomationPointEntry& p : l.points)
@@ -261,6 +274,7 @@ void EngineState::applyProjectDocument(const pj::ProjectFile& doc)
 {
     setProjectBPM(doc.tempo);
     if (const auto& e = engine.get()) deserializeProjectTracks(*e, doc.tracks);
+    syncArrangement();
     std::vector<TempoPoint> points;
     for (const pj::TempoPointCodable& p : doc.tempoPoints.value_or(std::vector<pj::TempoPointCodable>{})) {
         TempoPoint t;
@@ -382,13 +396,17 @@ bool EngineState::loadProject(const std::string& path)
 std::optional<std::string> EngineState::undoAction()
 {
     const auto& e = engine.get();
-    return e ? e->undoAction() : std::nullopt;
+    auto done = e ? e->undoAction() : std::nullopt;
+    syncArrangement();
+    return done;
 }
 
 std::optional<std::string> EngineState::redoAction()
 {
     const auto& e = engine.get();
-    return e ? e->redoAction() : std::nullopt;
+    auto done = e ? e->redoAction() : std::nullopt;
+    syncArrangement();
+    return done;
 }
 
 void EngineState::clearUndoHistory()
@@ -416,29 +434,37 @@ void EngineState::toggleTrackMute(uint32_t index)
     // The mute is heard: a project track flips its mute; a bare graph node flips its bypass.
     if (index < e->projectTracks.size()) e->setTrackMute(index, !e->projectTracks[index].muted);
     else e->setTrackBypass(index, !it->bypass);
+    syncArrangement();
 }
 
 std::optional<int64_t> EngineState::addTrack(uint32_t type)
 {
     const auto& e = engine.get();
-    return e ? e->addTrack(type) : std::nullopt;
+    const auto index = e ? e->addTrack(type) : std::nullopt;
+    syncArrangement();
+    return index;
 }
 
 bool EngineState::setTrackMute(uint32_t index, bool muted)
 {
     const auto& e = engine.get();
-    return e && e->setTrackMute(index, muted);
+    const bool ok = e && e->setTrackMute(index, muted);
+    syncArrangement();
+    return ok;
 }
 
 bool EngineState::setTrackSolo(uint32_t index, bool soloed)
 {
     const auto& e = engine.get();
-    return e && e->setTrackSolo(index, soloed);
+    const bool ok = e && e->setTrackSolo(index, soloed);
+    syncArrangement();
+    return ok;
 }
 
 void EngineState::setTrackGain(uint32_t index, float gain)
 {
     if (const auto& e = engine.get()) e->setTrackGain(index, gain);
+    syncArrangement();
 }
 
 void EngineState::setTrackPan(uint32_t index, float pan)

@@ -133,7 +133,8 @@ TEST_F(Window, EveryMenuCommandReachesItsTarget)
         {"MIDI", "Map Pad to Current View", QKeySequence("Ctrl+Shift+N"), {}, {},
          [&] { return s.isLearningNoteAction.get() && s.pendingNoteActionTab.get() == std::optional<std::string>(s.activePanel.get()); }},
         {"MIDI", "Clear All Pad Mappings", QKeySequence(), {}, {}, [&] { return s.midiNoteActions.get().empty(); }},
-        {"Session", "Electronic — Synth + Drums", QKeySequence(), {}, {}, [&] { return s.forthInstrument == FI::drums; }},
+        // The template choice tells the timeline (and the window) to rebuild.
+        {"Session", "Electronic — Synth + Drums", QKeySequence(), {"zelvarSetupTemplate "}, {}, [&] { return s.forthInstrument == FI::drums; }},
         {"Session", "Keyboard Shortcuts", QKeySequence("Ctrl+Shift+/"), {"zelvarSwitchTab features"}, {}, none},
         {"Session", "Capture Screenshot", QKeySequence("Ctrl+Shift+P"), {}, {"captureScreenshot"}, none},
         {"Session", "Capture Gallery", QKeySequence(), {"zelvarCaptureGallery"}, {}, none},

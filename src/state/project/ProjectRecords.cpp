@@ -217,6 +217,7 @@ inline constexpr auto kFields<TrackData> = std::tuple{
     field("midi_notes", &TrackData::midiNotes),
     field("morph_keyframes", &TrackData::morphKeyframes),
     field("midi_clips", &TrackData::midiClips),
+    field("midi_channel", &TrackData::midiChannel),
 };
 template <>
 inline constexpr auto kFields<MidiNoteData> = std::tuple{

@@ -115,6 +115,7 @@ struct TrackData {
     std::vector<MidiNoteData> midiNotes;
     std::vector<MorphKeyframeEntry> morphKeyframes;
     std::optional<std::vector<MIDIClip>> midiClips;
+    std::optional<int64_t> midiChannel;
     UnknownKeys unknownKeys;
     bool operator==(const TrackData&) const = default;
 };

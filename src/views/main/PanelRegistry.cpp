@@ -12,6 +12,9 @@
 #include "views/transport/PrintToTrackBar.h"
 #include "views/transport/TransportBindings.h"
 #include "views/transport/TransportView.h"
+#include "views/theme/ZelvarColors.h"
+#include "views/timeline/ClipLauncherView.h"
+#include "views/timeline/TimelineView.h"
 
 namespace zv {
 
@@ -24,6 +27,8 @@ const PanelRegistry& PanelRegistry::application() {
         {"keyboardShortcutsOverlay",
          [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
+        {"ClipLauncherView", panel<ClipLauncherView>},
+        {"TimelineView", panel<TimelineView>},
     });
     return registry;
 }

@@ -347,8 +347,12 @@ TEST(EntrainmentHost, PanelsByTab) {
 // Without a factory a row shows nothing, and a layer is not put up at all (the work column
 // keeps its clicks).
 TEST_F(MainViewTest, PanelsNotBuiltYetShowNothing) {
-    makeView(PanelRegistry::application());
+    const PanelRegistry& app = PanelRegistry::application();
+    makeView(app);
     for (const Expect& e : kTable) {
+        // Tabs whose panels are built show them (tested with those panels).
+        const auto type = [](const char* t) { return QString::fromLatin1(t).section('|', 0, 0); };
+        if ((*e.rightOff && app.has(type(e.rightOff))) || (*e.fullOff && app.has(type(e.fullOff)))) continue;
         show(e.id, false);
         EXPECT_EQ(area().rightPanelContent()->panel(), nullptr) << e.id;
         EXPECT_EQ(area().fullWidthLayer(), nullptr) << e.id;

@@ -1,0 +1,285 @@
+// The arrangement: the timeline's edits on the engine's project tracks. Each edit takes one undo
+// snapshot first, then changes the tracks, then republishes them.
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "bridge/ZelvarEngine.h"
+#include "state/EngineState.h"
+
+namespace zv {
+
+namespace {
+
+using PT = ZelvarEngine::ProjectTrack;
+using PC = ZelvarEngine::ProjectClip;
+
+PC* clipAt(ZelvarEngine& e, uint32_t track, uint32_t clip)
+{
+    if (track >= e.projectTracks.size() || clip >= e.projectTracks[track].clips.size()) return nullptr;
+    return &e.projectTracks[track].clips[clip];
+}
+
+// "trk-" and the next number after the count, skipping numbers in use.
+std::string nextTrackId(const std::vector<PT>& tracks)
+{
+    for (size_t n = tracks.size() + 1;; ++n) {
+        std::string id = "trk-" + std::to_string(n);
+        if (std::none_of(tracks.begin(), tracks.end(), [&](const PT& t) { return t.id == id; })) return id;
+    }
+}
+
+PT newTrack(const std::vector<PT>& existing, const std::string& name, std::optional<ForthInstrument> instrument,
+            uint8_t midiChannel)
+{
+    PT t;
+    t.id = nextTrackId(existing);
+    t.name = name;
+    t.trackType = instrument ? "instrument" : "audio";
+    t.volume = 0.8f;
+    if (instrument) t.instrument = forthinstrument::caseName(*instrument);
+    t.midiChannel = static_cast<uint8_t>(std::min<int>(midiChannel, 15));
+    return t;
+}
+
+} // namespace
+
+void EngineState::syncArrangement()
+{
+    std::vector<ArrangementTrack> out;
+    if (const auto& e = engine.get()) {
+        // Tracks made elsewhere (the mixer) get an id here, so MIDI clips can key on it.
+        for (PT& t : e->projectTracks)
+            if (t.id.empty()) t.id = nextTrackId(e->projectTracks);
+        out.reserve(e->projectTracks.size());
+        for (const PT& t : e->projectTracks) {
+            ArrangementTrack a;
+            a.id = t.id;
+            a.name = t.name;
+            a.trackType = t.trackType;
+            a.volume = t.volume;
+            a.pan = t.pan;
+            a.muted = t.muted;
+            a.soloed = t.soloed;
+            a.recordArmed = t.recordArmed;
+            if (t.instrument) a.instrument = forthinstrument::fromCaseName(*t.instrument);
+            a.midiChannel = t.midiChannel;
+            a.clips.reserve(t.clips.size());
+            for (const PC& c : t.clips) a.clips.push_back({c.file, c.startSample, c.endSample, c.offset});
+            out.push_back(std::move(a));
+        }
+    }
+    if (arrangement.get() != out) arrangement = std::move(out);
+}
+
+std::optional<int64_t> EngineState::addArrangementTrack(const std::string& name,
+                                                        std::optional<ForthInstrument> instrument,
+                                                        uint8_t midiChannel)
+{
+    const auto& e = engine.get();
+    if (!e) return std::nullopt;
+    PT t = newTrack(e->projectTracks, name, instrument, midiChannel);
+    e->pushUndo("Add Track " + t.name);
+    e->projectTracks.push_back(std::move(t));
+    e->applyProjectTrackMix();
+    syncArrangement();
+    return static_cast<int64_t>(e->projectTracks.size() - 1);
+}
+
+bool EngineState::renameArrangementTrack(uint32_t track, const std::string& name)
+{
+    const auto& e = engine.get();
+    if (!e || track >= e->projectTracks.size() || name.empty() || e->projectTracks[track].name == name) return false;
+    e->pushUndo("Rename Track");
+    e->projectTracks[track].name = name;
+    syncArrangement();
+    return true;
+}
+
+bool EngineState::moveArrangementTrack(uint32_t from, uint32_t to)
+{
+    const auto& e = engine.get();
+    if (!e || from >= e->projectTracks.size()) return false;
+    to = std::min<uint32_t>(to, static_cast<uint32_t>(e->projectTracks.size() - 1));
+    if (from == to) return false;
+    e->pushUndo("Move Track");
+    auto& list = e->projectTracks;
+    PT moved = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(moved));
+    // Mix settings follow the rows: the graph node of each index gets its track's values.
+    e->applyProjectTrackMix();
+    syncArrangement();
+    return true;
+}
+
+bool EngineState::setArrangementTrackMute(uint32_t track, bool muted)
+{
+    const auto& e = engine.get();
+    if (!e || track >= e->projectTracks.size() || e->projectTracks[track].muted == muted) return false;
+    e->pushUndo(muted ? "Mute Track" : "Unmute Track");
+    e->setTrackMute(track, muted);
+    syncArrangement();
+    return true;
+}
+
+bool EngineState::setArrangementTrackSolo(uint32_t track, bool soloed)
+{
+    const auto& e = engine.get();
+    if (!e || track >= e->projectTracks.size() || e->projectTracks[track].soloed == soloed) return false;
+    e->pushUndo(soloed ? "Solo Track" : "Unsolo Track");
+    e->setTrackSolo(track, soloed);
+    syncArrangement();
+    return true;
+}
+
+bool EngineState::setArrangementTrackRecordArmed(uint32_t track, bool armed)
+{
+    const auto& e = engine.get();
+    if (!e || track >= e->projectTracks.size() || e->projectTracks[track].recordArmed == armed) return false;
+    e->pushUndo(armed ? "Arm Track" : "Disarm Track");
+    e->projectTracks[track].recordArmed = armed;
+    syncArrangement();
+    return true;
+}
+
+bool EngineState::setArrangementTrackVolume(uint32_t track, float volume, bool newStep)
+{
+    const auto& e = engine.get();
+    if (!e || track >= e->projectTracks.size() || !std::isfinite(volume)) return false;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (newStep) e->pushUndo("Track Volume");
+    e->setTrackGain(track, volume);
+    syncArrangement();
+    return true;
+}
+
+std::optional<uint32_t> EngineState::addArrangementClip(uint32_t track, const std::string& file,
+                                                        uint64_t startSample, uint64_t lengthSamples,
+                                                        uint64_t offset)
+{
+    const auto& e = engine.get();
+    if (!e || track >= e->projectTracks.size() || lengthSamples == 0 || file.empty()) return std::nullopt;
+    e->pushUndo("Add Clip");
+    auto& clips = e->projectTracks[track].clips;
+    clips.push_back({file, startSample, startSample + lengthSamples, offset});
+    syncArrangement();
+    return static_cast<uint32_t>(clips.size() - 1);
+}
+
+std::optional<uint32_t> EngineState::moveArrangementClip(uint32_t track, uint32_t clip, uint32_t toTrack,
+                                                         uint64_t startSample, bool newStep)
+{
+    const auto& e = engine.get();
+    PC* c = e ? clipAt(*e, track, clip) : nullptr;
+    if (!c || toTrack >= e->projectTracks.size()) return std::nullopt;
+    if (c->startSample == startSample && toTrack == track) return clip;
+    if (newStep) e->pushUndo("Move Clip");
+    c = clipAt(*e, track, clip);
+    const uint64_t length = c->endSample - c->startSample;
+    c->startSample = startSample;
+    c->endSample = startSample + length;
+    uint32_t index = clip;
+    if (toTrack != track) {
+        PC moved = *c;
+        auto& from = e->projectTracks[track].clips;
+        from.erase(from.begin() + clip);
+        auto& to = e->projectTracks[toTrack].clips;
+        to.push_back(std::move(moved));
+        index = static_cast<uint32_t>(to.size() - 1);
+    }
+    syncArrangement();
+    return index;
+}
+
+std::optional<uint32_t> EngineState::duplicateArrangementClip(uint32_t track, uint32_t clip)
+{
+    const auto& e = engine.get();
+    PC* c = e ? clipAt(*e, track, clip) : nullptr;
+    if (!c) return std::nullopt;
+    e->pushUndo("Duplicate Clip");
+    PC copy = *clipAt(*e, track, clip);
+    const uint64_t length = copy.endSample - copy.startSample;
+    copy.startSample = copy.endSample;
+    copy.endSample = copy.startSample + length;
+    auto& clips = e->projectTracks[track].clips;
+    clips.insert(clips.begin() + clip + 1, std::move(copy));
+    syncArrangement();
+    return clip + 1;
+}
+
+bool EngineState::splitArrangementClip(uint32_t track, uint32_t clip, uint64_t atSample)
+{
+    const auto& e = engine.get();
+    PC* c = e ? clipAt(*e, track, clip) : nullptr;
+    if (!c || atSample <= c->startSample || atSample >= c->endSample) return false;
+    e->pushUndo("Split Clip");
+    c = clipAt(*e, track, clip);
+    PC right = *c;
+    right.offset = c->offset + (atSample - c->startSample);
+    right.startSample = atSample;
+    c->endSample = atSample;
+    auto& clips = e->projectTracks[track].clips;
+    clips.insert(clips.begin() + clip + 1, std::move(right));
+    syncArrangement();
+    return true;
+}
+
+bool EngineState::deleteArrangementClip(uint32_t track, uint32_t clip)
+{
+    const auto& e = engine.get();
+    if (!e || !clipAt(*e, track, clip)) return false;
+    e->pushUndo("Delete Clip");
+    auto& clips = e->projectTracks[track].clips;
+    clips.erase(clips.begin() + clip);
+    syncArrangement();
+    return true;
+}
+
+void EngineState::applyArrangementTemplate(ProjectTemplate projectTemplate)
+{
+    const auto& e = engine.get();
+    if (!e) return;
+    const std::vector<ForthInstrument> kinds = projecttemplate::instruments(projectTemplate);
+    e->pushUndo(std::string("Template ") + projecttemplate::rawValue(projectTemplate));
+    std::vector<PT> tracks;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const ForthInstrument k = kinds[i];
+        const uint8_t channel = k == ForthInstrument::drums ? 9
+                                : i == 0                    ? 0
+                                : kinds.front() == ForthInstrument::drums ? static_cast<uint8_t>(i - 1)
+                                                                           : static_cast<uint8_t>(i);
+        tracks.push_back(newTrack(tracks, instrumentDisplayName(k), k, channel));
+    }
+    e->projectTracks = std::move(tracks);
+    e->applyProjectTrackMix();
+    syncArrangement();
+}
+
+void EngineState::dropAudioFile(uint32_t track, const std::string& path, uint64_t startSample,
+                                std::function<void(const std::string&)> done)
+{
+    const std::string trackId = track < arrangement.get().size() ? arrangement.get()[track].id : std::string();
+    const QPointer<EngineState> self(this);
+    loadAudioFile(path, [self, trackId, path, startSample, done](bool ok) {
+        if (!self) return;
+        const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+        std::string error;
+        const double seconds = self->loadedDuration.get();
+        if (!ok || !(seconds > 0)) {
+            error = "Could not load \"" + name + "\"";
+        } else {
+            // The track may have moved while the file decoded: find it by id.
+            const auto& list = self->arrangement.get();
+            const auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.id == trackId; });
+            const auto length = static_cast<uint64_t>(std::llround(seconds * 48000.0));
+            if (it == list.end() || trackId.empty())
+                error = "The track for \"" + name + "\" is gone";
+            else
+                self->addArrangementClip(static_cast<uint32_t>(it - list.begin()), path, startSample, length);
+        }
+        if (done) done(error);
+    });
+}
+
+} // namespace zv

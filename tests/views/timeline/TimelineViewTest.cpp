@@ -1,0 +1,296 @@
+// The arrangement view driven as a user would: track creation and selection, header buttons,
+// clip drags and context actions, ruler seek, tempo lane, dropped files, templates, wheel zoom;
+// and what it paints at both pixel ratios in both themes.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "bridge/ZelvarEngine.h"
+#include "bridge/files/PrintToTrack.h"
+#include "platform/Notifications.h"
+#include "state/EngineState.h"
+#include "support/EventLoop.h"
+#include "views/theme/ThemeTestSupport.h"
+#include "views/theme/ZelvarColors.h"
+#include "state/project/ProjectFile.h"
+#include "views/timeline/TimelineView.h"
+#include "views/timeline/TrackInstrumentStyle.h"
+
+using namespace zv;
+using zv::test::drainEvents;
+using zv::test::waitFor;
+
+namespace {
+
+class TimelineViewTest : public test::ThemeTest {
+protected:
+    void SetUp() override
+    {
+        ThemeTest::SetUp();
+        view = std::make_unique<TimelineView>(state);
+        view->resize(900, 400);
+        view->show();
+        drainEvents();
+    }
+    // Applies the state's change to the view now.
+    void settle() { drainEvents(); }
+    void click(QPointF p, Qt::KeyboardModifiers m = {}) { QTest::mouseClick(view.get(), Qt::LeftButton, m, p.toPoint()); settle(); }
+    void drag(QPointF from, QPointF to)
+    {
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, from.toPoint());
+        QTest::mouseMove(view.get(), ((from + to) / 2).toPoint());
+        QTest::mouseMove(view.get(), to.toPoint());
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, to.toPoint());
+        settle();
+    }
+    const std::vector<ArrangementTrack>& tracks() const { return state.arrangement.get(); }
+
+    EngineState state;
+    std::unique_ptr<TimelineView> view;
+};
+
+} // namespace
+
+TEST_F(TimelineViewTest, AFreshSessionShowsOneSelectedArmedSynthTrack)
+{
+    ASSERT_EQ(tracks().size(), 1u);
+    EXPECT_EQ(tracks()[0].name, "Silk Veil");
+    EXPECT_EQ(tracks()[0].instrument, ForthInstrument::synth);
+    EXPECT_EQ(view->selectedRow(), 0);
+    EXPECT_EQ(state.undoDepthCount(), 0u) << "the seeded track is no undo step";
+    EXPECT_DOUBLE_EQ(view->axis().zoom, 100);
+    EXPECT_FALSE(view->showTempoLane());
+    const auto& names = project::ProjectFile::projectNames;
+    EXPECT_NE(std::find(names.begin(), names.end(), view->projectName().toStdString()), names.end());
+}
+
+TEST_F(TimelineViewTest, AddingTracksSelectsThemAndAnnouncesTheirInstrument)
+{
+    QSignalSpy posted(&Notifications::shared(), &Notifications::zelvarSelectInstrumentTrack);
+    click(view->addTrackRect().center());
+    ASSERT_EQ(tracks().size(), 2u);
+    const auto& names = TimelineView::trackNames();
+    EXPECT_NE(std::find_if(names.begin(), names.end(), [&](const char* n) { return tracks()[1].name == n; }),
+              names.end());
+    EXPECT_FALSE(tracks()[1].instrument);
+    EXPECT_EQ(tracks()[1].midiChannel, 1);
+    EXPECT_EQ(view->selectedRow(), 1);
+    EXPECT_EQ(posted.count(), 0) << "an audio track announces nothing";
+
+    view->addInstrumentTrack(ForthInstrument::drums);
+    ASSERT_EQ(tracks().size(), 3u);
+    EXPECT_EQ(tracks()[2].name, "Drums");
+    EXPECT_EQ(tracks()[2].midiChannel, 9) << "drums always on channel 9";
+    ASSERT_GE(posted.count(), 1);
+    const QVariantMap payload = posted.last().at(0).toMap();
+    EXPECT_EQ(payload.value("trackIndex").toInt(), 2);
+    EXPECT_EQ(payload.value("instrumentType").toString(), "drums");
+
+    posted.clear();
+    view->addInstrumentTrack(ForthInstrument::voice);
+    EXPECT_EQ(view->selectedRow(), 3);
+    EXPECT_EQ(posted.count(), 0) << "a kind without a panel type selects the row only";
+
+    // A tap on a header selects it; the engine's selection comes back and selects too.
+    click(view->headerRect(0).center() + QPointF(-30, 0));
+    EXPECT_EQ(view->selectedRow(), 0);
+    state.selectedInstrumentTrack = 2;
+    settle();
+    EXPECT_EQ(view->selectedRow(), 2);
+    state.selectedInstrumentTrack = 9;
+    settle();
+    EXPECT_EQ(view->selectedRow(), 2) << "an index past the rows changes nothing";
+}
+
+TEST_F(TimelineViewTest, HeaderButtonsCallTheirOperations)
+{
+    view->addAudioTrack();
+    settle();
+    state.clearUndoHistory();
+    struct Case {
+        const char* what;
+        std::function<QPointF()> where;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {"solo", [&] { return view->toggleRect(1, 1).center(); }, [&] { return tracks()[1].soloed; }},
+        {"record arm", [&] { return view->toggleRect(1, 2).center(); }, [&] { return tracks()[1].recordArmed; }},
+        {"mute", [&] { return view->muteRect(1).center(); }, [&] { return tracks()[1].muted; }},
+        {"fader at its left edge", [&] { return QPointF(view->faderRect(1).left() + 0.2, view->faderRect(1).center().y()); },
+         [&] { return tracks()[1].volume < 0.01f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.holds());
+        click(c.where());
+        EXPECT_TRUE(c.holds());
+        EXPECT_EQ(state.undoDepthCount(), 1u) << "one undo step";
+        state.undoAction();
+        settle();
+        EXPECT_FALSE(c.holds());
+        state.clearUndoHistory();
+    }
+    // A fader drag is one step and stops at the ends.
+    const QRectF f = view->faderRect(1);
+    drag(f.center(), QPointF(f.right() + 80, f.center().y()));
+    EXPECT_FLOAT_EQ(tracks()[1].volume, 1.0f);
+    EXPECT_EQ(state.undoDepthCount(), 1u);
+
+    // MIDI arm: an audio track cannot be armed, so its light stays dark.
+    click(view->toggleRect(1, 0).center());
+    EXPECT_FALSE(view->isMidiArmed(tracks()[1].id));
+}
+
+TEST_F(TimelineViewTest, ClipsMoveByDragAndDuplicateSplitDeleteAsUndoSteps)
+{
+    view->addAudioTrack();
+    state.addArrangementClip(1, "/music/take.wav", 48000, 96000);
+    state.clearUndoHistory();
+    settle();
+    const QRectF r = view->clipRect(1, 0);
+    EXPECT_DOUBLE_EQ(r.left(), TimelineView::kLaneLeft + 100);
+    EXPECT_DOUBLE_EQ(r.width(), 200);
+
+    // 100 points right at 100 points a second: one second later; 48 points up: the lane above.
+    drag(r.center(), r.center() + QPointF(100, -48));
+    ASSERT_EQ(tracks()[0].clips.size(), 1u);
+    EXPECT_EQ(tracks()[0].clips[0].startSample, 96000u);
+    EXPECT_EQ(state.undoDepthCount(), 1u) << "a drag is one step";
+    state.undoAction();
+    settle();
+    EXPECT_EQ(tracks()[1].clips[0].startSample, 48000u);
+
+    // A click selects; shift-click toggles; an empty lane click clears.
+    click(view->clipRect(1, 0).center());
+    EXPECT_EQ(view->selectedClips().size(), 1u);
+    EXPECT_EQ(state.undoDepthCount(), 0u) << "a click moves nothing";
+    click(view->clipRect(1, 0).center(), Qt::ShiftModifier);
+    EXPECT_TRUE(view->selectedClips().empty());
+
+    view->duplicateClip(1, 0);
+    settle();
+    ASSERT_EQ(tracks()[1].clips.size(), 2u);
+    EXPECT_EQ(tracks()[1].clips[1].startSample, 144000u);
+    state.engine.get()->startHeadless();
+    state.seek(72000);
+    ASSERT_TRUE(waitFor([&] { state.pollEngine(); return state.positionSamples.get() == 72000; }));
+    view->splitClipAtPlayhead(1, 0);
+    settle();
+    ASSERT_EQ(tracks()[1].clips.size(), 3u);
+    EXPECT_EQ(tracks()[1].clips[1].startSample, 72000u);
+    view->deleteClip(1, 2);
+    settle();
+    EXPECT_EQ(tracks()[1].clips.size(), 2u);
+    EXPECT_EQ(state.undoDepthCount(), 3u);
+    state.undoAction();
+    state.undoAction();
+    state.undoAction();
+    settle();
+    EXPECT_EQ(tracks()[1].clips.size(), 1u);
+}
+
+TEST_F(TimelineViewTest, RulerSeeksAndWheelZoomsAndScrolls)
+{
+    state.engine.get()->startHeadless();
+    click(QPointF(TimelineView::kLaneLeft + 50, 10));
+    EXPECT_EQ(state.engine.get()->position(), 24000u);
+    view->setAxis({100, 100, 120});
+    click(QPointF(TimelineView::kLaneLeft + 50, 10));
+    EXPECT_EQ(state.engine.get()->position(), 72000u);
+
+    const QPointF at(500, 200);
+    QWheelEvent zoomOut(at, view->mapToGlobal(at), QPoint(0, 30), QPoint(0, 240), Qt::NoButton, Qt::ControlModifier,
+                        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.get(), &zoomOut);
+    EXPECT_DOUBLE_EQ(view->axis().zoom, 90);
+    QWheelEvent scroll(at, view->mapToGlobal(at), QPoint(0, 500), QPoint(0, 4000), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.get(), &scroll);
+    EXPECT_DOUBLE_EQ(view->axis().scrollOffsetX, 0) << "scrolling stops at the origin";
+    click(view->zoomInRect().center());
+    EXPECT_DOUBLE_EQ(view->axis().zoom, 108);
+}
+
+TEST_F(TimelineViewTest, TempoPointsAreAddedDraggedClampedAndDeleted)
+{
+    click(view->tempoButtonRect().center());
+    ASSERT_TRUE(view->showTempoLane());
+    const QRectF lane = view->tempoLaneRect();
+    // Double click at 2 s (beat 4 at 120) half-way up the lane: 160 BPM.
+    QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(int(lane.left() + 200), int(lane.top() + 20)));
+    settle();
+    ASSERT_EQ(state.tempoPoints.get().size(), 1u);
+    EXPECT_DOUBLE_EQ(state.tempoPoints.get()[0].beat, 4);
+    EXPECT_DOUBLE_EQ(state.tempoPoints.get()[0].bpm, 160);
+
+    const QPointF dot = view->tempoPointRect(state.tempoPoints.get()[0]).center();
+    drag(dot, QPointF(dot.x() + 50, lane.top() - 100));
+    ASSERT_EQ(state.tempoPoints.get().size(), 1u);
+    EXPECT_DOUBLE_EQ(state.tempoPoints.get()[0].bpm, 300) << "clamped to the top of the range";
+    // The new point set the tempo to 160: 50 points are half a second, 4/3 of a beat.
+    EXPECT_NEAR(state.tempoPoints.get()[0].beat, 4 + 0.5 / (60.0 / 160), 1e-9);
+    ASSERT_TRUE(view->selectedTempoPoint());
+    view->deleteSelectedTempoPoint();
+    settle();
+    EXPECT_TRUE(state.tempoPoints.get().empty());
+}
+
+TEST_F(TimelineViewTest, DroppedFilesBecomeClipsAndAFailedOneSaysWhy)
+{
+    view->addAudioTrack();
+    settle();
+    std::vector<float> samples(48000 * 2, 0.5f);
+    const QString path = home.path() + "/loop.wav";
+    ASSERT_TRUE(PrintToTrack::writeCaptureToWAV(path.toStdString(), samples.data(), int64_t(samples.size()), 48000, 2));
+    EXPECT_FALSE(view->dropFiles({home.path() + "/notes.txt"}, 1, 0)) << "not an audio file";
+    EXPECT_TRUE(view->dropFiles({path}, 1, 200));
+    ASSERT_TRUE(waitFor([&] { return !tracks()[1].clips.empty(); }));
+    EXPECT_EQ(tracks()[1].clips[0].startSample, 96000u);
+    EXPECT_EQ(tracks()[1].clips[0].lengthSamples(), 48000u);
+
+    EXPECT_TRUE(view->dropFiles({home.path() + "/gone.wav"}, 1, 0));
+    ASSERT_TRUE(waitFor([&] { return !view->dropError().isEmpty(); }));
+    EXPECT_EQ(view->dropError(), "Could not load \"gone.wav\"");
+    EXPECT_EQ(tracks()[1].clips.size(), 1u);
+}
+
+TEST_F(TimelineViewTest, ATemplateChoiceRebuildsTheTracks)
+{
+    state.setupTemplate(ProjectTemplate::band);
+    settle();
+    ASSERT_EQ(tracks().size(), 3u);
+    EXPECT_EQ(tracks()[0].name, "Drums");
+    EXPECT_EQ(tracks()[0].midiChannel, 9);
+    EXPECT_EQ(tracks()[2].midiChannel, 1);
+    EXPECT_EQ(view->selectedRow(), 0);
+    Notifications::shared().post("zelvarSetupTemplate", QVariantMap{{"template", "no such"}});
+    settle();
+    EXPECT_EQ(tracks().size(), 3u) << "an unknown template is ignored";
+}
+
+TEST_F(TimelineViewTest, PaintsLanesClipsAndRulerInBothThemesAtBothRatios)
+{
+    view->addAudioTrack();
+    state.addArrangementClip(1, "/music/take.wav", 48000, 96000);
+    settle();
+    const QRectF clip = view->clipRect(1, 0);
+    for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {
+        test::useTheme(theme);
+        for (qreal dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << theme.toStdString() << " at " << dpr);
+            const QImage img = test::renderWidget(*view, dpr);
+            EXPECT_EQ(img.size(), (QSizeF(view->size()) * dpr).toSize());
+            // The clip's border in its palette colour; the empty lane area on the background.
+            const QColor border = test::at(img, clip.left() + 40, clip.bottom() - 0.5);
+            const QColor palette = TrackInstrumentStyle::clipColor(state.arrangement.get()[1].clips[0].colorIndex());
+            EXPECT_LT(std::abs(border.red() - palette.red()) + std::abs(border.green() - palette.green()), 90);
+            const QColor empty = test::at(img, 600, 300);
+            const QColor bg = ZelvarColors::bgPrimary();
+            EXPECT_LT(std::abs(empty.red() - bg.red()) + std::abs(empty.blue() - bg.blue()), 24);
+            // The header column differs from the lanes.
+            EXPECT_NE(test::at(img, 100, 60), empty);
+        }
+    }
+}
