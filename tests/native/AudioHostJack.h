@@ -191,6 +191,54 @@ private:
     std::atomic<bool> armed_{false};
 };
 
+// Records everything its input receives (one channel) from the moment it is connected; the
+// frame count so far is readable at any time, so a test can relate what it did to a frame.
+class StreamRecorder {
+public:
+    StreamRecorder(const std::string& server, std::size_t capacity) : left_(capacity) {
+        jack_status_t status{};
+        client_ = jack_client_open("zv-listen", jack_options_t(JackNoStartServer | JackServerName), &status,
+                                   server.c_str());
+        if (!client_) return;
+        in_ = jack_port_register(client_, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client_, &StreamRecorder::process, this);
+        jack_activate(client_);
+    }
+    ~StreamRecorder() {
+        if (client_) {
+            jack_deactivate(client_);
+            jack_client_close(client_);
+        }
+    }
+    StreamRecorder(const StreamRecorder&) = delete;
+    StreamRecorder& operator=(const StreamRecorder&) = delete;
+    bool connectFrom(const std::string& prefix) {
+        const char** ports = jack_get_ports(client_, (prefix + ".*").c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+        if (!ports || !ports[0]) return false;
+        const bool ok = jack_connect(client_, ports[0], jack_port_name(in_)) == 0;
+        jack_free(ports);
+        return ok;
+    }
+    std::size_t frames() const { return pos_.load(std::memory_order_acquire); }
+    const std::vector<float>& left() const { return left_; }
+    bool ok() const { return client_ && in_; }
+
+private:
+    static int process(jack_nframes_t n, void* arg) {
+        auto* self = static_cast<StreamRecorder*>(arg);
+        const float* l = static_cast<const float*>(jack_port_get_buffer(self->in_, n));
+        const std::size_t pos = self->pos_.load(std::memory_order_relaxed);
+        const std::size_t take = std::min<std::size_t>(n, self->left_.size() - pos);
+        std::copy(l, l + take, self->left_.begin() + static_cast<long>(pos));
+        self->pos_.store(pos + take, std::memory_order_release);
+        return 0;
+    }
+    jack_client_t* client_ = nullptr;
+    jack_port_t* in_ = nullptr;
+    std::vector<float> left_;
+    std::atomic<std::size_t> pos_{0};
+};
+
 struct Spectrum {
     double peakHz = 0;
     double rms = 0;

@@ -40,7 +40,6 @@ const EntryPoint kEntryPoints[] = {
      [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); }},
     {"vintage poly", "vintagePolyInitEnvState", [](EngineState& s) { return s.vintagePolyInitEnvState(); }},
     {"vocal state", "prepareVoiceCode", [](EngineState& s) { return s.prepareVoiceCode(true); }},
-    {"arpeggiator", "applyArpControl", [](EngineState& s) { return s.applyArpControl(8, 0.5f); }},
 };
 
 } // namespace

@@ -18,57 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Records everything its two inputs receive from the moment it is connected; the frame count
-// so far is readable at any time.
-class Recorder {
-public:
-    Recorder(const std::string& server, std::size_t capacity) : left_(capacity)
-    {
-        jack_status_t status{};
-        client_ = jack_client_open("zv-listen", jack_options_t(JackNoStartServer | JackServerName), &status,
-                                   server.c_str());
-        if (!client_) return;
-        in_ = jack_port_register(client_, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        jack_set_process_callback(client_, &Recorder::process, this);
-        jack_activate(client_);
-    }
-    ~Recorder()
-    {
-        if (client_) {
-            jack_deactivate(client_);
-            jack_client_close(client_);
-        }
-    }
-    bool connectFrom(const std::string& prefix)
-    {
-        const char** ports = jack_get_ports(client_, (prefix + ".*").c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
-        if (!ports || !ports[0]) return false;
-        const bool ok = jack_connect(client_, ports[0], jack_port_name(in_)) == 0;
-        jack_free(ports);
-        return ok;
-    }
-    std::size_t frames() const { return pos_.load(std::memory_order_acquire); }
-    const std::vector<float>& left() const { return left_; }
-    bool ok() const { return client_ && in_; }
-
-private:
-    static int process(jack_nframes_t n, void* arg)
-    {
-        auto* self = static_cast<Recorder*>(arg);
-        const float* l = static_cast<const float*>(jack_port_get_buffer(self->in_, n));
-        const std::size_t pos = self->pos_.load(std::memory_order_relaxed);
-        const std::size_t take = std::min<std::size_t>(n, self->left_.size() - pos);
-        std::copy(l, l + take, self->left_.begin() + static_cast<long>(pos));
-        self->pos_.store(pos + take, std::memory_order_release);
-        return 0;
-    }
-    jack_client_t* client_ = nullptr;
-    jack_port_t* in_ = nullptr;
-    std::vector<float> left_;
-    std::atomic<std::size_t> pos_{0};
-};
-
-bool waitFrames(const Recorder& r, std::size_t n)
+bool waitFrames(const zv::test::StreamRecorder& r, std::size_t n)
 {
     return zv::test::waitFor([&] { return r.frames() >= n; }, 5000);
 }
@@ -93,7 +43,7 @@ TEST(PolySynthJack, RoutedNoteIsHeardAtItsPitchAndStopsAfterRelease)
     // The unison lanes in tune, so the note is one partial whose pitch the FFT peak names.
     s.riroDurevDetuneCents = 0.0f;
 
-    Recorder rec(server.name(), 48000 * 4);
+    zv::test::StreamRecorder rec(server.name(), 48000 * 4);
     ASSERT_TRUE(rec.ok());
     ASSERT_TRUE(rec.connectFrom("Zelvar"));
     ASSERT_TRUE(waitFrames(rec, 4800));

@@ -1,0 +1,67 @@
+#pragma once
+// What the arpeggiator files of EngineState share: starting and stopping the step clock, the
+// first step of a key press, the program slots they write and the small conversions they agree
+// on. Main thread only. Defined in EngineStateArpeggiator.cpp.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "state/EngineStateInstrumentSupport.h"
+
+namespace zv::arp {
+
+// 440 · 2^((note − 69) / 12), in single precision as the note lists are built.
+float noteHz(float note);
+// x limited to lo...hi; not a number gives lo.
+float limit(float x, float lo, float hi);
+int64_t limit(int64_t x, int64_t lo, int64_t hi);
+
+// The clock starts at a step (elapsed 0, ratchets, swing and rhythm from the start).
+void startClock(AudioCallbackState& c, int64_t index, bool goingUp);
+// Stops the clock and closes an open gate; the list's count becomes 0 when asked.
+void stopClock(EngineState& s, AudioCallbackState& c, bool clearCount);
+// Whether the step at the clock's start falls on a pulse of the Euclidean rhythm.
+bool startsOnPulse(const AudioCallbackState& c);
+// Sounds a step at once: frequency, gain, gate and retrigger in that order, then the gate is
+// marked open; the glide rests on the frequency.
+void soundStep(EngineState& s, AudioCallbackState& c, float hz, float gain);
+// Sets up the repeats of a step that has them (2 or more).
+void startRatchets(AudioCallbackState& c, int64_t step);
+
+// The first step of the arpeggiators that follow the quick arpeggiator: the clock starts at
+// step 0 and, when the list is not empty, its first entry sounds with gain (velocity / 127 ·
+// base gain, or the base gain scaled by the velocity sensitivity when `sensitive`).
+void quickFirstStep(EngineState& s, uint8_t velocity, bool sensitive = false);
+// Their release once the last note has gone: clock stopped, gate closed, count 0 when asked.
+void releaseLast(EngineState& s, bool clearCount);
+// Stops everything an arpeggiator holds (all notes off): the clock, the gate, the held and
+// latched notes.
+void releaseAll(EngineState& s);
+
+// Removes every occurrence of a note and appends it (a key pressed again moves to the end).
+void moveToEnd(std::vector<uint8_t>& notes, uint8_t note);
+// Removes every occurrence of a note.
+void removeNote(std::vector<uint8_t>& notes, uint8_t note);
+
+// The modulation runs while the LFO moves and has a depth to the filter or the level.
+void modulationSwitch(AudioCallbackState& c);
+// Per-buffer decay factor of the filter envelope for a decay time in milliseconds.
+float filterEnvDecay(float ms);
+// Rate per sample of an envelope time in milliseconds (1 / (ms · 48) above 0.1 ms, else 1).
+float envelopeRate(float ms);
+// The audio-equaliser cookbook's low-pass into the program's filter slots (192...208).
+void writeLowpass(DSPHost& host, float cutoff, float q);
+// The gain setters of the quick, Euclidean, chord, drone, random and bass arpeggiators: needs
+// the factory; base and current gain (with a callback state) and the gain slot.
+void setGain(EngineState& s, float gain);
+// Switches to a rebuilt program; the keys held before are held after and the clock starts
+// again, so changing the oscillator does not stop an arpeggio.
+void switchProgramKeepingNotes(EngineState& s, const FactoryProgram& program);
+// Whether the factory runs; a setter that needs it does nothing otherwise.
+bool factoryRuns(const EngineState& s);
+
+// "[60, 64]": the held-note lists of the log lines.
+std::string noteListText(std::span<const uint8_t> notes);
+
+} // namespace zv::arp
