@@ -3,6 +3,7 @@
 // first step of a key press, the program slots they write and the small conversions they agree
 // on. Main thread only. Defined in EngineStateArpeggiator.cpp.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,25 @@ void soundStep(EngineState& s, AudioCallbackState& c, float hz, float gain);
 // Sets up the repeats of a step that has them (2 or more).
 void startRatchets(AudioCallbackState& c, int64_t step);
 
+// A key of the arpeggiators that follow the quick arpeggiator: the instrument is selected when
+// another is current, the notes the key holds move to the end of the held notes, the list is
+// rewritten and, with a callback state, the first step sounds; whether there was one (the audio
+// start then comes next).
+bool followerPress(EngineState& s, ForthInstrument instrument, std::span<const uint8_t> notes,
+                   uint8_t velocity, const std::function<void()>& writeList);
+// Their release: the notes the key held go; the list is rewritten, or the clock stops with the
+// last of them.
+void followerRelease(EngineState& s, std::span<const uint8_t> notes, const std::function<void()>& writeList);
+// The tempo setters: the instrument ensured, its clock at the tempo.
+void setTempo(EngineState& s, ForthInstrument instrument, float bpm);
+// The low-pass setters (factory only): the cutoff or Q kept where the instrument keeps it, the
+// filter written and the modulation centred on it.
+void setFilterCutoff(EngineState& s, ForthInstrument instrument, float& cutoff, float q, float hz);
+void setFilterResonance(EngineState& s, ForthInstrument instrument, float cutoff, float& q, float value);
+// The shape setters: a shape (0...3) different from the one kept rebuilds the program with it,
+// holding on to the arpeggio (the kept shape changes even with the factory off).
+void setShape(EngineState& s, ForthInstrument instrument, int64_t& kept, int64_t shape, float defaultGain,
+              const std::function<FactoryProgram(int64_t shape, float gain)>& build);
 // The first step of the arpeggiators that follow the quick arpeggiator: the clock starts at
 // step 0 and, when the list is not empty, its first entry sounds with gain (velocity / 127 ·
 // base gain, or the base gain scaled by the velocity sensitivity when `sensitive`).
@@ -52,9 +72,10 @@ float filterEnvDecay(float ms);
 float envelopeRate(float ms);
 // The audio-equaliser cookbook's low-pass into the program's filter slots (192...208).
 void writeLowpass(DSPHost& host, float cutoff, float q);
-// The gain setters of the quick, Euclidean, chord, drone, random and bass arpeggiators: needs
-// the factory; base and current gain (with a callback state) and the gain slot.
-void setGain(EngineState& s, float gain);
+// The gain setters of the analog, quick, Euclidean, chord, drone, random and bass arpeggiators:
+// the instrument ensured; needs the factory; base and current gain (with a callback state) and the
+// gain slot.
+void setGain(EngineState& s, ForthInstrument instrument, float gain);
 // Switches to a rebuilt program; the keys held before are held after and the clock starts
 // again, so changing the oscillator does not stop an arpeggio.
 void switchProgramKeepingNotes(EngineState& s, const FactoryProgram& program);

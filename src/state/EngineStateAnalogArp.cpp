@@ -38,6 +38,14 @@ FactoryProgram analogProgram(float gain)
                                EngineState::analogArpReleaseMs, EngineState::analogArpLFORate, 0, gain);
 }
 
+// A setting of 0...1 kept with the instrument and given to the clock.
+void analogFraction(EngineState& s, float& kept, float x, RT<float> AudioCallbackState::*field)
+{
+    s.forthEnsureInstrument(FI::analogArp);
+    kept = arp::limit(x, 0.0f, 1.0f);
+    if (AudioCallbackState* c = cb(s)) c->*field = kept;
+}
+
 } // namespace
 
 const std::vector<EngineState::AnalogPattern>& EngineState::analogPatterns()
@@ -262,12 +270,7 @@ void EngineState::setAnalogArpStepProbability(int64_t k, int64_t percent)
 // ---------------------------------------------------------------------------------------------
 // Sequence and sound settings.
 
-void EngineState::setAnalogArpTempo(float bpm)
-{
-    forthEnsureInstrument(FI::analogArp);
-    arpBaseBPM = bpm;
-    arpUpdateStepTiming();
-}
+void EngineState::setAnalogArpTempo(float bpm) { arp::setTempo(*this, FI::analogArp, bpm); }
 
 void EngineState::setAnalogArpStepCount(int64_t n)
 {
@@ -296,33 +299,13 @@ void EngineState::setAnalogArpSwing(float percent)
     if (AudioCallbackState* c = cb(*this)) c->arpStepSwing = analogArpSwing / 100.0f;
 }
 
-void EngineState::setAnalogArpGlideRate(float x)
-{
-    forthEnsureInstrument(FI::analogArp);
-    analogArpGlideRate = arp::limit(x, 0.0f, 1.0f);
-    if (AudioCallbackState* c = cb(*this)) c->arpGlideRate = analogArpGlideRate;
-}
+void EngineState::setAnalogArpGlideRate(float x) { analogFraction(*this, analogArpGlideRate, x, &AudioCallbackState::arpGlideRate); }
 
-void EngineState::setAnalogArpDrift(float x)
-{
-    forthEnsureInstrument(FI::analogArp);
-    analogArpDrift = arp::limit(x, 0.0f, 1.0f);
-    if (AudioCallbackState* c = cb(*this)) c->arpStepDrift = analogArpDrift;
-}
+void EngineState::setAnalogArpDrift(float x) { analogFraction(*this, analogArpDrift, x, &AudioCallbackState::arpStepDrift); }
 
-void EngineState::setAnalogArpAccent(float x)
-{
-    forthEnsureInstrument(FI::analogArp);
-    analogArpAccent = arp::limit(x, 0.0f, 1.0f);
-    if (AudioCallbackState* c = cb(*this)) c->arpAccentAmount = analogArpAccent;
-}
+void EngineState::setAnalogArpAccent(float x) { analogFraction(*this, analogArpAccent, x, &AudioCallbackState::arpAccentAmount); }
 
-void EngineState::setAnalogArpFilterEnvDepth(float x)
-{
-    forthEnsureInstrument(FI::analogArp);
-    analogArpFilterEnvDepth = arp::limit(x, 0.0f, 1.0f);
-    if (AudioCallbackState* c = cb(*this)) c->arpFilterEnvDepth = analogArpFilterEnvDepth;
-}
+void EngineState::setAnalogArpFilterEnvDepth(float x) { analogFraction(*this, analogArpFilterEnvDepth, x, &AudioCallbackState::arpFilterEnvDepth); }
 
 void EngineState::setAnalogArpFilterEnvDecay(float ms)
 {
@@ -360,13 +343,8 @@ void EngineState::setAnalogArpLFOShape(int64_t shape)
 
 void EngineState::setAnalogArpShape(int64_t shape)
 {
-    forthEnsureInstrument(FI::analogArp);
-    const int64_t s = std::clamp<int64_t>(shape, 0, 3);
-    if (s == analogArpCurrentShape) return;
-    analogArpCurrentShape = s;
-    if (!arp::factoryRuns(*this)) return;
-    const AudioCallbackState* c = cb(*this);
-    arp::switchProgramKeepingNotes(*this, analogProgram(c ? c->arpBaseGain.load() : 0.25f));
+    arp::setShape(*this, FI::analogArp, analogArpCurrentShape, shape, 0.25f,
+                  [](int64_t, float gain) { return analogProgram(gain); });
 }
 
 void EngineState::setAnalogArpSaturation(float x)
@@ -379,20 +357,12 @@ void EngineState::setAnalogArpSaturation(float x)
 
 void EngineState::setAnalogArpFilterCutoff(float hz)
 {
-    forthEnsureInstrument(FI::analogArp);
-    if (!arp::factoryRuns(*this)) return;
-    analogArpCutoff = arp::limit(hz, 20.0f, 20000.0f);
-    writeArpBiquadCoeffs(analogArpCutoff, analogArpResonance);
-    if (AudioCallbackState* c = cb(*this)) c->arpModBaseCutoff = analogArpCutoff;
+    arp::setFilterCutoff(*this, FI::analogArp, analogArpCutoff, analogArpResonance, hz);
 }
 
 void EngineState::setAnalogArpFilterResonance(float q)
 {
-    forthEnsureInstrument(FI::analogArp);
-    if (!arp::factoryRuns(*this)) return;
-    analogArpResonance = arp::limit(q, 0.5f, 30.0f);
-    writeArpBiquadCoeffs(analogArpCutoff, analogArpResonance);
-    if (AudioCallbackState* c = cb(*this)) c->arpModResonanceQ = analogArpResonance;
+    arp::setFilterResonance(*this, FI::analogArp, analogArpCutoff, analogArpResonance, q);
 }
 
 namespace {
@@ -420,10 +390,6 @@ void EngineState::setAnalogArpSustain(float level)
     dspHost().writeExtParamFloat(264, arp::limit(level, 0.0f, 1.0f));
 }
 
-void EngineState::setAnalogArpGain(float gain)
-{
-    forthEnsureInstrument(FI::analogArp);
-    arp::setGain(*this, gain);
-}
+void EngineState::setAnalogArpGain(float gain) { arp::setGain(*this, FI::analogArp, gain); }
 
 } // namespace zv

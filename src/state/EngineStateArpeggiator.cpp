@@ -97,6 +97,61 @@ void quickFirstStep(EngineState& s, uint8_t velocity, bool sensitive)
     soundStep(s, *c, rt::load(c->arpStepNoteFreqs, 0), gain);
 }
 
+bool followerPress(EngineState& s, ForthInstrument instrument, std::span<const uint8_t> notes,
+                   uint8_t velocity, const std::function<void()>& writeList)
+{
+    if (s.forthInstrument != instrument) s.selectInstrument(instrument);
+    for (uint8_t n : notes) moveToEnd(s.arpHeldNotes, n);
+    writeList();
+    if (!cb(s)) return false;
+    quickFirstStep(s, velocity);
+    return true;
+}
+
+void followerRelease(EngineState& s, std::span<const uint8_t> notes, const std::function<void()>& writeList)
+{
+    for (uint8_t n : notes) removeNote(s.arpHeldNotes, n);
+    if (!s.arpHeldNotes.empty()) writeList();
+    else releaseLast(s, true);
+}
+
+void setTempo(EngineState& s, ForthInstrument instrument, float bpm)
+{
+    s.forthEnsureInstrument(instrument);
+    s.arpBaseBPM = bpm;
+    s.arpUpdateStepTiming();
+}
+
+void setFilterCutoff(EngineState& s, ForthInstrument instrument, float& cutoff, float q, float hz)
+{
+    s.forthEnsureInstrument(instrument);
+    if (!factoryRuns(s)) return;
+    cutoff = limit(hz, 20.0f, 20000.0f);
+    writeLowpass(s.dspHost(), cutoff, q);
+    if (AudioCallbackState* c = cb(s)) c->arpModBaseCutoff = cutoff;
+}
+
+void setFilterResonance(EngineState& s, ForthInstrument instrument, float cutoff, float& q, float value)
+{
+    s.forthEnsureInstrument(instrument);
+    if (!factoryRuns(s)) return;
+    q = limit(value, 0.5f, 30.0f);
+    writeLowpass(s.dspHost(), cutoff, q);
+    if (AudioCallbackState* c = cb(s)) c->arpModResonanceQ = q;
+}
+
+void setShape(EngineState& s, ForthInstrument instrument, int64_t& kept, int64_t shape, float defaultGain,
+              const std::function<FactoryProgram(int64_t, float)>& build)
+{
+    s.forthEnsureInstrument(instrument);
+    const int64_t wanted = std::clamp<int64_t>(shape, 0, 3);
+    if (wanted == kept) return;
+    kept = wanted;
+    if (!factoryRuns(s)) return;
+    const AudioCallbackState* c = cb(s);
+    switchProgramKeepingNotes(s, build(wanted, c ? c->arpBaseGain.load() : defaultGain));
+}
+
 void releaseLast(EngineState& s, bool clearCount)
 {
     if (AudioCallbackState* c = cb(s)) stopClock(s, *c, clearCount);
@@ -146,8 +201,9 @@ void writeLowpass(DSPHost& h, float cutoff, float q)
 
 bool factoryRuns(const EngineState& s) { return s.factoryActive.get(); }
 
-void setGain(EngineState& s, float gain)
+void setGain(EngineState& s, ForthInstrument instrument, float gain)
 {
+    s.forthEnsureInstrument(instrument);
     if (!factoryRuns(s)) return;
     const float g = limit(gain, 0.0f, 1.0f);
     if (AudioCallbackState* c = cb(s)) {
@@ -358,12 +414,7 @@ void EngineState::arpUpdateStepTiming()
     c->arpStepSamplesPerStep = std::max<int64_t>(n, 1);
 }
 
-void EngineState::setArpTempo(float bpm)
-{
-    forthEnsureInstrument(FI::arp);
-    arpBaseBPM = bpm;
-    arpUpdateStepTiming();
-}
+void EngineState::setArpTempo(float bpm) { arp::setTempo(*this, FI::arp, bpm); }
 
 bool EngineState::setArpRate(uint32_t index)
 {
@@ -637,14 +688,9 @@ void EngineState::writeArpBiquadCoeffs(float cutoff, float q) { arp::writeLowpas
 
 void EngineState::setArpShape(int64_t shape)
 {
-    forthEnsureInstrument(FI::arp);
-    const int64_t s = std::clamp<int64_t>(shape, 0, 3);
-    if (s == arpCurrentShape) return;
-    arpCurrentShape = s;
-    if (!arp::factoryRuns(*this)) return;
-    const AudioCallbackState* c = cb(*this);
-    const float gain = c ? c->arpBaseGain.load() : 0.35f;
-    arp::switchProgramKeepingNotes(*this, FactoryProgram::arp(s, 0, 20000, 5, 200, 0.6f, 300, 0, 0, gain));
+    arp::setShape(*this, FI::arp, arpCurrentShape, shape, 0.35f, [](int64_t s, float gain) {
+        return FactoryProgram::arp(s, 0, 20000, 5, 200, 0.6f, 300, 0, 0, gain);
+    });
 }
 
 void EngineState::setArpSaturation(float x)
@@ -656,20 +702,12 @@ void EngineState::setArpSaturation(float x)
 
 void EngineState::setArpFilterCutoff(float hz)
 {
-    forthEnsureInstrument(FI::arp);
-    if (!arp::factoryRuns(*this)) return;
-    arpLastCutoff = arp::limit(hz, 20.0f, 20000.0f);
-    writeArpBiquadCoeffs(arpLastCutoff, arpLastResonance);
-    if (AudioCallbackState* c = cb(*this)) c->arpModBaseCutoff = arpLastCutoff;
+    arp::setFilterCutoff(*this, FI::arp, arpLastCutoff, arpLastResonance, hz);
 }
 
 void EngineState::setArpFilterResonance(float q)
 {
-    forthEnsureInstrument(FI::arp);
-    if (!arp::factoryRuns(*this)) return;
-    arpLastResonance = arp::limit(q, 0.5f, 30.0f);
-    writeArpBiquadCoeffs(arpLastCutoff, arpLastResonance);
-    if (AudioCallbackState* c = cb(*this)) c->arpModResonanceQ = arpLastResonance;
+    arp::setFilterResonance(*this, FI::arp, arpLastCutoff, arpLastResonance, q);
 }
 
 namespace {

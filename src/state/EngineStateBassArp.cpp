@@ -41,17 +41,8 @@ void EngineState::bassArpNoteOff(uint8_t note)
 
 void EngineState::setBassArpOctaveLock(int64_t octave) { bassArpOctaveLock = std::clamp<int64_t>(octave, 0, 6); }
 
-void EngineState::setBassArpTempo(float bpm)
-{
-    forthEnsureInstrument(FI::bassArp);
-    arpBaseBPM = bpm;
-    arpUpdateStepTiming();
-}
+void EngineState::setBassArpTempo(float bpm) { arp::setTempo(*this, FI::bassArp, bpm); }
 
-void EngineState::setBassArpGain(float gain)
-{
-    forthEnsureInstrument(FI::bassArp);
-    arp::setGain(*this, gain);
-}
+void EngineState::setBassArpGain(float gain) { arp::setGain(*this, FI::bassArp, gain); }
 
 } // namespace zv

@@ -67,20 +67,15 @@ std::vector<uint8_t> EngineState::expandToChord(uint8_t root) const
 
 void EngineState::chordArpNoteOn(uint8_t note, uint8_t velocity)
 {
-    if (forthInstrument != FI::chordArp) selectInstrument(FI::chordArp);
-    for (uint8_t n : expandToChord(note)) arp::moveToEnd(arpHeldNotes, n);
-    arpWriteNoteList();
-    if (!cb(*this)) return;
-    arp::quickFirstStep(*this, velocity);
-    if (!audioEngineActive) startWithForthAudio();
+    if (arp::followerPress(*this, FI::chordArp, expandToChord(note), velocity, [this] { arpWriteNoteList(); }) &&
+        !audioEngineActive)
+        startWithForthAudio();
 }
 
 void EngineState::chordArpNoteOff(uint8_t note)
 {
     // The chord of the type in force now: notes of an older chord that it lacks stay held.
-    for (uint8_t n : expandToChord(note)) arp::removeNote(arpHeldNotes, n);
-    if (!arpHeldNotes.empty()) arpWriteNoteList();
-    else arp::releaseLast(*this, true);
+    arp::followerRelease(*this, expandToChord(note), [this] { arpWriteNoteList(); });
 }
 
 void EngineState::setChordArpType(ChordArpType type)
@@ -89,17 +84,8 @@ void EngineState::setChordArpType(ChordArpType type)
     if (!arpHeldNotes.empty()) arpWriteNoteList();
 }
 
-void EngineState::setChordArpTempo(float bpm)
-{
-    forthEnsureInstrument(FI::chordArp);
-    arpBaseBPM = bpm;
-    arpUpdateStepTiming();
-}
+void EngineState::setChordArpTempo(float bpm) { arp::setTempo(*this, FI::chordArp, bpm); }
 
-void EngineState::setChordArpGain(float gain)
-{
-    forthEnsureInstrument(FI::chordArp);
-    arp::setGain(*this, gain);
-}
+void EngineState::setChordArpGain(float gain) { arp::setGain(*this, FI::chordArp, gain); }
 
 } // namespace zv

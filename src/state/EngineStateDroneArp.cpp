@@ -9,33 +9,22 @@ using FI = ForthInstrument;
 
 void EngineState::droneArpNoteOn(uint8_t note, uint8_t velocity)
 {
-    if (forthInstrument != FI::droneArp) selectInstrument(FI::droneArp);
-    arp::moveToEnd(arpHeldNotes, note);
-    arpWriteNoteList();
-    if (!cb(*this)) return;
-    arp::quickFirstStep(*this, velocity);
-    if (!audioEngineActive) startWithForthAudio();
+    if (arp::followerPress(*this, FI::droneArp, {&note, 1}, velocity, [this] { arpWriteNoteList(); }) &&
+        !audioEngineActive)
+        startWithForthAudio();
 }
 
 void EngineState::droneArpNoteOff(uint8_t note)
 {
-    arp::removeNote(arpHeldNotes, note);
-    if (!arpHeldNotes.empty()) arpWriteNoteList();
-    else arp::releaseLast(*this, true);
+    arp::followerRelease(*this, {&note, 1}, [this] { arpWriteNoteList(); });
 }
 
 void EngineState::setDroneRate(float hz)
 {
-    forthEnsureInstrument(FI::droneArp);
     droneArpRate = arp::limit(hz, 0.01f, 10.0f);
-    arpBaseBPM = droneArpRate * 60.0f;
-    arpUpdateStepTiming();
+    arp::setTempo(*this, FI::droneArp, droneArpRate * 60.0f);
 }
 
-void EngineState::setDroneArpGain(float gain)
-{
-    forthEnsureInstrument(FI::droneArp);
-    arp::setGain(*this, gain);
-}
+void EngineState::setDroneArpGain(float gain) { arp::setGain(*this, FI::droneArp, gain); }
 
 } // namespace zv

@@ -15,19 +15,14 @@ using FI = ForthInstrument;
 
 void EngineState::euclideanArpNoteOn(uint8_t note, uint8_t velocity)
 {
-    if (forthInstrument != FI::euclideanArp) selectInstrument(FI::euclideanArp);
-    arp::moveToEnd(arpHeldNotes, note);
-    arpWriteNoteList();
-    if (!cb(*this)) return;
-    arp::quickFirstStep(*this, velocity);
-    if (!audioEngineActive) startWithForthAudio();
+    if (arp::followerPress(*this, FI::euclideanArp, {&note, 1}, velocity, [this] { arpWriteNoteList(); }) &&
+        !audioEngineActive)
+        startWithForthAudio();
 }
 
 void EngineState::euclideanArpNoteOff(uint8_t note)
 {
-    arp::removeNote(arpHeldNotes, note);
-    if (!arpHeldNotes.empty()) arpWriteNoteList();
-    else arp::releaseLast(*this, true);
+    arp::followerRelease(*this, {&note, 1}, [this] { arpWriteNoteList(); });
 }
 
 void EngineState::setEuclideanPattern(int64_t pulses, int64_t steps)
@@ -62,18 +57,9 @@ void EngineState::applyEuclideanRotation()
     c->arpEuclideanEnabled.store(true, std::memory_order_release);
 }
 
-void EngineState::setEuclideanArpTempo(float bpm)
-{
-    forthEnsureInstrument(FI::euclideanArp);
-    arpBaseBPM = bpm;
-    arpUpdateStepTiming();
-}
+void EngineState::setEuclideanArpTempo(float bpm) { arp::setTempo(*this, FI::euclideanArp, bpm); }
 
-void EngineState::setEuclideanArpGain(float gain)
-{
-    forthEnsureInstrument(FI::euclideanArp);
-    arp::setGain(*this, gain);
-}
+void EngineState::setEuclideanArpGain(float gain) { arp::setGain(*this, FI::euclideanArp, gain); }
 
 void EngineState::setEuclideanModFreq(float hz)
 {

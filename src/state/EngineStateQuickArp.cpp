@@ -27,19 +27,14 @@ void quickSlot(EngineState& s, int64_t byte, float value)
 
 void EngineState::quickArpNoteOn(uint8_t note, uint8_t velocity)
 {
-    if (forthInstrument != FI::quickArp) selectInstrument(FI::quickArp);
-    arp::moveToEnd(arpHeldNotes, note);
-    arpWriteNoteList();
-    if (!cb(*this)) return;
-    arp::quickFirstStep(*this, velocity);
-    if (!audioEngineActive) startWithForthAudio();
+    if (arp::followerPress(*this, FI::quickArp, {&note, 1}, velocity, [this] { arpWriteNoteList(); }) &&
+        !audioEngineActive)
+        startWithForthAudio();
 }
 
 void EngineState::quickArpNoteOff(uint8_t note)
 {
-    arp::removeNote(arpHeldNotes, note);
-    if (!arpHeldNotes.empty()) arpWriteNoteList();
-    else arp::releaseLast(*this, true);
+    arp::followerRelease(*this, {&note, 1}, [this] { arpWriteNoteList(); });
 }
 
 void EngineState::activateQuickArp()
@@ -69,12 +64,7 @@ void EngineState::activateQuickArp()
     arpUpdateStepTiming();
 }
 
-void EngineState::setQuickArpTempo(float bpm)
-{
-    forthEnsureInstrument(FI::quickArp);
-    arpBaseBPM = bpm;
-    arpUpdateStepTiming();
-}
+void EngineState::setQuickArpTempo(float bpm) { arp::setTempo(*this, FI::quickArp, bpm); }
 
 void EngineState::setQuickArpGate(float percent)
 {
@@ -84,14 +74,10 @@ void EngineState::setQuickArpGate(float percent)
 
 void EngineState::setQuickArpShape(int64_t shape)
 {
-    forthEnsureInstrument(FI::quickArp);
-    const int64_t s = std::clamp<int64_t>(shape, 0, 3);
-    if (s == quickArpCurrentShape) return;
-    quickArpCurrentShape = s;
-    if (!arp::factoryRuns(*this)) return;
-    const AudioCallbackState* c = cb(*this);
-    const float gain = c ? c->arpBaseGain.load() : 0.3f;
-    arp::switchProgramKeepingNotes(*this, FactoryProgram::arp(s, 0, 20000, 5, 200, 0.6f, 300, 0, 0, gain));
+    // The rebuilt program carries fixed sound values until the panel's are set again.
+    arp::setShape(*this, FI::quickArp, quickArpCurrentShape, shape, 0.3f, [](int64_t s, float gain) {
+        return FactoryProgram::arp(s, 0, 20000, 5, 200, 0.6f, 300, 0, 0, gain);
+    });
 }
 
 void EngineState::setQuickArpSaturation(float x)
@@ -126,10 +112,6 @@ void EngineState::setQuickArpFilterResonance(float percent)
     writeQuickArpLowpass(arp::limit(quickArpFilterCutoff, 20.0f, 20000.0f), q);
 }
 
-void EngineState::setQuickArpGain(float gain)
-{
-    forthEnsureInstrument(FI::quickArp);
-    arp::setGain(*this, gain);
-}
+void EngineState::setQuickArpGain(float gain) { arp::setGain(*this, FI::quickArp, gain); }
 
 } // namespace zv

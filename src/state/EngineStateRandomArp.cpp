@@ -67,11 +67,8 @@ void EngineState::randomArpWriteNoteList()
 
 void EngineState::randomArpNoteOn(uint8_t note, uint8_t velocity)
 {
-    if (forthInstrument != FI::randomArp) selectInstrument(FI::randomArp);
-    arp::moveToEnd(arpHeldNotes, note);
-    randomArpWriteNoteList();
-    if (!cb(*this)) return;
-    arp::quickFirstStep(*this, velocity);
+    if (!arp::followerPress(*this, FI::randomArp, {&note, 1}, velocity, [this] { randomArpWriteNoteList(); }))
+        return;
     errLine("[RandomArp] noteOn=" + std::to_string(note) + " vel=" + std::to_string(velocity) +
             " held=" + arp::noteListText(arpHeldNotes) + " chaos=" + format::shortestDecimal(randomArpChaos) +
             " octRange=" + std::to_string(randomArpOctaveRange));
@@ -80,9 +77,7 @@ void EngineState::randomArpNoteOn(uint8_t note, uint8_t velocity)
 
 void EngineState::randomArpNoteOff(uint8_t note)
 {
-    arp::removeNote(arpHeldNotes, note);
-    if (!arpHeldNotes.empty()) randomArpWriteNoteList();
-    else arp::releaseLast(*this, true);
+    arp::followerRelease(*this, {&note, 1}, [this] { randomArpWriteNoteList(); });
 }
 
 void EngineState::setRandomArpChaos(float x)
@@ -97,10 +92,6 @@ void EngineState::setRandomArpOctaveRange(int64_t n)
     if (!arpHeldNotes.empty()) randomArpWriteNoteList();
 }
 
-void EngineState::setRandomArpGain(float gain)
-{
-    forthEnsureInstrument(FI::randomArp);
-    arp::setGain(*this, gain);
-}
+void EngineState::setRandomArpGain(float gain) { arp::setGain(*this, FI::randomArp, gain); }
 
 } // namespace zv

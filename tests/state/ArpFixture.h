@@ -99,6 +99,28 @@ protected:
         return steps;
     }
 
+    // The clock alone, noting the tick and note of every step it sounds (the key press's first).
+    struct Heard {
+        std::vector<int64_t> ticks;
+        std::vector<int> notes;
+    };
+    Heard heard(int64_t buffers)
+    {
+        Heard h;
+        auto take = [&] {
+            if (retrigger() != 1u) return;
+            h.ticks.push_back(cb()->arpStepTick.load());
+            h.notes.push_back(midiOf(fb(arpvoice::kOscFreq)));
+            s.dspHost().writeExtParamUInt32(arpvoice::kRetrigger, 0);
+        };
+        take();
+        for (int64_t b = 0; b < buffers; ++b) {
+            arpStepCheck(*cb(), 256);
+            take();
+        }
+        return h;
+    }
+
     static double hzOf(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
     static int midiOf(float hz) { return static_cast<int>(std::lround(69.0 + 12.0 * std::log2(hz / 440.0))); }
     static std::vector<int> notesOf(const std::vector<Step>& steps)

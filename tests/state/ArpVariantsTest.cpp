@@ -112,18 +112,9 @@ TEST_F(ArpTest, EuclideanRhythmGatesTheSteps)
     s.euclideanArpNoteOn(60, 100); // one key: the master's chord, 60 63 67 72
     EXPECT_EQ(retrigger(), 0u) << "the rhythm rests on its first step";
     EXPECT_TRUE(cb()->arpStepActive.load());
-    std::vector<int64_t> ticks;
-    std::vector<int> notes;
-    for (int b = 0; b < 11 * 1500 / 256; ++b) {
-        arpStepCheck(*cb(), 256);
-        if (retrigger() == 1u) {
-            ticks.push_back(cb()->arpStepTick.load());
-            notes.push_back(midiOf(fb(arpvoice::kOscFreq)));
-            s.dspHost().writeExtParamUInt32(arpvoice::kRetrigger, 0);
-        }
-    }
-    EXPECT_EQ(ticks, (std::vector<int64_t>{1, 4, 6, 9}));
-    EXPECT_EQ(notes, (std::vector<int>{63, 67, 72, 60}));
+    const Heard h = heard(11 * 1500 / 256);
+    EXPECT_EQ(h.ticks, (std::vector<int64_t>{1, 4, 6, 9}));
+    EXPECT_EQ(h.notes, (std::vector<int>{63, 67, 72, 60}));
     EXPECT_EQ(cb()->arpStepNoteCount.load(), 4) << "the list keeps just the notes";
 
     // The rhythm is the Euclidean arpeggiator's: others step without it.

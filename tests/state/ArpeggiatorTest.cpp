@@ -344,21 +344,9 @@ TEST_F(ArpTest, UnderARhythmStepsSoundOnThePulsesAndTheNotesMoveWithThem)
     s.setArpTempo(300);
     s.setArpEuclidean(8, 3, 0); // x..x..x.
     s.arpNoteOn(60, 100);       // one key: 60 63 67 72
-    std::vector<int64_t> ticks;
-    std::vector<int> notes;
-    s.dspHost().writeExtParamUInt32(arpvoice::kRetrigger, 0);
-    ticks.push_back(0);
-    notes.push_back(midiOf(fb(arpvoice::kOscFreq)));
-    for (int b = 0; b < 15 * 1200 / 256; ++b) {
-        arpStepCheck(*cb(), 256);
-        if (retrigger() == 1u) {
-            ticks.push_back(cb()->arpStepTick.load());
-            notes.push_back(midiOf(fb(arpvoice::kOscFreq)));
-            s.dspHost().writeExtParamUInt32(arpvoice::kRetrigger, 0);
-        }
-    }
-    EXPECT_EQ(ticks, (std::vector<int64_t>{0, 3, 6, 8, 11, 14}));
-    EXPECT_EQ(notes, (std::vector<int>{60, 63, 67, 72, 60, 63}));
+    const Heard h = heard(15 * 1200 / 256);
+    EXPECT_EQ(h.ticks, (std::vector<int64_t>{0, 3, 6, 8, 11, 14}));
+    EXPECT_EQ(h.notes, (std::vector<int>{60, 63, 67, 72, 60, 63}));
 }
 
 TEST_F(ArpTest, ControllerIdsReachTheSetters)
