@@ -399,3 +399,28 @@ TEST_F(ArpTest, NoteOnLogsItsLine)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[ARP] noteOn=64 vel=90 notes=[60, 64] octRange=1 latched=false\n"), std::string::npos) << err;
 }
+
+TEST_F(ArpTest, SwingStepShapesAndStepGates)
+{
+    s.forthEnsureInstrument(FI::arp);
+    s.setArpRate(5);
+    s.setArpTempo(300); // 1200 samples a step
+    s.setArpSwing(50);  // on-beats 1500, off-beats 900
+    s.setArpStepShape(1, 2);
+    s.setArpStepGate(2, 0.25f);
+    s.arpNoteOn(60, 100);
+    const auto steps = clock(5000 / 100, 100);
+    ASSERT_GE(steps.size(), 5u);
+    const int64_t at[] = {-1, 1500, 2400, 3900, 4800};
+    for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(steps[k].buffer, (at[k] + 99) / 100 - 1) << k;
+    // Step 1 took the triangle; the others keep what runs.
+    EXPECT_EQ(arpvoice::currentShape(s.dspHost()), 2);
+    EXPECT_EQ(cb()->arpStepShapes[3], -1);
+    // Step 2's own gate: closed a quarter of the way through its 1500 samples.
+    s.arpNoteOff(60);
+    s.setArpSwing(0);
+    s.arpNoteOn(60, 100);
+    const auto again = clock(2 * 1200 / 100 + 4, 100); // to step 2 and 400 samples into it
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_FALSE(cb()->arpStepGateOpen.load());
+}
