@@ -5,6 +5,7 @@
 #include "zv_audio.h"
 
 #include <RtAudio.h>
+#include <alsa/asoundlib.h>
 #include <samplerate.h>
 
 #include <sys/mman.h>
@@ -68,6 +69,10 @@ struct Host {
     float srcIn[kMaxChunk * ZV_AUDIO_CHANNELS];
     unsigned srcInPos = 0;
     unsigned srcInAvail = 0;
+    // What the open stream plays through, e.g. JACK "system".
+    char outputDescription[640] = {0};
+    // "no output component found" is said once until an output opens again.
+    bool toldNoOutput = false;
     // Configuration for the next init.
     char deviceName[512] = {0};
     unsigned requestedFrames = 0;
@@ -294,14 +299,30 @@ bool openStreamAt(Choice& c, unsigned rate, unsigned& frames, std::string& error
     }
 }
 
+const char* apiName(RtAudio::Api api) {
+    switch (api) {
+    case RtAudio::UNIX_JACK: return "JACK";
+    case RtAudio::LINUX_PULSE: return "PulseAudio";
+    case RtAudio::LINUX_ALSA: return "ALSA";
+    default: return "output";
+    }
+}
+
+// The ALSA library prints every failed probe of a missing card on standard error (eight lines
+// per probe); absence is reported once by the lines of this library instead.
+void silenceAlsaLibrary(const char*, int, const char*, int, const char*, ...) {}
+
 bool openOutput() {
+    snd_lib_error_set_handler(&silenceAlsaLibrary);
     Choice c;
     bool deviceMissing = false;
     if (!chooseDevice(c, deviceMissing)) {
-        if (deviceMissing)
+        if (deviceMissing) {
             say("audio: output device not found: %s", host.deviceName);
-        else
+        } else if (!host.toldNoOutput) {
             say("audio: no output component found");
+            host.toldNoOutput = true;
+        }
         return false;
     }
     host.audio = c.audio;
@@ -323,6 +344,9 @@ bool openOutput() {
         return false;
     }
     host.streamOpen = true;
+    host.toldNoOutput = false;
+    std::snprintf(host.outputDescription, sizeof host.outputDescription, "%s \"%s\"",
+                  apiName(host.audio->getCurrentApi()), c.info.name.c_str());
     host.deviceRate = host.audio->getStreamSampleRate();
     if (host.deviceRate == 0) host.deviceRate = rate;
     host.bufferFrames = frames;
@@ -551,6 +575,17 @@ ZV_EXPORT void _zv_audio_set_output_device(const char* name, int64_t length) {
     const size_t n = std::min<size_t>(size_t(length), sizeof host.deviceName - 1);
     std::memcpy(host.deviceName, name, n);
     host.deviceName[n] = 0;
+}
+
+ZV_EXPORT int64_t _zv_audio_describe_output(char* out, int64_t capacity) {
+    if (!host.streamOpen) return 0;
+    const int64_t n = int64_t(std::strlen(host.outputDescription));
+    if (out && capacity > 0) {
+        const int64_t copied = std::min(n, capacity - 1);
+        std::memcpy(out, host.outputDescription, size_t(copied));
+        out[copied] = 0;
+    }
+    return n;
 }
 
 ZV_EXPORT void _zv_audio_set_buffer_frames(int64_t frames) {

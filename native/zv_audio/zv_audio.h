@@ -30,6 +30,10 @@ void _zv_wf_params_ptr(uint64_t* out);
  * length 0: the system default) and the buffer size in frames (0: the device's own). */
 void _zv_audio_set_output_device(const char* name, int64_t length);
 void _zv_audio_set_buffer_frames(int64_t frames);
+/* The RtAudio backend and device the open output plays through (JACK "system" and the like),
+ * written with a terminator into out (at most capacity bytes); returns its full length, 0 when
+ * no output is open. */
+int64_t _zv_audio_describe_output(char* out, int64_t capacity);
 
 /* Render-callback signature the host calls. */
 typedef void (*zv_host_callback_t)(void* input, float* output, uint32_t frames, void* delay);

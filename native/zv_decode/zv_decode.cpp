@@ -179,7 +179,53 @@ struct FileFacts {
 
 // --- libsndfile --------------------------------------------------------------------------
 
+// libsndfile's RIFF and AIFF readers can run for hours on a chunk whose size reaches past the end
+// of the file (a LIST chunk claiming four gigabytes in a file of a hundred bytes). The chunk list
+// is walked here first: a chunk that claims more than the file holds is refused, except the
+// sample data chunk, which may be cut short (a recording that was never finished) and is then
+// the last thing in the file.
+constexpr int kMaxChunks = 65536;
+
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t le32(const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t be32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+bool chunksFitTheFile(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;  // the reader reports what it cannot open
+    struct stat st;
+    bool fits = true;
+    unsigned char head[12];
+    if (::fstat(fd, &st) == 0 && ::pread(fd, head, 12, 0) == 12) {
+        const bool riff = !std::memcmp(head, "RIFF", 4);
+        const bool rifx = !std::memcmp(head, "RIFX", 4);
+        const bool form = !std::memcmp(head, "FORM", 4);
+        const int64_t size = int64_t(st.st_size);
+        int64_t at = 12;
+        for (int count = 0; (riff || rifx || form) && at + 8 <= size; ++count) {
+            unsigned char chunk[8];
+            if (count == kMaxChunks || ::pread(fd, chunk, 8, off_t(at)) != 8) {
+                fits = false;
+                break;
+            }
+            const int64_t length = riff ? int64_t(le32(chunk + 4)) : int64_t(be32(chunk + 4));
+            const bool samples = !std::memcmp(chunk, "data", 4) || !std::memcmp(chunk, "SSND", 4) ||
+                                 !std::memcmp(chunk, "BODY", 4);  // WAV, AIFF, IFF 8SVX
+            if (at + 8 + length > size) {
+                fits = samples;
+                break;
+            }
+            at += 8 + length + (length & 1);
+        }
+    }
+    ::close(fd);
+    return fits;
+}
+
 bool openSndfile(FileFacts& facts) {
+    if (!chunksFitTheFile(g.pathBuf)) return false;
     SF_INFO info{};
     g.reader = sf_open(g.pathBuf, SFM_READ, &info);
     if (!g.reader) return false;
@@ -196,8 +242,8 @@ bool openSndfile(FileFacts& facts) {
 
 int64_t runSndfile(const FileFacts& facts) {
     const int ch = facts.channels;
-    const int64_t roomFrames = g.capacity / ch;
-    g.builder.start(std::min(facts.frames, roomFrames));
+    // Blocks follow the file's length even when the buffer takes only part of it.
+    g.builder.start(facts.frames);
     int64_t total = 0;
     for (;;) {
         const int64_t room = (g.capacity - total * ch) / ch;
@@ -224,12 +270,17 @@ int findAudioStream() {
 }
 
 bool openFfmpeg(FileFacts& facts, int& stream) {
-    // A local file only: no protocol prefixes, no network, no references to other files.
+    // A local file only: no protocol prefixes, no network, no references to other files. Only
+    // the two demuxers of the formats read here may open it: playlists and concat lists (HLS,
+    // ffconcat) would otherwise be followed to the files they name, whatever this file is called.
     static char url[sizeof g.pathBuf + 8];
     std::memcpy(url, "file:", 5);
     std::memcpy(url + 5, g.pathBuf, std::strlen(g.pathBuf) + 1);
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", "mov,aac", 0);
+    av_dict_set(&options, "codec_whitelist", "aac,alac", 0);
+    av_dict_set(&options, "enable_drefs", "0", 0);  // MP4 data references name other files
     const int opened = avformat_open_input(&g.format, url, nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {
@@ -292,7 +343,7 @@ int64_t runFfmpeg(const FileFacts& facts, int stream) {
         }
         av_channel_layout_uninit(&layout);
     }
-    g.builder.start(std::min(facts.frames, g.capacity / ch));
+    g.builder.start(facts.frames);
     {
         auto drain = [&](AVFrame* in) {
             const int64_t room = (g.capacity - total * ch) / ch;
@@ -335,8 +386,6 @@ done:
 
 // --- float WAV fast path ---------------------------------------------------------------------
 
-uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t le32(const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
 
 struct FastHeader {
     uint16_t format = 0, channels = 0, bits = 0;

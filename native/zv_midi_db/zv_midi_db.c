@@ -68,24 +68,16 @@ void _zv_midi_db_init(void) {
     db.dirty = 0;
     if (db.pathLength == 0) return;
 
+    int created = 0;
     int fd = open(db.path, O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-        size_t got = 0;
-        while (got < sizeof db.slots) {
-            ssize_t r = read(fd, db.slots + got, sizeof db.slots - got);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) break;
-            got += (size_t)r;
-        }
-    } else if (errno == ENOENT) {
+    if (fd < 0 && errno == ENOENT) {
         /* Created only when missing: a file that exists but cannot be opened is never truncated. */
         fd = open(db.path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) return;
-        db.fd = fd;
-        writeTable();
+        created = 1;
     }
     if (fd < 0) return;
-    /* Descriptor 0 means "no file" in this store; keep ours away from it. */
+    /* Descriptor 0 means "no file" in this store; keep ours away from it before anything is
+     * read or written through it. */
     if (fd == 0) {
         int moved = fcntl(fd, F_DUPFD_CLOEXEC, 1);
         close(fd);
@@ -93,6 +85,17 @@ void _zv_midi_db_init(void) {
         fd = moved;
     }
     db.fd = fd;
+    if (created) {
+        writeTable();
+        return;
+    }
+    size_t got = 0;
+    while (got < sizeof db.slots) {
+        ssize_t r = read(fd, db.slots + got, sizeof db.slots - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += (size_t)r;
+    }
 }
 
 void _zv_midi_db_close(void) {

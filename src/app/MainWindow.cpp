@@ -1,59 +1,64 @@
 #include "app/MainWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
 
 #include "state/EngineState.h"
+#include "views/main/ContentView.h"
 
 namespace zv {
 
-MainWindow::MainWindow(EngineState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
+MainWindow::MainWindow(EngineState& state, MenuCommands::Hooks hooks, QWidget* parent)
+    : QMainWindow(parent), state_(state)
+{
     setWindowTitle(QStringLiteral("Zelvar"));
-    resize(1280, 800);
+    resize(1440, 900);
+    if (!hooks.quit) hooks.quit = [this] { close(); };
+    commands_ = new MenuCommands(state_, *menuBar(), std::move(hooks));
+    setContent(new ContentView(state_, this));
+}
 
-    QMenu* app = menuBar()->addMenu(QStringLiteral("Zelvar"));
-    QAction* quit = app->addAction(QStringLiteral("Quit Zelvar"));
-    quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-    menuBar()->addMenu(QStringLiteral("File"));
-    menuBar()->addMenu(QStringLiteral("Edit"));
-    menuBar()->addMenu(QStringLiteral("View"));
-    menuBar()->addMenu(QStringLiteral("Window"));
+MainWindow::~MainWindow()
+{
+    // A window torn down without being closed still takes the engine down with its content.
+    disappeared();
+}
 
-    auto* placeholder = new QLabel(this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    content_ = placeholder;
+void MainWindow::setContent(QWidget* content)
+{
+    if (content_) content_->removeEventFilter(this);
+    QWidget* old = takeCentralWidget();
+    content_ = content;
     content_->installEventFilter(this);
     setCentralWidget(content_);
+    if (old && old != content_) old->deleteLater();
+    if (content_->isVisible()) appeared();
 }
 
-MainWindow::~MainWindow() {
-    // A window torn down without being closed still takes the engine down with its content.
-    contentDisappeared();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == content_ && event->type() == QEvent::Show) contentAppeared();
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_ && event->type() == QEvent::Show) appeared();
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event)
+{
     QMainWindow::closeEvent(event);
-    if (event->isAccepted()) contentDisappeared();
+    if (event->isAccepted()) disappeared();
 }
 
-void MainWindow::contentAppeared() {
+void MainWindow::appeared()
+{
     if (appeared_) return;
     appeared_ = true;
-    state_.startEngine();
+    emit contentAppeared();
 }
 
-void MainWindow::contentDisappeared() {
+void MainWindow::disappeared()
+{
     if (!appeared_ || disappeared_) return;
     disappeared_ = true;
-    state_.stopEngine();
+    emit contentDisappeared();
 }
 
 } // namespace zv

@@ -1,27 +1,24 @@
 // Zelvar: takes no command-line arguments and reads no configuration from the environment.
 #include <QApplication>
 
-#include "app/MainWindow.h"
-#include "bridge/fault/AudioFaultHandler.h"
-#include "state/EngineState.h"
+#include "app/ZelvarApp.h"
+#include "bridge/audio/AlsaErrors.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvar"));
-
-    // Before anything else can fault: the report handler, then last runs' reports to the
-    // configured address (none by default).
-    zv::AudioFaultHandler::install();
-    zv::AudioFaultHandler::uploadPendingReports();
-
-    // The single engine state; its engine starts when the window's content is first shown.
-    zv::EngineState state(48000, 256);
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelvar"));
+    // Device and sequencer probes on a machine without them say so once, in our own lines.
+    zv::silenceAlsaErrors();
 
     int result = 0;
     {
-        zv::MainWindow window(state);
-        window.show();
+        // Fault handler, settings clean-up, the engine state and the window; the window's content
+        // starts the engine when it is first shown and stops it when it goes.
+        zv::ZelvarApp zelvar;
+        zelvar.show();
         result = app.exec();
     }
     return result;

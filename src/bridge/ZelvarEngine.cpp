@@ -61,7 +61,7 @@ bool ZelvarEngine::startHeadless() {
         eq->configureGraphicEQ(48000.0f);
         state->smeBatchProcessor = eq;
         state->smeMasterEQEnabled = true;
-        log::line("SME: 8-band master EQ active (SVE streaming mode)");
+        log::line("SME: 8-band master EQ active (portable SIMD kernel)");
     }
     callbackState = state;
     graphState = graph;

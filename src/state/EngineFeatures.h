@@ -40,6 +40,11 @@ class VocalFeature {
 public:
     virtual ~VocalFeature() = default;
     virtual void prepareVoiceCode(bool choir) = 0;
+    virtual void setChoirVowel(ChoirVowel vowel) = 0;
+    virtual void computeLFParams(float rd) = 0;
+    virtual void setSingersFormant(float freq, float q, float gainDB) = 0;
+    virtual void setVoiceDimension(int64_t id, float value) = 0;
+    virtual void routeCodecParam(int64_t index, float value) = 0;
 };
 
 // The vintage poly's envelope set-up, run by its activator after the program starts.

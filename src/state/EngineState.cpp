@@ -107,15 +107,7 @@ void EngineState::announceChange()
 {
     if (constructing_) return;
     ++announcementCount_;
-    if (flushScheduled_) return;
-    flushScheduled_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            flushScheduled_ = false;
-            emit changed();
-        },
-        Qt::QueuedConnection);
+    changeFlush_.request(this, [this] { emit changed(); });
 }
 
 bool EngineState::testAndSetPendingUpdate() { return pendingUpdate_.exchange(true); }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "state/EngineFeatures.h"
 #include "state/EngineTypes.h"
 #include "state/FeatureTypes.h"
+#include "state/ObservableObject.h"
 #include "state/Published.h"
 #include "state/TimelineTypes.h"
 
@@ -177,6 +179,8 @@ public:
                      std::optional<std::string> outputDevice,
                      std::optional<std::string> inputDevice);
     void acceptPendingNewAudioDevice();
+    // Forgets the offered device without switching to it.
+    void dismissPendingNewAudioDevice();
     // The watchdog's restart request (after its warning was raised).
     void attemptAudioRestart();
     // Device follow-up, run when the device monitor posts its notifications.
@@ -236,14 +240,16 @@ public:
     void removeTempoChange(double beat);
     // Follows the map while playing: the tempo at the playhead's beat, when it differs.
     void followTempoMap();
-    // Decodes the engine's monitor text into the published figures and writes it unchanged to
-    // the metrics folder (atomically). False when there was no text or the file failed.
-    bool readEngineMonitor();
     struct MonitorFigures {
         float cpuUsagePercent = 0;
         float callbackDurationMs = 0;
         uint64_t xrunCount = 0, drainNs = 0, graphNs = 0, meteringNs = 0;
     };
+    // Writes the engine's monitor text unchanged to the metrics folder (atomically; a failed
+    // write is only this reading lost) and decodes it; nothing without a callback state.
+    std::optional<MonitorFigures> readEngineMonitor();
+    // The poll publishes them with its other copies.
+    void publishMonitorFigures(const MonitorFigures& f);
     static MonitorFigures decodeMonitorJSON(const std::string& text);
     static QString monitorJsonPath();
     static QString metricsFolder();
@@ -300,6 +306,41 @@ public:
     static std::map<uint8_t, std::string> defaultPadInstrumentMap();
 
     // ============================================================================================
+    // MIDI connection, output, thru, test note and learn entry points (EngineStateMidi.cpp)
+
+    // Connects every MIDI source (the MIDI input is made when there is none yet) and lists them
+    // in midiDeviceNames; true when the input port exists afterwards.
+    bool midiConnect();
+    // Closes the MIDI input; midiDeviceNames becomes empty. Always true.
+    bool midiDisconnectAll();
+    // The device list as the MIDI input last saw it, without reconnecting.
+    void refreshMidiDeviceNames();
+    // Wires the MIDI output to that destination and names it in midiOutputDeviceName; false,
+    // with nothing changed, when it cannot be wired.
+    bool midiOutputConnect(const std::string& name);
+    bool midiOutputDisconnect();
+    // Thru sends every incoming channel message on to the chosen output.
+    void midiThruToggle(bool on);
+    // Plays note 60 at velocity 100 on channel 0 (on the instrument and the chosen output) and
+    // lets it go 0.3 s later.
+    void testMidiNote();
+    static constexpr int kTestNoteMs = 300;
+    // The next controller moved is bound to the parameter (replacing an earlier target).
+    bool midiLearnArm(uint32_t paramId);
+    bool midiLearnDisarm();
+    std::optional<std::string> midiGetMappings();
+    bool midiRemoveMapping(uint32_t paramId);
+    // Every learned controller mapping, in the engine and in the learn store.
+    void midiClearAllMappings();
+    void clearNoteActionMappings();
+    std::vector<std::string> listMidiOutputDevices();
+    // The parameter id last driven through routeCC (a control or a mapped controller).
+    std::optional<int64_t> lastTouchedParamId;
+    // The menu's learn command: arms learning for the last touched parameter, or disarms a
+    // learn that is waiting. Whether a learn is armed afterwards.
+    bool toggleMidiLearnForLastTouched();
+
+    // ============================================================================================
     // Panels, labels and entrainment (EngineState.cpp)
     Published<std::string> activePanel{this, "timeline"};
     Published<std::optional<std::string>> consciousnessSessionTab{this};
@@ -328,6 +369,10 @@ public:
     static std::string instrumentAbbreviation(ForthInstrument instrument);
     void selectInstrument(ForthInstrument instrument);
     void forthEnsureInstrument(ForthInstrument instrument);
+    // Makes each instrument of the template current in turn (the empty template does nothing).
+    void setupTemplate(ProjectTemplate projectTemplate);
+    // The poly synth receives the notes.
+    bool riroDurevActive() const { return instrumentMode.kind == InstrumentMode::Case::synth; }
     void activateInstrumentForTab(const std::string& tab);
     void setInstrumentMode(const InstrumentMode& mode);
     void deactivateCurrent();
@@ -1035,12 +1080,12 @@ public:
     bool restoreFromBackup(const std::string& path);
 
     // ============================================================================================
-    // Scripted demos and self-tests: state of the demo player and the self-tests
+    // Scripted demos: the player of timed scripts, ticking at 60 Hz (EngineStateDemos.cpp)
     struct DemoSweep {
         std::string keyPath;
         float from = 0;
         float to = 0;
-        double startTime = 0;
+        double startTime = 0; // seconds after the start of the run
         double endTime = 0;
     };
     Published<bool> demoPlaying{this, false};
@@ -1051,6 +1096,23 @@ public:
     std::shared_ptr<const DemoSequence> demoSequence;
     int64_t demoStepIndex = 0;
     std::vector<DemoSweep> demoActiveSweeps;
+    // Seconds on a steady clock; replaceable so a run can be driven through time by hand.
+    std::function<double()> demoClock = steadySeconds;
+    // Ends any run, then runs the script from its first tick (about 1/60 s from now).
+    void startDemo(const DemoSequence& sequence);
+    // Ends the run, if any, and silences every instrument (also when nothing ran).
+    void stopDemo();
+    // One tick: every step now due, in list order, then the sweeps; ends the run at its duration.
+    void tickDemo();
+    void executeStep(const DemoStep& step, double elapsed);
+    void processSweeps(double now);
+    // One named parameter of the scripts and the boundary self-test; unknown keys do nothing.
+    void applyDemoParam(const std::string& keyPath, float value);
+    static bool knowsDemoParam(const std::string& keyPath);
+    static double steadySeconds();
+
+    // ============================================================================================
+    // Self-tests and the automation log, ticking at 10 Hz (EngineStateSelfTests.cpp)
     Published<bool> qaRunning{this, false};
     Published<std::string> qaMessage{this};
     Published<double> qaProgress{this, 0.0};
@@ -1061,6 +1123,30 @@ public:
     std::optional<QATestType> qaCurrentTest;
     double qaSoakDuration = 60;
     int64_t qaSoakNoteCount = 0, qaSoakSwitchCount = 0;
+    // Ends any running test, then starts this one; results and soak settings are the caller's.
+    void startQA(QATestType type);
+    void stopQA();
+    // The one way to add a log entry.
+    void appendLog(const std::string& source, const std::string& message, AutomationLogEntry::LogSeverity severity);
+    // One tick of the running test (a tick function per test).
+    void tickQA();
+    void tickSmoke();
+    void tickBoundary();
+    void tickSoak();
+    struct SmokeInstrument {
+        const char* label;
+        ForthInstrument instrument;
+    };
+    // The 21 instruments the smoke test plays, also the soak test's pool.
+    static const std::array<SmokeInstrument, 21>& smokeInstruments();
+    struct BoundaryParam {
+        const char* label;
+        const char* key;        // a key of applyDemoParam
+        float restored;         // written back after the extremes
+    };
+    static const std::array<BoundaryParam, 4>& boundaryParams();
+    // The value the poly synth holds for a boundary key, in applyDemoParam's units.
+    std::optional<float> storedDemoParam(const std::string& keyPath) const;
 
     // ============================================================================================
     // Features built in their own files (EngineStateFeatures.cpp). Each feature installs its
@@ -1082,6 +1168,17 @@ public:
     bool vintagePolyInitEnvState();
     bool prepareVoiceCode(bool choir);
     bool applyArpControl(int64_t id, float value);
+    // The vocal state's vowel, glottal source, singer's formant, voice dimensions and codec
+    // channels; false when the vocal feature did not take the call.
+    bool setChoirVowel(ChoirVowel vowel);
+    bool computeLFParams(float rd);
+    bool setSingersFormant(float freq, float q, float gainDB);
+    bool setVoiceDimension(int64_t id, float value);
+    bool routeCodecParam(int64_t index, float value);
+    // The sculptor's parameters (index 0...41; 26...41 are harmonics 1...16). The harmonic setter
+    // takes exactly sixteen amplitudes (their absolute values) and sets the morph to additive.
+    bool setSculptorParam(uint32_t index, float value);
+    bool setSculptorHarmonics(const std::vector<float>& amplitudes);
 
     // ============================================================================================
     // Class-level values (EngineState.cpp)
@@ -1107,7 +1204,7 @@ private:
 
     bool constructing_ = true;
     uint64_t announcementCount_ = 0;
-    bool flushScheduled_ = false;
+    CoalescedCall changeFlush_;
     std::atomic<bool> pendingUpdate_{false};
     std::optional<std::string> preferredOutputUID_;
     std::optional<std::string> preferredInputUID_;

@@ -10,6 +10,7 @@
 #include "bridge/files/ForthDecodeEngine.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "state/AudioFileScanner.h"
 #include "state/EngineState.h"
 
 namespace zv {
@@ -77,6 +78,10 @@ void EngineState::loadAudioFile(const std::string& path, std::function<void(bool
         self->loadedDuration = info.duration;
         self->waveformOverview = info.overview;
         self->waveformPeakCaches.clear();
+    };
+    listener.addRecent = [self](const std::string& path) {
+        if (!self) return;
+        if (const std::shared_ptr<AudioFileScanner>& scanner = self->audioFileScanner.get()) scanner->addRecent(path);
     };
     audioFileLoader_->loadAudioFile(path, std::move(listener), [self, completion](bool ok) {
         if (self && completion) completion(ok);

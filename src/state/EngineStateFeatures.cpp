@@ -3,6 +3,8 @@
 // call returns false or nothing.
 #include "state/EngineState.h"
 
+#include <cmath>
+
 #include "platform/Log.h"
 
 namespace zv {
@@ -119,6 +121,49 @@ bool EngineState::prepareVoiceCode(bool choir)
 bool EngineState::applyArpControl(int64_t id, float value)
 {
     return forward(features_.arpeggiator, "applyArpControl", [&](auto& f) { f.applyControl(id, value); });
+}
+
+bool EngineState::setChoirVowel(ChoirVowel vowel)
+{
+    return forward(features_.vocal, "setChoirVowel", [&](auto& f) { f.setChoirVowel(vowel); });
+}
+
+bool EngineState::computeLFParams(float rd)
+{
+    return forward(features_.vocal, "computeLFParams", [&](auto& f) { f.computeLFParams(rd); });
+}
+
+bool EngineState::setSingersFormant(float freq, float q, float gainDB)
+{
+    return forward(features_.vocal, "setSingersFormant", [&](auto& f) { f.setSingersFormant(freq, q, gainDB); });
+}
+
+bool EngineState::setVoiceDimension(int64_t id, float value)
+{
+    return forward(features_.vocal, "setVoiceDimension", [&](auto& f) { f.setVoiceDimension(id, value); });
+}
+
+bool EngineState::routeCodecParam(int64_t index, float value)
+{
+    return forward(features_.vocal, "routeCodecParam", [&](auto& f) { f.routeCodecParam(index, value); });
+}
+
+bool EngineState::setSculptorParam(uint32_t index, float value)
+{
+    if (index > 41) return false;
+    InstrumentFeature* f = features_.instrument(InstrumentMode::Case::sculptor, "setSculptorParam");
+    return f && f->setParam(index, value);
+}
+
+bool EngineState::setSculptorHarmonics(const std::vector<float>& amplitudes)
+{
+    if (amplitudes.size() != 16) return false;
+    InstrumentFeature* f = features_.instrument(InstrumentMode::Case::sculptor, "setSculptorHarmonics");
+    if (!f) return false;
+    bool taken = f->setParam(1, 1.0f); // morph: the additive oscillator reads the harmonics
+    for (std::size_t i = 0; i < amplitudes.size(); ++i)
+        taken = f->setParam(26 + static_cast<int64_t>(i), std::fabs(amplitudes[i])) && taken;
+    return taken;
 }
 
 } // namespace zv

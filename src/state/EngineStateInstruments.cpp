@@ -64,6 +64,11 @@ void EngineState::selectInstrument(ForthInstrument i)
     if (!audioEngineActive) startWithForthAudio();
 }
 
+void EngineState::setupTemplate(ProjectTemplate t)
+{
+    for (ForthInstrument i : projecttemplate::instruments(t)) forthEnsureInstrument(i);
+}
+
 void EngineState::forthEnsureInstrument(ForthInstrument i)
 {
     if (const auto& e = engine.get(); e && !e->callbackState) e->startHeadless();

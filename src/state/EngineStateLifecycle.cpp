@@ -76,16 +76,15 @@ void EngineState::startEngine()
     (void)paths::ensureDir(metricsFolder());
 
     if (!startWithForthAudio()) {
-        log::line("EngineState: Forth CoreAudio unavailable — continuing headless without a sound device");
+        log::line("EngineState: Forth RtAudio unavailable — continuing headless without a sound device");
         if (const auto& e = engine.get()) (void)e->start();
         audioEngineActive = false;
     }
 
     if (const auto& dog = audioWatchdog.get()) dog->start();
 
-    const auto midi = ensureMidiInput();
-    (void)midi->midiConnect();
-    midi->loadMidiMappings();
+    (void)midiConnect();
+    midiInput->loadMidiMappings();
 
     setupPadInstrumentMap();
     loadCCMapForInstrument(InstrumentMode(InstrumentMode::Case::synth));
@@ -162,7 +161,7 @@ bool EngineState::startWithForthAudio()
     }
     forthDawEngine = std::move(host);
     audioEngineActive = true;
-    log::line("EngineState: Forth CoreAudio active (stereo, 48kHz, 67KB)");
+    log::line("EngineState: Forth RtAudio active (" + forthDawEngine->outputDescription() + ", stereo, 48kHz, 67KB)");
     return true;
 }
 
@@ -290,7 +289,7 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
     if (polySynth) activateRiroDurev();
     else if (inUse != ForthInstrument::none) selectInstrument(inUse);
 
-    if (midiInput) (void)midiInput->midiConnect();
+    if (midiInput) (void)midiConnect();
     forthEngineRunning = false;
     startDisplayLink();
     return true;
@@ -313,6 +312,11 @@ void EngineState::acceptPendingNewAudioDevice()
     } else {
         raiseAudioWarning("Failed to switch output to " + device.name);
     }
+}
+
+void EngineState::dismissPendingNewAudioDevice()
+{
+    pendingNewAudioDevice = std::nullopt;
 }
 
 void EngineState::startGracePeriod(const std::string& uid)

@@ -318,6 +318,7 @@ void EngineState::routeMidiCC(uint8_t cc, uint8_t value, uint8_t)
 
 void EngineState::routeCC(int64_t id, float v)
 {
+    if (id >= 0) lastTouchedParamId = id;
     ccFlashedParamId = id;
     ccFlashEpoch = ccFlashEpoch + 1;
     QPointer<EngineState> weak(this);

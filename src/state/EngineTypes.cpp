@@ -343,6 +343,16 @@ std::vector<ForthInstrument> instruments(ProjectTemplate v)
     }
     return {};
 }
+const char* description(ProjectTemplate v)
+{
+    switch (v) {
+    case ProjectTemplate::empty: return "Blank session";
+    case ProjectTemplate::band: return "Drums + Synth + Arp";
+    case ProjectTemplate::electronic: return "Synth + Drums";
+    case ProjectTemplate::solo: return "Synth only";
+    }
+    return "";
+}
 } // namespace projecttemplate
 
 namespace detunespread {

@@ -130,6 +130,8 @@ const std::array<ProjectTemplate, 4>& allCases();
 const char* rawValue(ProjectTemplate v);
 std::optional<ProjectTemplate> fromRaw(std::string_view raw);
 std::vector<ForthInstrument> instruments(ProjectTemplate v);
+// "Blank session", "Drums + Synth + Arp", "Synth + Drums", "Synth only".
+const char* description(ProjectTemplate v);
 } // namespace projecttemplate
 
 // Identified by the case position 0...3.

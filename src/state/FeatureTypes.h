@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +24,7 @@ enum class VuzuVedaMaterial : uint8_t { string, membrane, bell, glass, rubber };
 // Vocal synthesis.
 
 enum class VoiceFamily : uint8_t { bass, tenor, alto, soprano };
+enum class ChoirVowel : uint8_t { ah, eh, ih, oh, uh };
 enum class VerudUdoEngine : uint8_t { formantSynth, chainBuilder, sourceLab, vowelMorpher,
                                       gestureEngine, voiceDesigner };
 
@@ -126,9 +129,28 @@ struct MidiRecordEvent {
 // ---------------------------------------------------------------------------------------------
 // Scripted demos and self-tests.
 
-struct DemoSequence; // built by the demo feature; EngineState holds the running one
+struct DemoSequence; // state/DemoSequence.h; EngineState holds the running one
+struct DemoStep;
 
 enum class QATestType : uint8_t { smoke, boundary, soak };
+namespace qatesttype {
+inline constexpr std::array<QATestType, 3> allCases{QATestType::smoke, QATestType::boundary, QATestType::soak};
+inline const char* rawValue(QATestType t)
+{
+    switch (t) {
+    case QATestType::smoke: return "Smoke";
+    case QATestType::boundary: return "Boundary";
+    case QATestType::soak: return "Soak";
+    }
+    return "";
+}
+inline std::optional<QATestType> fromRaw(std::string_view raw)
+{
+    for (QATestType t : allCases)
+        if (raw == rawValue(t)) return t;
+    return std::nullopt;
+}
+} // namespace qatesttype
 
 struct QATestResult {
     QUuid id = QUuid::createUuid();
@@ -140,12 +162,36 @@ struct QATestResult {
 };
 
 struct AutomationLogEntry {
-    enum class LogSeverity : uint8_t { info, warning, error };
+    enum class LogSeverity : uint8_t { info, warning, error, pass, fail };
     QUuid id = QUuid::createUuid();
     QDateTime timestamp;
     std::string source;
     std::string message;
     LogSeverity severity = LogSeverity::info;
 };
+namespace logseverity {
+inline constexpr std::array<AutomationLogEntry::LogSeverity, 5> allCases{
+    AutomationLogEntry::LogSeverity::info, AutomationLogEntry::LogSeverity::warning,
+    AutomationLogEntry::LogSeverity::error, AutomationLogEntry::LogSeverity::pass,
+    AutomationLogEntry::LogSeverity::fail};
+inline const char* rawValue(AutomationLogEntry::LogSeverity s)
+{
+    using S = AutomationLogEntry::LogSeverity;
+    switch (s) {
+    case S::info: return "info";
+    case S::warning: return "warning";
+    case S::error: return "error";
+    case S::pass: return "pass";
+    case S::fail: return "fail";
+    }
+    return "";
+}
+inline std::optional<AutomationLogEntry::LogSeverity> fromRaw(std::string_view raw)
+{
+    for (auto s : allCases)
+        if (raw == rawValue(s)) return s;
+    return std::nullopt;
+}
+} // namespace logseverity
 
 } // namespace zv

@@ -75,8 +75,8 @@ TEST(DSPHost, SlotAccountingAndRefusals) {
         const char* line;
     };
     const Case cases[] = {
-        {"one full slot", 0, 4096, true, "DSPHost: loaded 4096 bytes into slot 0 (BLR direct)\n"},
-        {"one byte over", 3, 4097, true, "DSPHost: loaded 4097 bytes into slots 3-4 (BLR direct)\n"},
+        {"one full slot", 0, 4096, true, "DSPHost: loaded 4096 bytes into slot 0 (trampoline call)\n"},
+        {"one byte over", 3, 4097, true, "DSPHost: loaded 4097 bytes into slots 3-4 (trampoline call)\n"},
         {"past the page", 14, 8193, false,
          "DSPHost: binary 8193 bytes needs 3 slots, only 2 available from slot 14\n"},
         {"bad slot", 16, 10, false, "DSPHost: invalid slot 16\n"},
@@ -199,6 +199,18 @@ TEST(DSPHost, DelayAndVoiceBufferWriters) {
     EXPECT_EQ(host.extParamsBuffer[445 + 50 + 24], 6.0f);
 }
 
+TEST(DSPHost, StartUpLinesNameTheMappingAndCallThatRunHere) {
+    DSPHost host;
+    Captured log;
+    ASSERT_TRUE(host.initJIT());
+    ASSERT_TRUE(host.loadFactoryBinary());
+    ASSERT_FALSE(host.usingNativeFactory());
+    EXPECT_NE(log.text.find("DSPHost: JIT page allocated (64KB, W^X mapping)\n"), std::string::npos);
+    EXPECT_NE(log.text.find(" bytes into slots 0-1 (trampoline call)\n"), std::string::npos);
+    EXPECT_NE(log.text.find(" bytes, trampoline call)\n"), std::string::npos);
+    for (const char* foreign : {"MAP_JIT", "BLR"}) EXPECT_EQ(log.text.find(foreign), std::string::npos) << foreign;
+}
+
 TEST(DSPHost, RefusedExecutableMappingFallsBackToTheNativeCode) {
     DSPHost native;
     ASSERT_TRUE(native.initJIT());
@@ -206,8 +218,10 @@ TEST(DSPHost, RefusedExecutableMappingFallsBackToTheNativeCode) {
     Captured log;
     ASSERT_TRUE(native.loadFactoryBinary());
     EXPECT_TRUE(native.usingNativeFactory());
-    EXPECT_NE(log.text.find("DSPHost: executable mapping refused, running the built-in factory code"),
+    EXPECT_NE(log.text.find("DSPHost: executable mapping refused, running the built-in factory code\n"
+                            "DSPHost: factory binary loaded ("),
               std::string::npos);
+    EXPECT_NE(log.text.find(" bytes, built-in code)\n"), std::string::npos) << "names what runs";
     auto base = reinterpret_cast<uintptr_t>(native.slotAddress(0));
     for (const auto& p : permissionsIn(base, base + DSPHost::jitPageSize)) EXPECT_EQ(p[2], '-');
 

@@ -42,6 +42,22 @@ zv_test_return_blob_start:
     ret
 zv_test_return_blob_end:
 
+// A choir program that shows what it reads: every output sample is parameter 52 (voice 0's level).
+    .globl zv_test_level_blob_start, zv_test_level_blob_end
+zv_test_level_blob_start:
+    movq 0(%rdi), %rax              // invocation->params
+    movss 208(%rax), %xmm0          // float 52
+    movq 16(%rdi), %rcx             // invocation->output
+    movq 24(%rdi), %rdx             // invocation->frames
+1:  testq %rdx, %rdx
+    jz 2f
+    movss %xmm0, (%rcx)
+    addq $4, %rcx
+    decq %rdx
+    jmp 1b
+2:  ret
+zv_test_level_blob_end:
+
 // uint64_t seen[8]: rbx rbp r12 r13 r14 r15, then mxcsr | fpcw<<32 | fpsw<<48, rflags
 // void zv_test_trampoline_probe(const uint64_t args[8], uint64_t* seen)
     .globl zv_test_trampoline_probe

@@ -60,11 +60,19 @@ TEST_F(DecodeWavHeader, FindsDataPastExtraChunksAndRefusesWhatItCannotSize) {
     std::string tiny = wavBytes({1, 16, 1, 48000}, "").substr(0, 43);
     WavSpec nibble{1, 4, 1, 48000};
     std::string nibbles = wavBytes(nibble, std::string(100, '\0'));
+    std::string bits14 = wavBytes({1, 14, 2, 48000}, std::string(100, '\0'));
+    std::string noChannels = wavBytes({1, 16, 2, 48000}, std::string(100, '\0'));
+    noChannels[22] = 0;
+    std::string noRate = wavBytes({1, 16, 2, 48000}, std::string(100, '\0'));
+    std::memset(noRate.data() + 24, 0, 4);
     struct { const char* name; std::string bytes; bool present; uint64_t frames; } cases[] = {
         {"extensible", ext, false, 0},
         {"data_before_fmt", dataFirst, false, 0},
         {"43_bytes", tiny, false, 0},
         {"under_a_byte_per_frame", nibbles, true, 0},
+        {"14_bits_in_two_bytes", bits14, true, 25},
+        {"no_channels", noChannels, false, 0},
+        {"no_rate", noRate, false, 0},
     };
     for (const auto& c : cases) {
         const std::string p = path(c.name);
@@ -111,6 +119,39 @@ TEST_F(DecodeEngineBridge, ProbesAndDecodesThroughTheLibrary) {
     EXPECT_FALSE(decoder->decode(p, buf.data(), 0));
     // The refusals left nothing open: the next file still decodes.
     EXPECT_TRUE(decoder->decode(p, buf.data(), 10000));
+}
+
+// A call that never comes back (a reader stuck on a damaged file) fails at its time limit; the
+// stuck copy of the library is left alone and later calls go to a fresh one.
+TEST_F(DecodeEngineBridge, ACallPastItsTimeLimitFailsAndLaterCallsGoToAFreshDecoder) {
+    ForthDecodeEngine decoder(std::string(ZV_DECODE_STUB));
+    ASSERT_TRUE(decoder.isAvailable());
+    decoder.setTimeLimit(std::chrono::milliseconds(300));
+    const std::string stall = path("stall.wav"), fine = path("fine.wav");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(decoder.probe(stall));
+    EXPECT_LT(clock.elapsed(), 20000);
+    const auto probed = decoder.probe(fine);
+    ASSERT_TRUE(probed);
+    EXPECT_EQ(probed->frames, 100);
+
+    auto owned = std::shared_ptr<float[]>(new float[200]);
+    const std::weak_ptr<float[]> watch = owned;
+    EXPECT_FALSE(decoder.decode(stall, owned.get(), 200, owned));
+    owned.reset();
+    EXPECT_FALSE(watch.expired()) << "the stuck call keeps the buffer it may still write";
+    std::vector<float> out(200, 0.0f);
+    const auto decoded = decoder.decode(fine, out.data(), 200);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->frames, 100);
+    EXPECT_EQ(out[99], 0.5f);
+    EXPECT_EQ(out[100], 0.0f);
+}
+
+TEST_F(DecodeEngineBridge, TimeLimitGrowsWithTheFile) {
+    EXPECT_EQ(ForthDecodeEngine::timeLimitFor(0), std::chrono::seconds(30));
+    EXPECT_EQ(ForthDecodeEngine::timeLimitFor(int64_t(400) << 20), std::chrono::seconds(130));
 }
 
 TEST_F(DecodeEngineBridge, MissingLibraryOrSymbolsMakeEveryOperationAbsent) {
@@ -352,6 +393,20 @@ TEST_F(DecodeFileLoader, FailuresPublishNothingAndKeepTheLoadedFile) {
     EXPECT_EQ(after->pointer, before->pointer);
     EXPECT_EQ(after->frames, 1000);
     EXPECT_EQ(audio->readWaveformOverview(4096).size(), 1000u);
+}
+
+TEST_F(DecodeFileLoader, ALoadPastTheTimeLimitFailsAndTheNextOneGoesOn) {
+    auto decoder = std::make_shared<ForthDecodeEngine>(std::string(ZV_DECODE_STUB));
+    decoder->setTimeLimit(std::chrono::milliseconds(300));
+    auto audio = std::make_shared<LoadedAudio>();
+    AudioFileLoader loader(decoder, audio);
+    Recorder r;
+    loader.loadAudioFile(path("stall.m4a"), r.listener(), r.completion());
+    loader.loadAudioFile(path("next.m4a"), r.listener(), r.completion());
+    ASSERT_TRUE(waitFor([&] { return r.completions == 2; }, 30000));
+    EXPECT_EQ(r.events, (std::vector<std::string>{"loading", "loading", "done failed", "idle", "publish next.m4a",
+                                                  "recent next.m4a", "done ok"}));
+    EXPECT_EQ(audio->getLoadedAudioBuffer()->frames, 100);
 }
 
 TEST_F(DecodeFileLoader, WithoutTheDecoderOnlyTheDirectLoaderCanAnswer) {

@@ -2,6 +2,7 @@
 // and the queries' filtering.
 #include "bridge/audio/AudioDeviceMonitor.h"
 #include "platform/Notifications.h"
+#include "support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -176,4 +177,19 @@ TEST(DeviceMonitor, RateChangeOfAWatchedDevice) {
     EXPECT_EQ(heard.events[0].info.value("sampleRate").toDouble(), 44100.0);
     EXPECT_EQ(heard.events[0].info.value("deviceID").toUInt(), *id);
     EXPECT_EQ(heard.events[1].info.value("sampleRate").toDouble(), 0.0);
+}
+
+// Probing a machine without a sound card or server finds nothing and prints nothing: the
+// monitor probes every second.
+TEST(DeviceMonitor, ProbingWithoutDevicesPrintsNothing) {
+    const auto child = zv::test::runInChild([] {
+        zv::test::unplugAudioServers();
+        zv::RtAudioDeviceSource source;
+        int found = 0;
+        for (int i = 0; i < 3; ++i) found += int(source.probe().size());
+        return found > 0 ? 10 : 0;
+    });
+    if (child.exitCode == 10) GTEST_SKIP() << "this machine has devices";
+    ASSERT_EQ(child.exitCode, 0);
+    EXPECT_EQ(child.output, "");
 }

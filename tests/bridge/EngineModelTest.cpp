@@ -10,6 +10,7 @@
 #include "RealtimeFixture.h"
 #include "bridge/SMEBatchProcessor.h"
 #include "bridge/ZelvarEngine.h"
+#include "platform/Log.h"
 
 namespace zv::test {
 namespace {
@@ -21,6 +22,8 @@ std::vector<float> renderOnce(uint32_t frames) {
 }
 
 TEST(EngineModel, HeadlessStartPublishesOnceAndStopWithdraws) {
+    std::string lines;
+    log::setConsoleSink([&](const std::string& l) { lines += l + "\n"; });
     int started = 0, flushed = 0;
     ZelvarEngine engine(44100, 256, ZelvarEngine::Callbacks{{}, {}, {}, [&] { ++started; }});
     engine.flushMidiLearnStore = [&] { ++flushed; };
@@ -33,6 +36,8 @@ TEST(EngineModel, HeadlessStartPublishesOnceAndStopWithdraws) {
     EXPECT_TRUE(engine.startHeadless());
     EXPECT_EQ(engine.callbackState.get(), first);
     EXPECT_EQ(started, 1);
+    log::setConsoleSink({});
+    EXPECT_EQ(lines, "SME: 8-band master EQ active (portable SIMD kernel)\n") << "once, naming what runs";
 
     // The equaliser exists everywhere, designed for 48 kHz whatever the engine's rate.
     auto& eq = *engine.callbackState->smeBatchProcessor;

@@ -88,8 +88,8 @@ TEST(FactoryActivation, ActivatePublishesOnceAndStoresNoteStages) {
     EXPECT_EQ(port.dreg[0], 0);
     EXPECT_EQ(host.readFactoryUInt32(ZV_MIDI_OSC_LOCATION), 0u);
     EXPECT_EQ(host.readFactoryUInt32(ZV_MIDI_ENV_LOCATION), 64u);
-    EXPECT_NE(log.text.find("[Factory] Published to audio callback — direct BLR active\n"
-                            "[Factory] Activated with 1-stage program (DSPHost BLR)\n"),
+    EXPECT_NE(log.text.find("[Factory] Published to audio callback — direct trampoline call active\n"
+                            "[Factory] Activated with 1-stage program (DSPHost trampoline)\n"),
               std::string::npos);
 
     // a second activation changes nothing, not even the block

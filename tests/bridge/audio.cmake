@@ -8,10 +8,11 @@ zelvar_test(test_bridge_audio_unit LABEL unit SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DeviceMonitorTest.cpp
   LIBS zelvar_bridge_audio)
 
+pkg_check_modules(ZV_TEST_ALSA REQUIRED IMPORTED_TARGET alsa)
 # A host build without _zv_wf_swap, beside the real ones, for the bridge's missing-export path.
 zelvar_native_library(zv_audio_test_noswap SOURCES
   ${CMAKE_SOURCE_DIR}/native/zv_audio/ZvAudioHost.cpp ${CMAKE_SOURCE_DIR}/native/zv_audio/RenderGlue.S
-  LIBS PkgConfig::RTAUDIO PkgConfig::SAMPLERATE Threads::Threads)
+  LIBS PkgConfig::RTAUDIO PkgConfig::SAMPLERATE PkgConfig::ZV_TEST_ALSA Threads::Threads)
 target_compile_definitions(zv_audio_test_noswap PRIVATE ZV_AUDIO_CHANNELS=2 ZV_AUDIO_HOST_CALLBACK=1
   ZV_AUDIO_OMIT_SWAP=1)
 

@@ -11,7 +11,13 @@ zelvar_test(test_bridge_files LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/BouncePrintToTrackTest.cpp
   LIBS zelvar_bridge_files zelvar_decode_fixtures)
 target_compile_options(test_bridge_files PRIVATE -Wno-missing-field-initializers)
-add_dependencies(test_bridge_files zv_decode)
+add_dependencies(test_bridge_files zv_decode zv_decode_stub)
+target_compile_definitions(test_bridge_files PRIVATE ZV_DECODE_STUB="$<TARGET_FILE:zv_decode_stub>")
+
+# A stand-in decoder library that stalls on request.
+add_library(zv_decode_stub SHARED ${CMAKE_CURRENT_LIST_DIR}/DecodeStubLibrary.cpp)
+set_target_properties(zv_decode_stub PROPERTIES CXX_VISIBILITY_PRESET hidden AUTOMOC OFF
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/test)
 
 # A stand-in recorder library whose answers the tests choose.
 add_library(zv_record_stub SHARED ${CMAKE_CURRENT_LIST_DIR}/RecordStubLibrary.cpp)

@@ -1,5 +1,6 @@
 // The audio host library's code loading and parameter block, without an audio server.
 #include "native/AudioHostLibrary.h"
+#include "support/ChildProcess.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -99,4 +100,20 @@ TEST(AudioHostLibrary, SwapOfAMissingFileWhileStoppedOnlyReportsTheFile) {
     StdoutCapture out;
     EXPECT_EQ(lib.swapPath("/nonexistent/zv/wf.bin"), 0);
     EXPECT_EQ(out.take(), "audio: cannot open WF binary\n");
+}
+
+// A machine without a sound card or audio server: the library says so once however often it is
+// set up, and the ALSA library's own printer (eight lines a probe) stays quiet.
+TEST(AudioHostLibrary, WithoutAnyOutputSaysSoOnce) {
+    const auto child = zv::test::runInChild([] {
+        zv::test::unplugAudioServers();
+        HostLibrary lib("zv_audio_daw");
+        if (!lib.ok()) return 3;
+        for (int i = 0; i < 3; ++i)
+            if (lib.init() != 0) return 10;  // this machine has an output after all
+        return 0;
+    });
+    if (child.exitCode == 10) GTEST_SKIP() << "an output opens here without a server";
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_EQ(child.output, "audio: no output component found\n");
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 using namespace zv::fixtures;
 
@@ -268,6 +269,26 @@ TEST_F(DecodeLibrary, OverviewBlocksFollowTheFrameCount) {
     }
 }
 
+TEST_F(DecodeLibrary, OverviewBlocksOfAPartialDecode) {
+    // The general path sizes its blocks from the file's length, the fast path from the frames
+    // it copies; both stop at the buffer.
+    struct { uint16_t format, bits; int64_t capacity; size_t points; int64_t block; } cases[] = {
+        {1, 16, 1000, 250, 2}, {1, 16, 20000, 4096, 2}, {3, 32, 1000, 500, 1}};
+    for (const auto& c : cases) {
+        std::vector<float> expected;
+        const std::string p = makeWav("part.wav", {c.format, c.bits, 2, 48000}, 10000, &expected);
+        const Decoded d = decode(p, c.capacity);
+        ASSERT_EQ(d.frames, std::min<int64_t>(10000, c.capacity / 2));
+        ASSERT_EQ(d.overview.size(), c.points) << c.bits << " bits, capacity " << c.capacity;
+        for (size_t i = 0; i < c.points; ++i) {
+            float peak = 0;
+            for (int64_t f = int64_t(i) * c.block; f < int64_t(i + 1) * c.block; ++f)
+                for (int ch = 0; ch < 2; ++ch) peak = std::max(peak, std::fabs(expected[size_t(f * 2 + ch)]));
+            ASSERT_FLOAT_EQ(d.overview[i], peak) << c.bits << " bits, point " << i;
+        }
+    }
+}
+
 TEST_F(DecodeLibrary, OverviewRanksNaNAndInfinityAboveFiniteSamplesAndCopiesOnlyWhatIsAsked) {
     std::vector<float> s = {0.5f, -0.25f, std::numeric_limits<float>::infinity(), 0.1f, -0.9f, 0.2f};
     std::vector<float> expected;
@@ -335,6 +356,67 @@ TEST_F(DecodeLibrary, ProbeReportsTheFileLengthAndRunTheFramesDecoded) {
     EXPECT_EQ(metadata().frames, 1000u);
 }
 
+// The chunk list of RIFF and AIFF files is checked before a reader sees it: a chunk that claims
+// more than the file holds is refused, except the sample data, which may be cut short.
+TEST_F(DecodeLibrary, ChunksThatClaimMoreThanTheFileHoldsAreRefusedExceptCutShortSamples) {
+    const auto s = signal(1000, 2, 48000);
+    const std::string samples = encodeSamples(s, 1, 16, nullptr);
+    ASSERT_TRUE(writeFile(path("whole.wav"), wavBytes({1, 16, 2, 48000}, samples)));
+    WavSpec overLong{1, 16, 2, 48000};
+    overLong.chunksBeforeData = std::string("LIST\x04\0\0\xff" "INFO", 12);  // 0xFF000004 bytes
+    WavSpec cutShort{1, 16, 2, 48000};
+    cutShort.dataSizeOverride = 4000 * 4;  // twice the frames present
+    std::string aiffLong, aiffShort;
+    ASSERT_TRUE(writeSndfile(path("a.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, s, 2, 48000));
+    aiffShort = readFile(path("a.aiff"));
+    aiffLong = aiffShort;
+    const size_t ssnd = aiffLong.find("SSND");
+    ASSERT_NE(ssnd, std::string::npos);
+    // A comment chunk claiming 2 GB in front of the samples.
+    aiffLong.insert(ssnd, std::string("COMT\x7f\xff\xff\xf0\0\0", 10));
+    aiffShort.resize(aiffShort.size() - 2000);  // the last 500 frames are gone
+    // name, bytes, frames expected, the whole file they come from
+    const struct { const char* name; std::string bytes; int64_t frames; const char* whole; } cases[] = {
+        {"list_claims_4_gb.wav", wavBytes(overLong, samples), 0, nullptr},
+        {"data_cut_short.wav", wavBytes(cutShort, samples), 1000, "whole.wav"},
+        {"comment_claims_2_gb.aiff", aiffLong, 0, nullptr},
+        {"samples_cut_short.aiff", aiffShort, 500, "a.aiff"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeFile(path(c.name), c.bytes));
+        EXPECT_EQ(probe(path(c.name)).has_value(), c.frames > 0) << c.name;
+        const Decoded d = decode(path(c.name), 1 << 16);
+        EXPECT_EQ(d.frames, c.frames) << c.name;
+        if (c.whole) {
+            const Decoded whole = decode(path(c.whole), 1 << 16);
+            EXPECT_EQ(std::memcmp(d.samples.data(), whole.samples.data(), size_t(c.frames) * 8), 0) << c.name;
+        }
+    }
+}
+
+TEST_F(DecodeLibrary, PlaylistsNamedLikeAudioFollowNoReferences) {
+    // A real AAC file beside text files that name it: a playlist or concat list must never make
+    // the decoder read the file it names.
+    const auto s = signal(48000, 2, 48000);
+    std::string why;
+    if (!writeFfmpeg(path("real.aac"), "aac", "adts", s, 2, 48000, &why) ||
+        !writeFfmpeg(path("real.m4a"), "alac", "ipod", s, 2, 48000, &why)) {
+        GTEST_SKIP() << why;
+    }
+    ASSERT_GT(decode(path("real.aac"), 1 << 18).frames, 0) << "the referenced file itself decodes";
+    const struct { const char* name; std::string text; } cases[] = {
+        {"hls.m4a", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:1.0,\nreal.aac\n#EXT-X-ENDLIST\n"},
+        {"hls_abs.m4a", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:1.0,\n" + path("real.aac") + "\n#EXT-X-ENDLIST\n"},
+        {"concat.m4a", "ffconcat version 1.0\nfile real.m4a\n"},
+        {"concat_abs.aac", "ffconcat version 1.0\nfile " + path("real.m4a") + "\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeFile(path(c.name), c.text));
+        EXPECT_FALSE(probe(path(c.name))) << c.name;
+        EXPECT_EQ(decode(path(c.name), 1 << 18).frames, 0) << c.name;
+    }
+}
+
 // Damaged files: each runs in a child process so that a crash shows as that case failing.
 struct Damaged {
     const char* name;
@@ -371,6 +453,14 @@ std::vector<Damaged> damagedCases() {
         {"riff_garbage", [] { std::string b = "RIFF\x10\0\0\0WAVEjunk"; b += std::string(300, '\xff'); return b; }},
         {"flac_magic_only", [] { return std::string("fLaC\0\0\0\x22", 8) + std::string(40, '\x7f'); }},
         {"m4a_box_claims_gigabytes", [] { std::string b("\xff\xff\xff\xf0" "ftypM4A \0\0\0\0", 16); return b + std::string(100, '\0'); }},
+        // 118 bytes: a chunk named like "fmt " that is not it, then a LIST claiming 0xFF000004 bytes.
+        {"fake_fmt_then_list_claims_4_gb", [] {
+             std::string b = "RIFF" + std::string("\x6e\0\0\0", 4) + "WAVE";
+             b += std::string("fmt\0\x10\0\0\0", 8) + std::string("\x01\0\x02\0\x80\xbb\0\0\0\xee\x02\0\x04\0\x10\0", 16);
+             b += std::string("LIST\x04\0\0\xff", 8) + "INFOISFT" + std::string("\x04\0\0\0", 4) + "abcd";
+             b += std::string("data\x40\0\0\0", 8);
+             return b + std::string(118 - b.size(), '\x11');
+         }},
     };
 }
 
@@ -384,6 +474,7 @@ TEST_P(DecodeDamaged, GivesAClearFailureOrOnlyWhatIsThereAndNeverCrashes) {
     ASSERT_TRUE(writeFile(p, bytes));
     EXPECT_EXIT(
         {
+            ::alarm(60);  // a reader that never returns fails the case instead of the whole run
             const auto pr = probe(p);
             // A probe that accepts must not promise more than the file can hold.
             if (pr && (pr->channels == 0 || int64_t(pr->frames) * pr->channels > int64_t(bytes.size()) * 8192)) std::_Exit(3);

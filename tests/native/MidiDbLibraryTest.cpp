@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/ChildProcess.h"
 
 #include <array>
 #include <fstream>
@@ -97,6 +100,23 @@ TEST_F(MidiDbLibrary, MissingFileIsCreatedWithZeroTable) {
     usePath(path);
     lib.init();
     EXPECT_EQ(readFile(path), std::vector<uint8_t>(1024, 0));
+}
+
+TEST_F(MidiDbLibrary, FileCreatedOnDescriptorZeroGetsTheWholeTable) {
+    // With standard input closed, the new file is opened as descriptor 0, which the store
+    // must move away from before it writes through it.
+    const auto child = zv::test::runInChild([&] {
+        ::close(0);
+        usePath(path);
+        lib.init();
+        lib.put(3, 9);
+        return 0;
+    });
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    std::vector<uint8_t> expected(1024, 0);
+    expected[24] = 9;
+    expected[28] = 1;
+    EXPECT_EQ(readFile(path), expected);
 }
 
 TEST_F(MidiDbLibrary, PutAndDeleteWriteTheirSlotThroughAtOnce) {

@@ -37,7 +37,7 @@ TEST(LifecycleJack, StartBringsUpTheHostAndStopStopsIt)
     s.startEngine();
     ASSERT_TRUE(s.audioEngineActive) << "see the printed lines";
     ASSERT_TRUE(s.forthDawEngine);
-    EXPECT_EQ(lines.count("EngineState: Forth CoreAudio active (stereo, 48kHz, 67KB)"), 1);
+    EXPECT_EQ(lines.count("EngineState: Forth RtAudio active (JACK \"system\", stereo, 48kHz, 67KB)"), 1);
     EXPECT_FALSE(lines.has("unavailable"));
     ASSERT_TRUE(s.engine->callbackState);
     EXPECT_TRUE(heartbeatAdvances(3000));
@@ -47,7 +47,7 @@ TEST(LifecycleJack, StartBringsUpTheHostAndStopStopsIt)
     ASSERT_TRUE(s.reconfigure(48000, 512, std::nullopt, std::nullopt));
     EXPECT_NE(s.engine.get(), before);
     EXPECT_TRUE(s.audioEngineActive);
-    EXPECT_EQ(lines.count("EngineState: Forth CoreAudio active (stereo, 48kHz, 67KB)"), 2);
+    EXPECT_EQ(lines.count("EngineState: Forth RtAudio active (JACK \"system\", stereo, 48kHz, 67KB)"), 2);
     EXPECT_TRUE(heartbeatAdvances(3000));
 
     s.stopEngine();
@@ -81,7 +81,7 @@ TEST(LifecycleJack, MissingDeviceFallsBackHeadless)
     lines.clear();
     ASSERT_TRUE(s.reconfigure(48000, 256, std::string("No Such Device"), std::nullopt));
     EXPECT_FALSE(s.audioEngineActive);
-    EXPECT_FALSE(lines.has("Forth CoreAudio active"));
+    EXPECT_FALSE(lines.has("Forth RtAudio active"));
     EXPECT_TRUE(lines.has("EngineState: DAW Forth engine initAudio failed"));
     ASSERT_TRUE(s.engine->callbackState) << "the engine still runs headless";
     s.stopEngine();

@@ -71,8 +71,8 @@ TEST(LifecycleStart, WithoutTheHostLibraryRunsHeadlessAndCompletesEveryStep)
 
     EXPECT_TRUE(s.engineStarted());
     EXPECT_TRUE(lines.has("EngineState: DAW dylib not found (bundle or ~/DAW/nonet/bin)"));
-    EXPECT_TRUE(lines.has("EngineState: Forth CoreAudio unavailable"));
-    EXPECT_FALSE(lines.has("EngineState: Forth CoreAudio active"));
+    EXPECT_TRUE(lines.has("EngineState: Forth RtAudio unavailable"));
+    EXPECT_FALSE(lines.has("EngineState: Forth RtAudio active"));
     EXPECT_EQ(lines.count("Zelvar build: "), 1);
     EXPECT_FALSE(s.audioEngineActive);
     EXPECT_EQ(s.forthDawEngine, nullptr);

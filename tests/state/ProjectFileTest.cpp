@@ -331,6 +331,15 @@ TEST(ProjectFile, BrokenDocumentsAreRefusedWithAClearError)
          "color_index: expected an integer, found 0.5"},
         {"nested deeper than allowed", [deep] { return deep(300); }, "nested deeper than 256 levels"},
         {"a million open brackets", [] { return std::string(1000000, '['); }, "nested deeper than 256 levels"},
+        {"32 MiB of empty objects under an unknown key",
+         [] {
+             std::string s = fullTree().dump();
+             s.pop_back();
+             s += ",\"zz_later\":[{}";
+             while (s.size() < (size_t(32) << 20)) s += ",{}";
+             return s + "]}";
+         },
+         "too large to read: its values would take more than 448 MiB of memory"},
     };
 
     QTemporaryDir dir;
@@ -346,6 +355,28 @@ TEST(ProjectFile, BrokenDocumentsAreRefusedWithAClearError)
         EXPECT_TRUE(log.has("[Project] Load failed — decode error: " + error)) << c.name;
         EXPECT_EQ(readFileBytes(QString::fromStdString(path)), text) << c.name; // never rewritten
     }
+}
+
+// The reader's two bounds agree: a document as we write it, as large as the file limit, fits the
+// memory its tree may take. Checked on a smaller document of the densest parts against the same
+// share of the tree budget.
+TEST(ProjectFile, DocumentsAsWrittenFitTheTreeBudgetUpToTheFileLimit)
+{
+    ProjectFile doc = fullProject();
+    TrackData& track = doc.tracks[0];
+    AutomationLaneData lane;
+    lane.param = "volume";
+    for (uint64_t i = 0; i < 4000; ++i) lane.points.push_back({i * 480, 0.25f, "linear", {}});
+    track.automation.push_back(lane);
+    for (uint64_t i = 0; i < 4000; ++i) track.midiNotes.push_back({60, 100, i * 1200, 1100, {}});
+    for (int i = 0; i < 4000; ++i) track.clips[0].bendPoints.push_back({float(i) * 0.5f, 0.25f});
+    for (uint64_t i = 0; i < 4000; ++i) doc.markers.push_back({"M", i, {}});
+    doc.tempoPoints = std::vector<TempoPointCodable>(4000);
+    const std::string text = *doc.toJSON();
+    ASSERT_GT(text.size(), size_t(1) << 20);
+    const size_t share = size_t(double(kMaxJsonTreeBytes) * double(text.size()) / double(ProjectFile::kMaxFileBytes));
+    EXPECT_NO_THROW(parseJson(text, kMaxJsonDepth, share));
+    EXPECT_THROW(parseJson(text, kMaxJsonDepth, share / 4), DecodeError) << "the budget is counted";
 }
 
 TEST(ProjectFile, DocumentsNestedUpToTheLimitStillLoad)

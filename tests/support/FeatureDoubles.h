@@ -104,6 +104,32 @@ private:
     Trace& trace_;
 };
 
+// Lines "prepare <choir|voice>", "vowel <n>", "rd <x>", "singersFormant <f> <q> <gain>",
+// "dimension <id> <x>" and "codec <index> <x>".
+class TracingVocal : public VocalFeature {
+public:
+    explicit TracingVocal(Trace& trace) : trace_(trace) {}
+    void prepareVoiceCode(bool choir) override { trace_.push_back(choir ? "prepare choir" : "prepare voice"); }
+    void setChoirVowel(ChoirVowel vowel) override { trace_.push_back("vowel " + std::to_string(int(vowel))); }
+    void computeLFParams(float rd) override { trace_.push_back("rd " + std::to_string(rd)); }
+    void setSingersFormant(float freq, float q, float gainDB) override
+    {
+        trace_.push_back("singersFormant " + std::to_string(freq) + " " + std::to_string(q) + " " +
+                         std::to_string(gainDB));
+    }
+    void setVoiceDimension(int64_t id, float value) override
+    {
+        trace_.push_back("dimension " + std::to_string(id) + " " + std::to_string(value));
+    }
+    void routeCodecParam(int64_t index, float value) override
+    {
+        trace_.push_back("codec " + std::to_string(index) + " " + std::to_string(value));
+    }
+
+private:
+    Trace& trace_;
+};
+
 class CountingEffectGraph : public EffectGraphFeature {
 public:
     void rebuildFullGraph() override { ++rebuilds; }

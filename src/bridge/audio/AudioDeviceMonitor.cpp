@@ -1,5 +1,7 @@
 #include "bridge/audio/AudioDeviceMonitor.h"
 
+#include "bridge/audio/AlsaErrors.h"
+
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 
@@ -57,6 +59,7 @@ bool pulseServerAnswers() {
 } // namespace
 
 std::vector<AudioDeviceSnapshot> RtAudioDeviceSource::probe() {
+    silenceAlsaErrors();
     std::vector<RtAudio::Api> compiled;
     RtAudio::getCompiledApi(compiled);
     const std::pair<RtAudio::Api, const char*> order[] = {

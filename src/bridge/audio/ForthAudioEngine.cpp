@@ -39,6 +39,13 @@ void ForthAudioEngine::open(const QString& libraryName, bool stereo) {
     // Configuration exports are optional: an older host simply opens the default device.
     bind(fnSetDevice, "_zv_audio_set_output_device", false);
     bind(fnSetFrames, "_zv_audio_set_buffer_frames", false);
+    bind(fnDescribe, "_zv_audio_describe_output", false);
+}
+
+std::string ForthAudioEngine::outputDescription() const {
+    char text[640] = {0};
+    if (!fnDescribe || fnDescribe(text, int64_t(sizeof text)) <= 0) return "unnamed device";
+    return text;
 }
 
 ForthAudioEngine::~ForthAudioEngine() {

@@ -4,6 +4,7 @@
 // output. One instance per engine start; main thread only.
 #include <QString>
 #include <cstdint>
+#include <string>
 
 namespace zv {
 
@@ -19,6 +20,7 @@ public:
     using SetCallbackFn = void (*)(uint64_t);
     using SetDeviceFn = void (*)(const char*, int64_t);
     using SetFramesFn = void (*)(int64_t);
+    using DescribeFn = int64_t (*)(char*, int64_t);
 
     // stereo selects zv_audio_daw; false selects zv_audio and skips the callback export.
     explicit ForthAudioEngine(bool stereo = true);
@@ -40,6 +42,9 @@ public:
     void stop();
 
     bool isBound() const { return dylib != nullptr; }
+    // The RtAudio backend and device the open output plays through, e.g. JACK "system";
+    // "unnamed device" when the library cannot say.
+    std::string outputDescription() const;
 
     // Fields, in the order the bridge fills them.
     void* dylib = nullptr;
@@ -54,6 +59,7 @@ public:
     SetCallbackFn fnSetCallback = nullptr;
     SetDeviceFn fnSetDevice = nullptr;
     SetFramesFn fnSetFrames = nullptr;
+    DescribeFn fnDescribe = nullptr;
     float* paramsBase = nullptr;
     float* mirrorParams = nullptr;
 

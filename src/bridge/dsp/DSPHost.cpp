@@ -117,11 +117,11 @@ bool DSPHost::initJIT() {
     // a reservation without access: slots become readable and executable one load at a time
     void* p = mmap(nullptr, jitPageSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) {
-        log::line(std::string("DSPHost: mmap MAP_JIT failed: ") + std::strerror(errno));
+        log::line(std::string("DSPHost: mmap of the W^X page failed: ") + std::strerror(errno));
         return false;
     }
     jitPage_ = static_cast<uint8_t*>(p);
-    log::line("DSPHost: JIT page allocated (64KB, MAP_JIT)");
+    log::line("DSPHost: JIT page allocated (64KB, W^X mapping)");
     return true;
 }
 
@@ -188,10 +188,10 @@ bool DSPHost::loadCode(std::span<const uint8_t> data, int64_t slot, bool* execRe
     if (!ok) return false;
     if (size > kSlotBytes)
         log::line("DSPHost: loaded " + std::to_string(size) + " bytes into slots " +
-                  std::to_string(slot) + "-" + std::to_string(slot + n - 1) + " (BLR direct)");
+                  std::to_string(slot) + "-" + std::to_string(slot + n - 1) + " (trampoline call)");
     else
         log::line("DSPHost: loaded " + std::to_string(size) + " bytes into slot " +
-                  std::to_string(slot) + " (BLR direct)");
+                  std::to_string(slot) + " (trampoline call)");
     return true;
 }
 
@@ -228,8 +228,8 @@ bool DSPHost::loadFactoryBinary() {
         kernelOffsets_[size_t(p)].store(r ? r->codeOffset : kNoKernel, std::memory_order_relaxed);
     }
     factoryLoaded.store(true, std::memory_order_release);
-    log::line("DSPHost: factory binary loaded (" + std::to_string(code.size()) +
-              " bytes, BLR direct)");
+    log::line("DSPHost: factory binary loaded (" + std::to_string(code.size()) + " bytes, " +
+              (useNativeFactory_.load(std::memory_order_relaxed) ? "built-in code" : "trampoline call") + ")");
     return true;
 }
 

@@ -96,12 +96,13 @@ bool FactoryActivation::activateFactory(const FactoryProgram& program) {
         port_.setChoirActive(false);
         std::atomic_thread_fence(std::memory_order_seq_cst);
         port_.setCallbackFactoryActive(true);
-        log::line("[Factory] Published to audio callback — direct BLR active");
+        log::line(std::string("[Factory] Published to audio callback — ") +
+                  (host_.usingNativeFactory() ? "built-in code active" : "direct trampoline call active"));
     } else {
         log::line("[Factory] ERROR: callbackState still nil after ensureDSPHostLoaded!");
     }
-    log::line("[Factory] Activated with " + std::to_string(program.stages.size()) +
-              "-stage program (DSPHost BLR)");
+    log::line("[Factory] Activated with " + std::to_string(program.stages.size()) + "-stage program (DSPHost " +
+              (host_.usingNativeFactory() ? "built-in code" : "trampoline") + ")");
     return true;
 }
 

@@ -116,7 +116,7 @@ std::optional<LoadedFileInfo> AudioFileLoader::Impl::decodeTier(const std::strin
     if (fileRate == engineRate || fileRate == 0) {
         float* buffer = audio->prepareAudioBuffer(totalSamples);
         if (!buffer) return std::nullopt;
-        result = decoder->decode(path, buffer, totalSamples);
+        result = decoder->decode(path, buffer, totalSamples, audio->preparedBuffer());
         if (!result || result->sampleRate != fileRate) {
             if (result) log::line("[Zelvar] Rate changed while loading: " + path);
             return std::nullopt;
@@ -125,9 +125,9 @@ std::optional<LoadedFileInfo> AudioFileLoader::Impl::decodeTier(const std::strin
         bufferRate = result->sampleRate;
     } else {
         // Decode at the file's rate, then convert into the engine's buffer.
-        std::unique_ptr<float[]> native(new (std::nothrow) float[size_t(totalSamples)]);
+        std::shared_ptr<float[]> native(new (std::nothrow) float[size_t(totalSamples)]);
         if (!native) return std::nullopt;
-        result = decoder->decode(path, native.get(), totalSamples);
+        result = decoder->decode(path, native.get(), totalSamples, native);
         if (!result || result->sampleRate != fileRate || result->channels == 0) return std::nullopt;
         const double ratio = double(engineRate) / double(fileRate);
         const int64_t outFrames = int64_t(std::ceil(double(result->frames) * ratio)) + 1;

@@ -24,6 +24,11 @@ float* LoadedAudio::prepareAudioBuffer(int64_t totalSamples) {
     return raw;
 }
 
+std::shared_ptr<float[]> LoadedAudio::preparedBuffer() const {
+    std::lock_guard lock(mutex_);
+    return prepared_;
+}
+
 std::optional<LoadedAudio::CommitResult> LoadedAudio::commitAudioBuffer(uint64_t frames, uint32_t channels,
                                                                          uint32_t sampleRate,
                                                                          const GraphInstaller& install) {

@@ -40,6 +40,8 @@ public:
     // A new uninitialised buffer of totalSamples floats for the load in progress; nullptr when
     // totalSamples is below 1 or the memory is not there. The current buffer stays in use.
     float* prepareAudioBuffer(int64_t totalSamples);
+    // Shared ownership of the prepared buffer, for a writer that may outlive the load.
+    std::shared_ptr<float[]> preparedBuffer() const;
 
     struct CommitResult {
         uint32_t sampleRate = 0;

@@ -17,7 +17,8 @@ uint32_t le32(const unsigned char* p) {
 uint64_t WAVHeader::frames() const {
     const uint64_t bitsPerFrame = uint64_t(channels) * bitsPerSample;
     if (bitsPerFrame < 8) return 0;
-    return dataSize / (bitsPerFrame / 8);
+    // Each sample fills whole bytes: 12, 14 or 20 bits are stored in 2, 2 and 3.
+    return dataSize / (uint64_t(channels) * ((bitsPerSample + 7u) / 8u));
 }
 
 std::optional<WAVHeader> WAVHeader::parse(const std::string& path) {
@@ -49,6 +50,7 @@ std::optional<WAVHeader> WAVHeader::parse(const std::string& path) {
             h.channels = le16(chunk + 10);
             h.sampleRate = le32(chunk + 12);
             h.bitsPerSample = le16(chunk + 22);
+            if (h.channels == 0 || h.sampleRate == 0) return std::nullopt;  // describes no audio
             sawFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!sawFormat) return std::nullopt;

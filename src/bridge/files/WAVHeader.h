@@ -14,12 +14,12 @@ struct WAVHeader {
     int64_t dataOffset = 0;  // byte offset of the "data" payload
     uint32_t dataSize = 0;   // the chunk's size, cut to what the file really holds
 
-    // dataSize / (channels × bits / 8), 0 when a frame would be under one byte.
+    // dataSize / (channels × whole bytes per sample), 0 when a frame would be under one byte.
     uint64_t frames() const;
     uint64_t totalSamples() const { return uint64_t(channels) * frames(); }
 
-    // Reads at most the first 256 bytes. Absent for anything but integer PCM or float WAV whose
-    // "fmt " precedes "data" within those bytes.
+    // Reads at most the first 256 bytes. Absent for anything but integer PCM or float WAV, with
+    // channels and a rate, whose "fmt " precedes "data" within those bytes.
     static std::optional<WAVHeader> parse(const std::string& path);
 };
 

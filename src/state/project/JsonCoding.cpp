@@ -297,38 +297,71 @@ void ObjectWriter::finish()
 
 namespace {
 
-// The library's own tree builder with a depth count in front of it.
-class DepthLimitedBuilder {
+// The library's own tree builder with a depth count and a memory count in front of it. The
+// memory a value will take in the tree is added up as it is met (the sizes of this library's
+// node, map entry, vector slot and string on a 64-bit system, with the allocator's own share), so
+// a short text that would grow into gigabytes of empty objects is refused long before.
+class BoundedBuilder {
 public:
     using json = nlohmann::json;
-    DepthLimitedBuilder(json& root, int maxDepth) : dom_(root, true), maxDepth_(maxDepth) {}
+    BoundedBuilder(json& root, int maxDepth, size_t maxBytes) : dom_(root, true), maxDepth_(maxDepth), maxBytes_(maxBytes) {}
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
-    bool string(json::string_t& v) { return dom_.string(v); }
+    bool null()
+    {
+        value(0);
+        return dom_.null();
+    }
+    bool boolean(bool v)
+    {
+        value(0);
+        return dom_.boolean(v);
+    }
+    bool number_integer(json::number_integer_t v)
+    {
+        value(0);
+        return dom_.number_integer(v);
+    }
+    bool number_unsigned(json::number_unsigned_t v)
+    {
+        value(0);
+        return dom_.number_unsigned(v);
+    }
+    bool number_float(json::number_float_t v, const json::string_t& s)
+    {
+        value(0);
+        return dom_.number_float(v, s);
+    }
+    bool string(json::string_t& v)
+    {
+        value(kHeapString + heapText(v.size()));
+        return dom_.string(v);
+    }
     bool binary(json::binary_t& v) { return dom_.binary(v); }
-    bool key(json::string_t& v) { return dom_.key(v); }
+    bool key(json::string_t& v)
+    {
+        charge(kMapEntry + heapText(v.size()));
+        return dom_.key(v);
+    }
     bool start_object(std::size_t n)
     {
-        enter();
+        value(kHeapMap);
+        enter(true);
         return dom_.start_object(n);
     }
     bool end_object()
     {
-        --depth_;
+        leave();
         return dom_.end_object();
     }
     bool start_array(std::size_t n)
     {
-        enter();
+        value(kHeapVector);
+        enter(false);
         return dom_.start_array(n);
     }
     bool end_array()
     {
-        --depth_;
+        leave();
         return dom_.end_array();
     }
     bool parse_error(std::size_t pos, const std::string& token, const nlohmann::detail::exception& e)
@@ -337,15 +370,44 @@ public:
     }
 
 private:
-    void enter()
+    static constexpr size_t kAllocation = 16; // the allocator's share of every block
+    static constexpr size_t kNode = sizeof(json);
+    // A value in an array: its slot, three times over: a growing vector holds its old and its
+    // new, twice as large, storage at once.
+    static constexpr size_t kArraySlot = 3 * kNode;
+    // A member of an object: one tree node with its key and value.
+    static constexpr size_t kMapEntry = 32 + sizeof(std::string) + kNode + kAllocation;
+    static constexpr size_t kHeapMap = sizeof(json::object_t) + kAllocation;
+    static constexpr size_t kHeapVector = sizeof(json::array_t) + kAllocation;
+    static constexpr size_t kHeapString = sizeof(std::string) + kAllocation;
+
+    // Text beyond the small-string buffer lives in a block of its own.
+    static size_t heapText(size_t length) { return length < 16 ? 0 : length + 1 + kAllocation; }
+
+    // One value, with `own` bytes of its own beyond its slot; members were charged at their key.
+    void value(size_t own) { charge(own + (inObject_.empty() ? kNode : inObject_.back() ? 0 : kArraySlot)); }
+
+    void charge(size_t bytes)
     {
-        if (++depth_ > maxDepth_)
-            throw DecodeError("nested deeper than " + std::to_string(maxDepth_) + " levels");
+        used_ += bytes;
+        if (used_ > maxBytes_)
+            throw DecodeError("too large to read: its values would take more than " +
+                              std::to_string(maxBytes_ >> 20) + " MiB of memory");
     }
+
+    void enter(bool object)
+    {
+        if (int(inObject_.size()) >= maxDepth_)
+            throw DecodeError("nested deeper than " + std::to_string(maxDepth_) + " levels");
+        inObject_.push_back(object);
+    }
+    void leave() { inObject_.pop_back(); }
 
     nlohmann::detail::json_sax_dom_parser<json> dom_;
     int maxDepth_;
-    int depth_ = 0;
+    size_t maxBytes_;
+    size_t used_ = 0;
+    std::vector<bool> inObject_; // per open container: object (true) or array
 };
 
 // The reader's own text without its "[json.exception.parse_error.101] " prefix.
@@ -361,10 +423,10 @@ std::string readerMessage(const std::exception& e)
 
 } // namespace
 
-nlohmann::json parseJson(std::string_view text, int maxDepth)
+nlohmann::json parseJson(std::string_view text, int maxDepth, size_t maxBytes)
 {
     nlohmann::json root;
-    DepthLimitedBuilder builder(root, maxDepth);
+    BoundedBuilder builder(root, maxDepth, maxBytes);
     try {
         nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const nlohmann::json::exception& e) {

@@ -104,10 +104,18 @@ private:
     nlohmann::json::object_t::const_iterator next_;
 };
 
+// Most memory the parsed tree of one document may take. A document as we write it (indented)
+// takes at most seven times its text (a list of markers, the densest part), so every project file
+// up to the size the reader takes fits; packed text of nothing but empty containers would take
+// thirty times its size.
+inline constexpr size_t kMaxJsonTreeBytes = size_t(448) << 20;
+
 // Parses JSON text into a tree, refusing nesting deeper than maxDepth as soon as it is met, so
-// a hostile file cannot drive a deep recursion in anything that walks the tree later. Throws
-// DecodeError ("not valid JSON: ..." or "nested deeper than ...").
-nlohmann::json parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
+// a hostile file cannot drive a deep recursion in anything that walks the tree later, and a text
+// whose tree would take more than maxBytes as soon as that many are counted. Throws DecodeError
+// ("not valid JSON: ...", "nested deeper than ..." or "too large to read: ...").
+nlohmann::json parseJson(std::string_view text, int maxDepth = kMaxJsonDepth,
+                         size_t maxBytes = kMaxJsonTreeBytes);
 
 // --- Reading -----------------------------------------------------------------------------------
 

@@ -66,8 +66,9 @@ struct ProjectFile {
     // Reads a document from its text, as load() does after reading the file; logs nothing.
     static std::optional<ProjectFile> fromJSON(std::string_view text, std::string* error = nullptr);
 
-    // The largest project file that load() reads.
-    static constexpr int64_t kMaxFileBytes = int64_t(512) << 20;
+    // The largest project file that load() reads. Its parsed tree is bounded as well
+    // (kMaxJsonTreeBytes), so no file can make a load take more than a few hundred megabytes.
+    static constexpr int64_t kMaxFileBytes = int64_t(64) << 20;
 };
 
 // Encoding and decoding of the whole document, for callers that handle errors themselves:
