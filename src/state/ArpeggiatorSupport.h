@@ -79,6 +79,10 @@ void setGain(EngineState& s, ForthInstrument instrument, float gain);
 // Switches to a rebuilt program; the keys held before are held after and the clock starts
 // again, so changing the oscillator does not stop an arpeggio.
 void switchProgramKeepingNotes(EngineState& s, const FactoryProgram& program);
+// Starts an arpeggiator's program: the instrument rebuilt in its own mode, the program switched
+// to (or the factory started with it), the instrument made current with the program's note and
+// envelope stages, no key held. False when the factory could not be started.
+bool startProgram(EngineState& s, ForthInstrument instrument, const FactoryProgram& program);
 // Whether the factory runs; a setter that needs it does nothing otherwise.
 bool factoryRuns(const EngineState& s);
 

@@ -168,16 +168,7 @@ int64_t EngineState::analogArpPlayingStep() const
 
 void EngineState::activateAnalogArp()
 {
-    removeInstrument(FI::analogArp);
-    const FactoryProgram program = analogProgram(0.25f);
-    setInstrumentMode(InstrumentMode(Case::analogArp, program));
-    if (factoryActive) switchFactoryProgram(program);
-    else activateFactory(program);
-    if (!factoryActive) return;
-    forthInstrument = FI::analogArp;
-    dspHost().initFactoryMIDI(0, 3);
-    arpHeldNotes.clear();
-    arpPhysicallyHeldKeys.clear();
+    if (!arp::startProgram(*this, FI::analogArp, analogProgram(0.25f))) return;
     if (AudioCallbackState* c = cb(*this)) {
         c->arpBaseGain = 0.25f;
         c->arpStepActive = false;

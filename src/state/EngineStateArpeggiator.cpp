@@ -201,6 +201,20 @@ void writeLowpass(DSPHost& h, float cutoff, float q)
 
 bool factoryRuns(const EngineState& s) { return s.factoryActive.get(); }
 
+bool startProgram(EngineState& s, ForthInstrument instrument, const FactoryProgram& program)
+{
+    s.removeInstrument(instrument);
+    s.setInstrumentMode(InstrumentMode(*InstrumentMode::caseFor(instrument), program));
+    if (s.factoryActive) s.switchFactoryProgram(program);
+    else s.activateFactory(program);
+    if (!s.factoryActive) return false;
+    s.forthInstrument = instrument;
+    s.dspHost().initFactoryMIDI(0, 3);
+    s.arpHeldNotes.clear();
+    s.arpPhysicallyHeldKeys.clear();
+    return true;
+}
+
 void setGain(EngineState& s, ForthInstrument instrument, float gain)
 {
     s.forthEnsureInstrument(instrument);
@@ -782,25 +796,16 @@ void EngineState::forthActivateArp()
                              forthInstrument == FI::bassArp
                          ? forthInstrument
                          : FI::arp;
-    removeInstrument(which);
     const bool euclidean = which == FI::euclideanArp;
     if (euclidean) euclideanPattern = bjorklund(euclideanSteps, euclideanPulses);
     const FactoryProgram program =
         euclidean ? FactoryProgram::euclideanArp(euclideanModFreq, euclideanModDepth, euclideanFilterCenter,
                                                  euclideanFilterQ, euclideanSaturation, 0.12f)
                   : FactoryProgram::arp(arpCurrentShape, 0.3f, 2000, 10, 150, 0.1f, 100, 0, 0, 0.12f);
-    setInstrumentMode(InstrumentMode(*InstrumentMode::caseFor(which), program));
-    const bool switched = factoryActive;
-    if (switched) switchFactoryProgram(program);
-    else activateFactory(program);
-    forthInstrument = which;
-    if (!switched && !factoryActive) {
+    if (!arp::startProgram(*this, which, program)) {
         log::line("[Arp] factory activation FAILED");
         return;
     }
-    dspHost().initFactoryMIDI(0, 3);
-    arpHeldNotes.clear();
-    arpPhysicallyHeldKeys.clear();
     AudioCallbackState* c = cb(*this);
     if (c) {
         c->arpBaseGain = 0.12f;

@@ -39,20 +39,11 @@ void EngineState::quickArpNoteOff(uint8_t note)
 
 void EngineState::activateQuickArp()
 {
-    removeInstrument(FI::quickArp);
     // Always the saw at first, whatever shape was chosen last.
-    const FactoryProgram program = FactoryProgram::arp(0, 0, 6000, 3, 120, 0.5f, 100, 0, 0, 0.3f);
-    setInstrumentMode(InstrumentMode(Case::quickArp, program));
-    if (factoryActive) switchFactoryProgram(program);
-    else activateFactory(program);
-    if (!factoryActive) {
+    if (!arp::startProgram(*this, FI::quickArp, FactoryProgram::arp(0, 0, 6000, 3, 120, 0.5f, 100, 0, 0, 0.3f))) {
         log::line("[QuickArp] factory activation FAILED");
         return;
     }
-    forthInstrument = FI::quickArp;
-    dspHost().initFactoryMIDI(0, 3);
-    arpHeldNotes.clear();
-    arpPhysicallyHeldKeys.clear();
     if (AudioCallbackState* c = cb(*this)) {
         c->arpBaseGain = 0.3f;
         c->arpCurrentVelGain = 0.3f;
