@@ -93,7 +93,8 @@ bool listed(const std::vector<std::string>& names, const std::string& suffix)
 
 TEST(ArpeggiatorJack, EachArpeggiatorPlaysItsStepsAtTheTempoFromHeldMidiKeys)
 {
-    test::PrivateJackd server(48000, 256);
+    // Onsets are compared sample by sample: the server waits for late clients.
+    test::PrivateJackd server(48000, 256, true);
     ASSERT_TRUE(server.running()) << "could not start a private jackd";
     test::JackServerEnv env(server.name());
     test::TempHome home;
