@@ -1,7 +1,7 @@
-// The poly synth through the real render callback: cost per 256-frame buffer with four held notes
-// on the four lanes, as a fraction of the 5.33 ms buffer budget and against the same callback with
-// no instrument (measured in the same run); and the buffers from routeNoteOn to the first
-// non-zero sample.
+// Instruments through the real render callback: the poly synth's cost per 256-frame buffer with
+// four held notes on the four lanes, and the master arpeggiator's with 128 steps at 300 BPM, as
+// fractions of the 5.33 ms buffer budget and against the same callback with no instrument
+// (measured in the same run); and the buffers from routeNoteOn to the first non-zero sample.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -103,10 +103,36 @@ void BM_NoteOnLatency(benchmark::State& st)
     st.counters["buffers_to_sound"] = buffers / static_cast<double>(notes ? notes : 1);
 }
 
+// The master arpeggiator stepping through a sequence of 128 steps at 300 BPM (a step every
+// 2400 samples), with ratchets and chances on some steps, held by one key.
+void BM_MasterArpeggiator128Steps300BPM(benchmark::State& st)
+{
+    Rig rig;
+    rig.s->forthEnsureInstrument(zv::ForthInstrument::arp);
+    if (!rig.s->factoryActive.get()) {
+        st.SkipWithError("arpeggiator program did not start");
+        return;
+    }
+    std::vector<int64_t> offsets(128);
+    for (std::size_t i = 0; i < offsets.size(); ++i) offsets[i] = static_cast<int64_t>(i % 25) - 12;
+    rig.s->setArpSequence(offsets);
+    for (int64_t k = 0; k < 128; k += 4) rig.s->setArpStepRatchet(k, 3);
+    for (int64_t k = 1; k < 128; k += 3) rig.s->setArpStepProbability(k, 60);
+    rig.s->setArpTempo(300);
+    rig.s->setArpModLFORate(2);
+    rig.s->setArpModFilterDepth(0.3f);
+    rig.s->routeNoteOn(48, 100, 0);
+    const double ns = timeCallback(st);
+    st.counters["ns_per_buffer"] = ns;
+    st.counters["budget_fraction"] = ns / kBudgetNs;
+    st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_EmptyCallback);
 BENCHMARK(BM_PolySynthFourNotes);
+BENCHMARK(BM_MasterArpeggiator128Steps300BPM);
 BENCHMARK(BM_NoteOnLatency)->Iterations(20);
 
 int main(int argc, char** argv)

@@ -269,6 +269,10 @@ public:
     RT<bool> arpSequenceMode{false};
     bool* arpEuclideanMask = nullptr;    // 128 x true
     RT<bool> arpEuclideanEnabled{false};
+    // Steps of the rhythm in the mask; the rhythm repeats after this many steps.
+    RT<int64_t> arpEuclideanLength{128};
+    // Steps since the clock started: the swing's on- and off-beats and the rhythm's position.
+    RT<int64_t> arpStepTick{0};
     float* arpStepVelocities = nullptr;  // 128 x 0.8
     bool* arpStepEnabled = nullptr;      // 128 x true
     bool* arpStepTies = nullptr;         // 128 x false
@@ -276,6 +280,8 @@ public:
     int8_t* arpStepTranspose = nullptr;  // 128 x 0
     int8_t* arpStepShapes = nullptr;     // 128 x -1
     RT<uint32_t> arpCurrentOscOffset{0};
+    // A shape (0...3) the main thread asks stage 0 to take at the next buffer; -1 for none.
+    RT<int64_t> arpPendingShape{-1};
     uint8_t* arpStepProbabilities = nullptr; // 128 x 100
     uint8_t* arpStepRatchets = nullptr;      // 128 x 1
     RT<int64_t> arpRatchetRemaining{0}, arpRatchetInterval{0}, arpRatchetElapsed{0};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bridge/ArpVoice.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/dsp/DSPHost.h"
 
@@ -169,19 +170,53 @@ void arpAdvanceStep(AudioCallbackState& s) {
     st(s.arpStepIndex, idx);
 }
 
+namespace {
+
+// Gate of step i as a fraction of its length: its own when set, else the common one.
+float stepGate(const AudioCallbackState& s, int64_t i) {
+    const float g = rt::load(s.arpStepGates, i);
+    return g > 0.001f ? g : ld(s.arpStepGateLength);
+}
+
+// Length of the step at the clock's tick: swing lengthens each on-beat and shortens the
+// off-beat after it by half the swing fraction of a step, so the pair keeps its length.
+int64_t swungLength(const AudioCallbackState& s, int64_t S) {
+    const float sw = ld(s.arpStepSwing);
+    if (!(sw > 0.0f)) return S;
+    const int64_t d = static_cast<int64_t>(0.5f * std::min(sw, 1.0f) * static_cast<float>(S));
+    return (ld(s.arpStepTick) & 1) != 0 ? std::max<int64_t>(S - d, 1) : S + d;
+}
+
+// Whether the Euclidean rhythm has a pulse at the clock's tick (always, without a rhythm).
+bool rhythmPulse(const AudioCallbackState& s) {
+    if (!ld(s.arpEuclideanEnabled)) return true;
+    const int64_t len = std::clamp<int64_t>(ld(s.arpEuclideanLength), 1, AudioCallbackState::kArpSteps);
+    return rt::load(s.arpEuclideanMask, std::max<int64_t>(ld(s.arpStepTick), 0) % len);
+}
+
+void setGate(DSPHost* h, AudioCallbackState& s, bool open) {
+    fpSet(h, arpvoice::kGate / 4, open ? 1.0f : 0.0f);
+    if (open) rt::store(reinterpret_cast<uint32_t*>(h->factoryParamsBuffer), arpvoice::kRetrigger / 4, 1u);
+    st(s.arpStepGateOpen, open);
+}
+
+} // namespace
+
 void arpStepCheck(AudioCallbackState& s, int64_t frames) {
     DSPHost* h = s.dspHost.load(std::memory_order_relaxed);
     if (h == nullptr || h->factoryParamsBuffer == nullptr) return;
     const int64_t S = ld(s.arpStepSamplesPerStep);
-    const int64_t N = std::min<int64_t>(ld(s.arpStepNoteCount), AudioCallbackState::kArpSteps);
+    // The list is complete below the count it was published with.
+    const int64_t N = std::min<int64_t>(s.arpStepNoteCount.load(std::memory_order_acquire),
+                                        AudioCallbackState::kArpSteps);
     if (S <= 0 || N <= 0) return;
     const int64_t e = ld(s.arpStepElapsedSamples);
     const int64_t f = e + frames;
-    const int64_t G = static_cast<int64_t>(std::floor(ld(s.arpStepGateLength) * static_cast<float>(S)));
     const int64_t mod = N < 2 ? 1 : N;
     auto curIndex = [&] { return ((ld(s.arpStepIndex) % mod) + mod) % mod; };
 
     if (ld(s.arpTargetMode) == 1) {
+        const int64_t G = static_cast<int64_t>(std::floor(ld(s.arpStepGateLength) * static_cast<float>(S)));
         if (ld(s.arpStepGateOpen) && e < G && G <= f) {
             fpSet(h, 116, 0.0f);
             st(s.arpStepGateOpen, false);
@@ -208,39 +243,57 @@ void arpStepCheck(AudioCallbackState& s, int64_t frames) {
         return;
     }
 
-    if (ld(s.arpStepGateOpen) && !rt::load(s.arpStepTies, curIndex()) && e < G && G <= f) {
-        fpSet(h, 68, 0.0f);
-        st(s.arpStepGateOpen, false);
+    arpvoice::syncOscillator(s, *h);
+    const int64_t length = swungLength(s, S);
+    const int64_t cur = curIndex();
+    const int64_t G = static_cast<int64_t>(std::floor(stepGate(s, cur) * static_cast<float>(length)));
+    if (ld(s.arpStepGateOpen) && !rt::load(s.arpStepTies, cur) && e < G && G <= f) setGate(h, s, false);
+    // Ratchets: the repeats of the sounding step, each restarting the envelope.
+    const int64_t remaining = ld(s.arpRatchetRemaining);
+    const int64_t interval = ld(s.arpRatchetInterval);
+    if (remaining > 0 && interval > 0) {
+        // A repeat that would fall where the gate closes is dropped with it.
+        const int64_t due = ld(s.arpRatchetElapsed) + interval;
+        if (due <= f && f < G) {
+            setGate(h, s, true);
+            st(s.arpRatchetElapsed, due);
+            st(s.arpRatchetRemaining, remaining - 1);
+        }
     }
     const float r = ld(s.arpGlideRate);
     if (ld(s.arpGlideActive) && r > 0.001f) {
-        const float cur = ld(s.arpGlideCurrentFreq);
+        const float from = ld(s.arpGlideCurrentFreq);
         const float tgt = ld(s.arpGlideTargetFreq);
-        if (std::fabs(tgt - cur) > 0.01f) {
-            const float next = cur + 0.05f * r * (tgt - cur);
+        if (std::fabs(tgt - from) > 0.01f) {
+            const float next = from + 0.05f * r * (tgt - from);
             st(s.arpGlideCurrentFreq, next);
-            fpSet(h, 16, next);
+            arpvoice::setFrequency(*h, next);
         } else {
             st(s.arpGlideCurrentFreq, tgt);
             st(s.arpGlideActive, false);
         }
     }
-    if (f < S) {
+    if (f < length) {
         st(s.arpStepElapsedSamples, f);
         return;
     }
-    const bool oldTied = rt::load(s.arpStepTies, curIndex());
-    if (ld(s.arpStepGateOpen) && !oldTied) {
-        fpSet(h, 68, 0.0f);
-        st(s.arpStepGateOpen, false);
-    }
-    st(s.arpStepElapsedSamples, f - S);
-    arpAdvanceStep(s);
+
+    // A new step. A tie carries a sounding note into it without a new attack.
+    const bool legato = rt::load(s.arpStepTies, cur) && ld(s.arpStepGateOpen);
+    if (ld(s.arpStepGateOpen) && !legato) setGate(h, s, false);
+    st(s.arpStepElapsedSamples, f - length);
+    st(s.arpRatchetRemaining, 0);
+    st(s.arpStepTick, ld(s.arpStepTick) + 1);
+    // Under a Euclidean rhythm the notes move on with its pulses only.
+    const bool pulse = rhythmPulse(s);
+    if (pulse) arpAdvanceStep(s);
     const int64_t i = curIndex();
     const uint8_t P = rt::load(s.arpStepProbabilities, i);
     const bool enabled = rt::load(s.arpStepEnabled, i);
     bool plays = false;
-    if (P >= 100) {
+    if (!pulse) {
+        plays = false;
+    } else if (P >= 100) {
         plays = enabled;
     } else if (P > 0) {
         uint32_t seed = ld(s.arpStepRngSeed);
@@ -248,41 +301,46 @@ void arpStepCheck(AudioCallbackState& s, int64_t frames) {
         st(s.arpStepRngSeed, seed);
         plays = enabled && draw % 100 < P;
     }
-    if (plays) {
-        const float nu = rt::load(s.arpStepNoteFreqs, i) *
-                         std::exp2((ld(s.arpStepDetune) + rt::load(s.arpStepTranspose, i)) / 12.0f);
-        float c = rt::load(s.arpStepVelocities, i);
-        if (c <= 0.001f) c = ld(s.arpStepVelocity);
-        const float sens = ld(s.arpVelocitySensitivity);
-        const float velGain = ld(s.arpBaseGain) * (1.0f - sens + c * sens);
-        st(s.arpCurrentVelGain, velGain);
-        if (oldTied && r > 0.001f) {
-            st(s.arpGlideTargetFreq, nu);
-            st(s.arpGlideActive, true);
-            fpSet(h, 112, velGain);
-        } else {
-            fpSet(h, 16, nu);
-            st(s.arpGlideCurrentFreq, nu);
-            st(s.arpGlideTargetFreq, nu);
-            st(s.arpGlideActive, false);
-            fpSet(h, 112, velGain);
-            fpSet(h, 68, 1.0f);
-            rt::store(reinterpret_cast<uint32_t*>(h->factoryParamsBuffer), 70, 1u);
-        }
-        st(s.arpStepGateOpen, true);
-        const float T = ld(s.arpAccentThreshold);
-        if (c > T && ld(s.arpAccentAmount) > 0.001f && T < 1.0f)
-            st(s.arpAccentPhase, (c - T) / (1.0f - T));
-        if (ld(s.arpFilterEnvDepth) > 0.001f) {
-            const float v = ld(s.arpVelToFilterEnv);
-            st(s.arpFilterEnvPhase, 1.0f - v + c * v);
-        }
-    } else {
-        if (ld(s.arpStepGateOpen)) {
-            fpSet(h, 68, 0.0f);
-            st(s.arpStepGateOpen, false);
-        }
+    if (!plays) {
+        if (ld(s.arpStepGateOpen)) setGate(h, s, false);
         st(s.arpGlideActive, false);
+        return;
+    }
+    const float nu = rt::load(s.arpStepNoteFreqs, i) *
+                     std::exp2((ld(s.arpStepDetune) + rt::load(s.arpStepTranspose, i)) / 12.0f);
+    float c = rt::load(s.arpStepVelocities, i);
+    if (c <= 0.001f) c = ld(s.arpStepVelocity);
+    const float sens = ld(s.arpVelocitySensitivity);
+    const float velGain = ld(s.arpBaseGain) * (1.0f - sens + c * sens);
+    st(s.arpCurrentVelGain, velGain);
+    const int64_t shape = rt::load(s.arpStepShapes, i);
+    if (legato && r > 0.001f) {
+        st(s.arpGlideTargetFreq, nu);
+        st(s.arpGlideActive, true);
+        fpSet(h, arpvoice::kGain / 4, velGain);
+    } else {
+        if (shape >= 0 && shape != arpvoice::currentShape(*h)) arpvoice::setShape(*h, shape, nu);
+        else arpvoice::setFrequency(*h, nu);
+        st(s.arpGlideCurrentFreq, nu);
+        st(s.arpGlideTargetFreq, nu);
+        st(s.arpGlideActive, false);
+        fpSet(h, arpvoice::kGain / 4, velGain);
+        if (legato) st(s.arpStepGateOpen, true);
+        else setGate(h, s, true);
+    }
+    const float T = ld(s.arpAccentThreshold);
+    if (c > T && ld(s.arpAccentAmount) > 0.001f && T < 1.0f) st(s.arpAccentPhase, (c - T) / (1.0f - T));
+    if (ld(s.arpFilterEnvDepth) > 0.001f) {
+        const float v = ld(s.arpVelToFilterEnv);
+        st(s.arpFilterEnvPhase, 1.0f - v + c * v);
+    }
+    const int64_t ratchets = rt::load(s.arpStepRatchets, i);
+    if (ratchets >= 2) {
+        const int64_t next = swungLength(s, S);
+        st(s.arpRatchetInterval,
+           static_cast<int64_t>(std::floor(stepGate(s, i) * static_cast<float>(next))) / ratchets);
+        st(s.arpRatchetElapsed, 0);
+        st(s.arpRatchetRemaining, ratchets - 1);
     }
 }
 

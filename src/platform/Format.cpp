@@ -5,12 +5,16 @@
 
 namespace zv::format {
 
-std::string shortestDecimal(double value)
+namespace {
+
+// The shortest 'g' text of value that reads back as the same T.
+template <class T>
+std::string shortest(T value, int maxDigits, T (QString::*read)(bool*) const)
 {
-    QString num = QString::number(value, 'g', 17);
-    for (int prec = 1; prec <= 17; ++prec) {
-        const QString s = QString::number(value, 'g', prec);
-        if (s.toDouble() == value) {
+    QString num = QString::number(double(value), 'g', maxDigits);
+    for (int prec = 1; prec <= maxDigits; ++prec) {
+        const QString s = QString::number(double(value), 'g', prec);
+        if ((s.*read)(nullptr) == value) {
             num = s;
             break;
         }
@@ -19,6 +23,12 @@ std::string shortestDecimal(double value)
         num += ".0";
     return num.toStdString();
 }
+
+} // namespace
+
+std::string shortestDecimal(double value) { return shortest(value, 17, &QString::toDouble); }
+
+std::string shortestDecimal(float value) { return shortest(value, 9, &QString::toFloat); }
 
 std::string printf1(const char* format, double value)
 {

@@ -71,6 +71,7 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
     connect(&hub, &Notifications::zvAudioDeviceSampleRateChanged, this,
             [this](const QVariant& info) { handleDeviceSampleRateChanged(info); });
     installVocalFeature();
+    installArpeggiators();
     constructing_ = false;
 }
 

@@ -367,8 +367,8 @@ public:
 
     // ============================================================================================
     // Instrument selection, mode switching, activators and slots (EngineStateInstruments.cpp;
-    // the fiber, sculptor, quick-arp, bullet, partials and controller activators in
-    // EngineStateActivators.cpp)
+    // the fiber, sculptor, bullet, partials and controller activators in
+    // EngineStateActivators.cpp; the arpeggiators' in their own files)
     InstrumentMode instrumentMode;
     ForthInstrument forthInstrument = ForthInstrument::none;
     std::vector<ForthInstrument> slotInstruments = std::vector<ForthInstrument>(16, ForthInstrument::none);
@@ -404,7 +404,6 @@ public:
     void forthActivateFiberFactory();
     void forthActivateSculptor(bool fadeIn);
     void activateBullet();
-    void activateQuickArp();
     void activatePartials();
     void forthActivateController();
     void writeConsciousnessGate(bool on);
@@ -418,8 +417,6 @@ public:
     // The slot now mapped to the channel, or -1 for an instrument that cannot be armed.
     int64_t armTrackInstrument(ForthInstrument instrument, uint8_t midiChannel);
     void disarmTrackInstrument(uint8_t midiChannel);
-    // The arpeggiator's oscillator shape number (0 oscillator, 1 recurrence, 2 triangle, 3 pulse).
-    static inline int64_t arpCurrentShape = 0;
 
     // ============================================================================================
     // Factory programs (EngineStateFactory.cpp): forwarded to the factory activation, whose
@@ -719,18 +716,236 @@ public:
     Published<std::vector<float>> arcadeSliceBoundaries{this};
 
     // ============================================================================================
-    // Arpeggiator and drum pattern: state of the arpeggiator and drum features
+    // Drum pattern: state of the drum feature
+    std::vector<uint32_t> drumPatternMasks{0x8888, 0x2020, 0xAAAA}; // bit n: step n sounds
+    uint32_t drumPatternLength = 16;
+
+    // ============================================================================================
+    // Master arpeggiator (EngineStateArpeggiator.cpp). Held keys become a list of up to 128 step
+    // frequencies in the callback state, which the render callback steps through at the tempo;
+    // the step settings, sequence and Euclidean rhythm live in the callback state too. The other
+    // arpeggiators below share the list, the clock and the note-list writer.
     float arpBaseBPM = 120;
     float arpRateMultiplier = 1;
-    std::vector<uint8_t> arpHeldNotes;
+    std::vector<uint8_t> arpHeldNotes; // in the order first pressed, no repeats
     int64_t arpOctaveRange = 1;
     bool arpIsLatched = false;
-    std::vector<float> arpChordIntervals{0, 3, 7, 12};
+    std::vector<float> arpChordIntervals{0, 3, 7, 12}; // used while exactly one key is held
     std::set<uint8_t> arpPhysicallyHeldKeys;
     float arpLastCutoff = 20000;
     float arpLastResonance = 1;
-    std::vector<uint32_t> drumPatternMasks{0x8888, 0x2020, 0xAAAA}; // bit n: step n sounds
-    uint32_t drumPatternLength = 16;
+    // The oscillator shape of the program now running (0 saw, 1 sine, 2 triangle, 3 square).
+    static inline int64_t arpCurrentShape = 0;
+    void arpNoteOn(uint8_t note, uint8_t velocity);
+    void arpNoteOff(uint8_t note);
+    void arpWriteNoteList();
+    void arpUpdateStepTiming();
+    void setArpTempo(float bpm);
+    bool setArpRate(uint32_t index);
+    bool setArpPattern(uint32_t direction);
+    bool setArpOctaves(uint32_t octaves);
+    void setArpLatch(bool on);
+    bool setArpEnabled(bool on);
+    void setArpChordMode(int64_t mode);
+    void setArpSequence(std::span<const int64_t> offsets);
+    void clearArpSequence();
+    void setArpEuclidean(int64_t steps, int64_t pulses, int64_t rotation);
+    // Step k (0...127; others ignored).
+    void setArpStepEnabled(int64_t k, bool enabled);
+    void setArpStepTie(int64_t k, bool tie);
+    void setArpStepVelocity(int64_t k, float velocity);
+    void setArpStepGate(int64_t k, float gate);
+    void setArpStepTranspose(int64_t k, int64_t semitones);
+    void setArpStepShape(int64_t k, int64_t shape);
+    void setArpStepProbability(int64_t k, int64_t probability);
+    void setArpStepRatchet(int64_t k, int64_t count);
+    // Performance.
+    void setArpGate(float percent);
+    void setArpSwing(float percent);
+    void setArpChaos(float x);
+    void setArpDrift(float x);
+    void setArpDetune(float semitones);
+    void setArpVelocitySensitivity(float x);
+    void setArpAccentAmount(float x);
+    void setArpAccentThreshold(float x);
+    void setArpAccentDecay(float x);
+    void setArpGlideRate(float x);
+    void setArpVelToFilterEnv(float x);
+    void setArpFilterEnvDepth(float x);
+    void setArpFilterEnvDecay(float ms);
+    void setArpModLFOShape(int64_t shape);
+    void setArpMPEEnabled(bool on);
+    void setArpEvolution(float x);
+    // Sound.
+    void setArpShape(int64_t shape);
+    void setArpSaturation(float x);
+    void setArpFilterCutoff(float hz);
+    void setArpFilterResonance(float q);
+    void setArpAttack(float ms);
+    void setArpDecay(float ms);
+    void setArpSustain(float level);
+    void setArpRelease(float ms);
+    void setArpBreathe(float amount);
+    void setArpGain(float gain);
+    void setArpModLFORate(float hz);
+    void setArpModFilterDepth(float depth);
+    void setArpModTremoloDepth(float depth);
+    // The code offset of a step shape's oscillator (0 saw, 1 sine, 2 triangle, 3 square).
+    static uint32_t arpShapeToOffsetHost(int64_t shape);
+    // Pulses spread over steps by rounding down; entry 0 is a pulse whenever there is one.
+    static std::vector<bool> bjorklund(int64_t steps, int64_t pulses);
+    // Where the random arpeggiator draws from: 32 bits a call (the system's source unless a test
+    // puts a seeded one here).
+    std::function<uint32_t()> arpRandomSource;
+
+    // ============================================================================================
+    // Analog step arpeggiator (EngineStateAnalogArp.cpp): the held notes laid over 1...16 steps,
+    // each with its own on/off, accent, tie, transpose, ratchet and probability. Its sound
+    // settings are kept for the life of the process.
+    struct AnalogPattern {
+        std::string name;
+        std::vector<bool> steps, accents, ties;
+        std::vector<int64_t> transpose; // sixteen zeros when not given
+        int64_t stepCount = 16;
+        std::optional<float> suggestedTempo, suggestedGate, suggestedCutoff, suggestedResonance;
+    };
+    static const std::vector<AnalogPattern>& analogPatterns();
+    static inline int64_t analogArpCurrentShape = 0;
+    static inline float analogArpSaturation = 0.2f;
+    static inline float analogArpCutoff = 2400;
+    static inline float analogArpResonance = 4.0f;
+    static inline float analogArpFilterEnvDepth = 0.6f;
+    static inline float analogArpFilterEnvDecay = 150;
+    static inline float analogArpGlideRate = 0.3f;
+    static inline float analogArpLFORate = 1.2f;
+    static inline float analogArpLFOFilterDepth = 0.15f;
+    static inline int64_t analogArpLFOShape = 0;
+    static inline float analogArpDrift = 0.15f;
+    static inline float analogArpAccent = 0.4f;
+    static inline float analogArpSwing = 0;
+    static inline float analogArpAttackMs = 3;
+    static inline float analogArpDecayMs = 200;
+    static inline float analogArpSustainLevel = 0.3f;
+    static inline float analogArpReleaseMs = 120;
+    static inline int64_t analogArpStepCount = 8;
+    static inline int64_t analogArpOctaveRange = 1;
+    static inline bool analogArpLatched = false;
+    void analogArpNoteOn(uint8_t note, uint8_t velocity);
+    void analogArpNoteOff(uint8_t note);
+    void activateAnalogArp();
+    void applyAnalogPattern(const AnalogPattern& pattern);
+    // The step sounding now (for editors to light), or -1 while the clock is idle.
+    int64_t analogArpPlayingStep() const;
+    // Step k (0...15; others ignored).
+    void setAnalogArpStepEnabled(int64_t k, bool on);
+    void setAnalogArpStepTie(int64_t k, bool tie);
+    void setAnalogArpStepAccent(int64_t k, bool accent);
+    void setAnalogArpStepTranspose(int64_t k, int64_t semitones);
+    void setAnalogArpStepRatchet(int64_t k, int64_t count);
+    void setAnalogArpStepProbability(int64_t k, int64_t percent);
+    void setAnalogArpTempo(float bpm);
+    void setAnalogArpStepCount(int64_t n);
+    void setAnalogArpOctaveRange(int64_t n);
+    void setAnalogArpLatched(bool on);
+    void setAnalogArpGate(float percent);
+    void setAnalogArpSwing(float percent);
+    void setAnalogArpGlideRate(float x);
+    void setAnalogArpDrift(float x);
+    void setAnalogArpAccent(float x);
+    void setAnalogArpFilterEnvDepth(float x);
+    void setAnalogArpFilterEnvDecay(float ms);
+    void setAnalogArpLFORate(float hz);
+    void setAnalogArpLFOFilterDepth(float depth);
+    void setAnalogArpLFOShape(int64_t shape);
+    void setAnalogArpShape(int64_t shape);
+    void setAnalogArpSaturation(float x);
+    void setAnalogArpFilterCutoff(float hz);
+    void setAnalogArpFilterResonance(float q);
+    void setAnalogArpAttack(float ms);
+    void setAnalogArpDecay(float ms);
+    void setAnalogArpRelease(float ms);
+    void setAnalogArpSustain(float level);
+    void setAnalogArpGain(float gain);
+
+    // ============================================================================================
+    // Quick arpeggiator (EngineStateQuickArp.cpp): the master arpeggiator's list and clock with a
+    // small sound panel of its own.
+    static inline int64_t quickArpCurrentShape = 0;
+    static inline float quickArpFilterCutoff = 6000;
+    static inline float quickArpFilterQ = 0.707f;
+    void quickArpNoteOn(uint8_t note, uint8_t velocity);
+    void quickArpNoteOff(uint8_t note);
+    void activateQuickArp();
+    void setQuickArpTempo(float bpm);
+    void setQuickArpGate(float percent);
+    void setQuickArpShape(int64_t shape);
+    void setQuickArpSaturation(float x);
+    void setQuickArpAttack(float ms);
+    void setQuickArpDecay(float ms);
+    void setQuickArpSustain(float level);
+    void setQuickArpRelease(float ms);
+    void setQuickArpFilterCutoff(float hz);
+    void setQuickArpFilterResonance(float percent);
+    void setQuickArpGain(float gain);
+
+    // ============================================================================================
+    // Euclidean arpeggiator (EngineStateEuclideanArp.cpp): the held notes under a rhythm of
+    // pulses spread evenly over 1...32 steps, with a ring modulator, band-pass and saturation.
+    static inline int64_t euclideanSteps = 8;
+    static inline int64_t euclideanPulses = 5;
+    static inline int64_t euclideanRotation = 0;
+    static inline std::vector<bool> euclideanPattern{true, false, true, false, true, false, true, false};
+    static inline float euclideanModFreq = 300;
+    static inline float euclideanModDepth = 0.8f;
+    static inline float euclideanFilterCenter = 2000;
+    static inline float euclideanFilterQ = 5.0f;
+    static inline float euclideanSaturation = 0.3f;
+    void euclideanArpNoteOn(uint8_t note, uint8_t velocity);
+    void euclideanArpNoteOff(uint8_t note);
+    void setEuclideanPattern(int64_t pulses, int64_t steps);
+    void setEuclideanRotation(int64_t rotation);
+    void setEuclideanArpTempo(float bpm);
+    void setEuclideanArpGain(float gain);
+    void setEuclideanModFreq(float hz);
+    void setEuclideanModDepth(float depth);
+    void setEuclideanFilterCenter(float hz);
+    void setEuclideanFilterQ(float percent);
+    void setEuclideanSaturation(float x);
+    static std::vector<bool> euclideanBjorklund(int64_t steps, int64_t pulses) { return bjorklund(steps, pulses); }
+
+    // ============================================================================================
+    // Chord, drone, random and bass arpeggiators (EngineStateChordArp.cpp, EngineStateDroneArp.cpp,
+    // EngineStateRandomArp.cpp, EngineStateBassArp.cpp): each turns a key into held notes its
+    // own way and plays through the master arpeggiator's list and clock.
+    enum class ChordArpType : uint8_t { major, minor, seventh, diminished, augmented, sus4, sus2 };
+    static const std::vector<ChordArpType>& chordArpTypes();
+    static const char* chordArpTypeRawValue(ChordArpType type); // "Major", "7th", ...
+    static std::optional<ChordArpType> chordArpTypeFromRaw(std::string_view raw);
+    static const std::vector<int64_t>& chordArpIntervals(ChordArpType type);
+    static inline ChordArpType chordArpType = ChordArpType::major;
+    static inline float droneArpRate = 0.5f;
+    static inline float randomArpChaos = 0.5f;
+    static inline int64_t randomArpOctaveRange = 2;
+    static inline int64_t bassArpOctaveLock = 2;
+    void chordArpNoteOn(uint8_t note, uint8_t velocity);
+    void chordArpNoteOff(uint8_t note);
+    void setChordArpType(ChordArpType type);
+    void setChordArpTempo(float bpm);
+    void setChordArpGain(float gain);
+    void droneArpNoteOn(uint8_t note, uint8_t velocity);
+    void droneArpNoteOff(uint8_t note);
+    void setDroneRate(float hz);
+    void setDroneArpGain(float gain);
+    void randomArpNoteOn(uint8_t note, uint8_t velocity);
+    void randomArpNoteOff(uint8_t note);
+    void setRandomArpChaos(float x);
+    void setRandomArpOctaveRange(int64_t n);
+    void setRandomArpGain(float gain);
+    void bassArpNoteOn(uint8_t note, uint8_t velocity);
+    void bassArpNoteOff(uint8_t note);
+    void setBassArpOctaveLock(int64_t octave);
+    void setBassArpTempo(float bpm);
+    void setBassArpGain(float gain);
 
     // ============================================================================================
     // Mixer, effects chain and modulation: fields (strip setters with the instruments and the
@@ -1211,6 +1426,15 @@ private:
     void routeArpCC(int64_t id, float v);
     void routeCoreCC(int64_t id, float v);
     void routeRiroDurevCC(int64_t id, float v);
+    // Arpeggiators (their own files).
+    void installArpeggiators();
+    void writeArpBiquadCoeffs(float cutoff, float q);
+    void analogArpWriteStepNotes();
+    void writeQuickArpLowpass(float cutoff, float q);
+    void applyEuclideanRotation();
+    void writeEuclideanBandpass(float center, float q);
+    void randomArpWriteNoteList();
+    std::vector<uint8_t> expandToChord(uint8_t root) const;
     std::unique_ptr<FactoryCallbackPort> factoryPort_;
     std::unique_ptr<FactoryActivation> factoryActivation_;
     std::shared_ptr<ForthDecodeEngine> forthDecodeEngine_;

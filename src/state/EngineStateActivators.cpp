@@ -1,5 +1,5 @@
 // EngineState: activators of the instruments whose programs come from their own parameter
-// vectors (fiber, sculptor), of the quick arpeggiator and of the waveform-path bullet.
+// vectors (fiber, sculptor) and of the waveform-path bullet.
 #include <algorithm>
 #include <cstring>
 
@@ -183,40 +183,6 @@ void EngineState::forthActivateSculptor(bool fadeIn)
     dspHost().initFactoryMIDI(shape == 1 || shape == 4 ? -1 : 0, 7);
     log::line("[Sculptor] factory activation complete (" + std::to_string(program.stages.size()) +
               " stages)");
-}
-
-void EngineState::activateQuickArp()
-{
-    removeInstrument(FI::quickArp);
-    const FactoryProgram program({
-        FactoryStage(PFunction::oscillator, {440.0f, 2.0f, 1.0f / 48000.0f, -1.0f, 0.0f}),
-        FactoryStage(PFunction::waveshaper, {2.8f, 15.0f, 6.0f}),
-        FactoryStage::lowpass(6000, 48000),
-        FactoryStage(PFunction::envelope, {1.0f / (0.01f * 48000.0f), 1.0f / (0.15f * 48000.0f), 0.1f,
-                                           1.0f / (0.1f * 48000.0f), 0.0f, 0.0f, 0.0f}),
-        FactoryStage(PFunction::recurrence, {2.0f, 0.0f, 0.0f, -0.0f}, true),
-        FactoryStage(PFunction::signalMultiply, {0.0f, 1.0f}),
-        FactoryStage::gain(0.3f),
-    });
-    setInstrumentMode(InstrumentMode(Case::quickArp, program));
-    if (factoryActive) switchFactoryProgram(program);
-    else activateFactory(program);
-    if (!factoryActive) {
-        log::line("[QuickArp] factory activation FAILED");
-        return;
-    }
-    forthInstrument = FI::quickArp;
-    dspHost().initFactoryMIDI(0, 3);
-    arpHeldNotes.clear();
-    arpPhysicallyHeldKeys.clear();
-    if (AudioCallbackState* c = cb(*this)) {
-        c->arpStepActive = false;
-        c->arpStepGateOpen = false;
-        c->arpStepNoteCount = 0;
-        c->arpBaseGain = 0.3f;
-        c->arpCurrentVelGain = 0.3f;
-    }
-    dspHost().writeExtParamFloat(448, 0.3f);
 }
 
 void EngineState::activateBullet()

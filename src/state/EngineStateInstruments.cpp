@@ -111,10 +111,11 @@ void EngineState::callActivator(ForthInstrument i)
     case FI::fiber: forthActivateFiberFactory(); return;
     case FI::sculptor: forthActivateSculptor(false); return;
     case FI::quickArp: activateQuickArp(); return;
+    case FI::analogArp: activateAnalogArp(); return;
     case FI::bullet: activateBullet(); return;
     case FI::string: activatePartials(); return;
     case FI::controller: forthActivateController(); return;
-    // Built by their own features: chorus, mono and the analog arpeggiator.
+    // Built by their own features: chorus and mono.
     default:
         if (const auto c = InstrumentMode::caseFor(i))
             if (InstrumentFeature* f = features_.instrument(*c, "activate")) f->activate();
@@ -223,6 +224,7 @@ void EngineState::deactivateCurrent()
                 dspHost().writeExtParamFloat(272, 0.0f);
                 c->arpStepGateOpen = false;
             }
+            c->arpRatchetRemaining = 0;
             c->arpModActive = false;
             c->arpFilterEnvPhase = 0.0f;
             c->arpModLFOPhase = 0.0f;
@@ -231,6 +233,7 @@ void EngineState::deactivateCurrent()
             c->arpModAmpAmount = 0.0f;
         }
         arpHeldNotes.clear();
+        arpPhysicallyHeldKeys.clear();
         deactivateFactoryCleanup();
     };
     switch (instrumentMode.kind) {
@@ -265,7 +268,12 @@ void EngineState::deactivateCurrent()
     case Case::arp: arpStop(); removeInstrument(FI::arp); break;
     case Case::analogArp: arpStop(); removeInstrument(FI::analogArp); break;
     case Case::quickArp: arpStop(); removeInstrument(FI::quickArp); break;
-    case Case::euclideanArp: arpStop(); removeInstrument(FI::euclideanArp); break;
+    case Case::euclideanArp:
+        // The rhythm is this instrument's; the others step without it.
+        if (c) c->arpEuclideanEnabled = false;
+        arpStop();
+        removeInstrument(FI::euclideanArp);
+        break;
     case Case::chordArp: arpStop(); removeInstrument(FI::chordArp); break;
     case Case::droneArp: arpStop(); removeInstrument(FI::droneArp); break;
     case Case::randomArp: arpStop(); removeInstrument(FI::randomArp); break;
@@ -475,56 +483,6 @@ void EngineState::activateChain()
     });
     activateFactoryInstrument(FI::pluck, Case::pluck, program, 0, 1, "");
     log::line("[Chain] factory activation complete (default 3-stage)");
-}
-
-void EngineState::forthActivateArp()
-{
-    log::line("[Arp] BEGIN factory activation (Phase 1 — mono voice)");
-    removeInstrument(FI::arp);
-    FactoryStage osc;
-    switch (arpCurrentShape) {
-    case 3: osc = FactoryStage(PFunction::squarePulse, {440.0f, 1.0f, 1.0f / 48000.0f, 0.5f, 0.0f}); break;
-    case 2: osc = FactoryStage(PFunction::triangle, {440.0f, -2.0f, 1.0f / 48000.0f, 1.0f, 0.0f}); break;
-    case 1: {
-        const float w = kTwoPi * 440.0f / 48000.0f;
-        osc = FactoryStage(PFunction::recurrence, {2.0f * std::cos(w), 1.0f, 0.0f, -std::sin(w)});
-        break;
-    }
-    default: osc = FactoryStage(PFunction::oscillator, {440.0f, 2.0f, 1.0f / 48000.0f, -1.0f, 0.0f}); break;
-    }
-    const FactoryProgram program({
-        osc,
-        FactoryStage(PFunction::waveshaper, {2.8f, 15.0f, 6.0f}),
-        FactoryStage::lowpass(2000, 48000),
-        FactoryStage(PFunction::envelope, {1.0f / (0.01f * 48000.0f), 1.0f / (0.15f * 48000.0f), 0.1f,
-                                           1.0f / (0.1f * 48000.0f), 0.0f, 0.0f, 0.0f}),
-        FactoryStage(PFunction::recurrence, {2.0f, 0.0f, 0.0f, -0.0f}, true),
-        FactoryStage(PFunction::signalMultiply, {0.0f, 1.0f}),
-        FactoryStage::gain(0.12f),
-    });
-    setInstrumentMode(InstrumentMode(Case::arp, program));
-    const bool switched = factoryActive;
-    if (switched) switchFactoryProgram(program);
-    else activateFactory(program);
-    forthInstrument = FI::arp;
-    if (!switched && !factoryActive) {
-        log::line("[Arp] factory activation FAILED");
-        return;
-    }
-    dspHost().initFactoryMIDI(0, 3);
-    arpHeldNotes.clear();
-    arpPhysicallyHeldKeys.clear();
-    AudioCallbackState* c = cb(*this);
-    if (c) {
-        c->arpBaseGain = 0.12f;
-        c->arpCurrentVelGain = 0.12f;
-        c->arpStepActive = false;
-        c->arpStepGateOpen = false;
-        c->arpStepNoteCount = 0;
-    }
-    dspHost().writeExtParamFloat(448, 0.12f);
-    log::line("[Arp] factory activation complete (" + std::to_string(program.stages.size()) +
-              " stages, sps=" + std::to_string(c ? c->arpStepSamplesPerStep.load() : 0) + ")");
 }
 
 void EngineState::forthActivateArcade()

@@ -187,6 +187,8 @@ void EngineState::allNotesOff()
     };
     if (isArpMode(k)) {
         factoryRelease();
+        // The arpeggiator's clock stops with its notes, latched ones included.
+        featureAllNotesOff();
         arpHeldNotes.clear();
         return;
     }

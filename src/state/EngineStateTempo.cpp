@@ -42,8 +42,12 @@ void EngineState::setProjectBPM(double bpm)
     if (forthInstrument == ForthInstrument::drums) {
         setInstrumentParam(0, f);
     } else if (forthinstrument::isArpeggiator(forthInstrument)) {
-        arpBaseBPM = f;
         setInstrumentParam(5, arpRateMultiplier * f);
+        // The arpeggio follows the transport's tempo; the drone keeps its own rate.
+        if (forthInstrument != ForthInstrument::droneArp) {
+            arpBaseBPM = f;
+            arpUpdateStepTiming();
+        }
     } else if (forthInstrument == ForthInstrument::metronome) {
         setInstrumentParam(0, f);
     }

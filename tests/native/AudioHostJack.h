@@ -38,7 +38,10 @@ inline bool jackServerAnswers(const std::string& name) {
 // A private dummy-backend jackd; killed by its PID when the object goes.
 class PrivateJackd {
 public:
-    explicit PrivateJackd(unsigned rate, unsigned period = 256) {
+    // `sync`: the server waits for every client each cycle, so a client that runs late on a
+    // loaded machine delays the cycle instead of losing its output (what a test hears then
+    // keeps the engine's own timeline).
+    explicit PrivateJackd(unsigned rate, unsigned period = 256, bool sync = false) : sync_(sync) {
         static std::atomic<int> counter{0};
         name_ = "zv-E-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         start(rate, period);
@@ -53,7 +56,10 @@ public:
     bool start(unsigned rate, unsigned period = 256) {
         if (pid_ > 0) return true;
         const std::string r = std::to_string(rate), p = std::to_string(period);
-        std::vector<std::string> args = {"jackd", "-n", name_, "-r", "-d", "dummy", "-r", r, "-p", p};
+        std::vector<std::string> args = {"jackd", "-n", name_, "-r"};
+        if (sync_) args.push_back("-S");
+        for (const char* a : {"-d", "dummy", "-r"}) args.emplace_back(a);
+        args.insert(args.end(), {r, "-p", p});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -93,6 +99,7 @@ public:
 private:
     std::string name_;
     pid_t pid_ = -1;
+    bool sync_ = false;
 };
 
 // Points JACK_DEFAULT_SERVER at a server for the life of the object.

@@ -40,7 +40,6 @@ const EntryPoint kEntryPoints[] = {
     {"vintage poly", "vintagePolyInitEnvState", [](EngineState& s) { return s.vintagePolyInitEnvState(); }},
     {"voice dimensions", "setVoiceDimension", [](EngineState& s) { return s.setVoiceDimension(74, 20); }},
     {"voice dimensions", "routeCodecParam", [](EngineState& s) { return s.routeCodecParam(3, 0.5f); }},
-    {"arpeggiator", "applyArpControl", [](EngineState& s) { return s.applyArpControl(8, 0.5f); }},
 };
 
 } // namespace

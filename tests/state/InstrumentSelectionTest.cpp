@@ -140,11 +140,16 @@ TEST_F(InstrumentTest, ArpeggiatorActivatorBuildsItsShape)
     EXPECT_TRUE(st[4].writesToAux);
     ASSERT_TRUE(s.factoryActive.get());
     EXPECT_EQ(fb(448), 0.12f);
-    EXPECT_TRUE(lines.has("[Arp] factory activation complete (7 stages, sps=12000)"));
-    // An arpeggiator variant is built as the arpeggiator.
+    // The clock takes the project's tempo: a sixteenth at 120 BPM.
+    EXPECT_TRUE(lines.has("[Arp] factory activation complete (7 stages, sps=6000)"));
+    // An arpeggiator variant is built on the arpeggiator's activation but keeps its own mode, so
+    // its notes reach its own entry points; asking again changes nothing.
     s.forthEnsureInstrument(FI::bassArp);
-    EXPECT_EQ(s.forthInstrument, FI::arp);
-    EXPECT_EQ(s.instrumentMode.kind, Case::arp);
+    EXPECT_EQ(s.forthInstrument, FI::bassArp);
+    EXPECT_EQ(s.instrumentMode.kind, Case::bassArp);
+    const uint64_t generation = s.instrumentActivationGeneration;
+    s.forthEnsureInstrument(FI::bassArp);
+    EXPECT_EQ(s.instrumentActivationGeneration.get(), generation);
 }
 
 TEST_F(InstrumentTest, ConsciousnessGateWritesOnlyForEntrainmentInstruments)

@@ -223,10 +223,21 @@ bool DSPHost::loadFactoryBinary() {
         useNativeFactory_.store(true, std::memory_order_relaxed);
         log::line("DSPHost: executable mapping refused, running the built-in factory code");
     }
+    for (int p = 1; p < 39; ++p) {
+        const auto r = reg.record(p);
+        kernelOffsets_[size_t(p)].store(r ? r->codeOffset : kNoKernel, std::memory_order_relaxed);
+    }
     factoryLoaded.store(true, std::memory_order_release);
     log::line("DSPHost: factory binary loaded (" + std::to_string(code.size()) + " bytes, " +
               (useNativeFactory_.load(std::memory_order_relaxed) ? "built-in code" : "trampoline call") + ")");
     return true;
+}
+
+uint32_t DSPHost::kernelOffset(PFunction f) const {
+    const auto p = static_cast<size_t>(pfunction::rawValue(f));
+    if (p < 1 || p >= kernelOffsets_.size() || !factoryLoaded.load(std::memory_order_acquire))
+        return kNoKernel;
+    return kernelOffsets_[p].load(std::memory_order_relaxed);
 }
 
 bool DSPHost::loadResource(const char* fileName, std::vector<uint8_t>& out) const {

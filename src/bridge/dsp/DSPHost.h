@@ -15,6 +15,7 @@
 namespace zv {
 
 struct FactoryProgram;
+enum class PFunction : uint16_t;
 
 class DSPHost {
 public:
@@ -83,6 +84,12 @@ public:
     // The caller keeps the samples alive while the host may read them.
     void loadSource(const float* ptr, uint64_t lengthFrames, uint32_t channels);
 
+    // Code offset of a P-function in the loaded factory code (the word a stage names it by), or
+    // kNoKernel before the code is loaded. Lock-free: the audio thread reads it once it has seen
+    // factoryLoaded.
+    static constexpr uint32_t kNoKernel = 0xFFFFFFFFu;
+    uint32_t kernelOffset(PFunction f) const;
+
     int64_t activeSlotCount() const;
     std::array<int64_t, kSlotCount> slotSizes() const;
     int64_t loadedBinarySize() const;
@@ -139,6 +146,8 @@ private:
     std::atomic<bool> useNativeChoir_{false}; // the choir's executable mapping was refused
     bool refuseExecForTesting_ = false;
     std::array<uint64_t, 10> factoryContext_{};
+    // By P-number; filled before factoryLoaded is released.
+    std::array<std::atomic<uint32_t>, 39> kernelOffsets_{};
     std::array<uint64_t, 10> choirContext_{};
     void* allocation_ = nullptr; // one zeroed arena backing every buffer above
 };

@@ -191,6 +191,22 @@ struct FactoryProgram {
     static FactoryProgram sculptorFull(std::span<const float> params, int64_t oscShape);
     static FactoryProgram fiberSimplified(std::span<const float> params);
     static FactoryProgram vintagePolyNoSync(float noiseLevel, float gain);
+
+    // The arpeggiators' voice, seven stages whose contexts the arpeggiators address by byte:
+    // oscillator (shape 0 saw, 1 sine recurrence, 2 triangle, 3 square; any other value saw),
+    // waveshaper, low-pass, envelope (times in ms), breath LFO on the aux bus, level multiply
+    // by the breath, gain. The breath swings the level between 1 - depth and 1.
+    static FactoryProgram arp(int64_t shape, float saturation, float cutoff, float attackMs,
+                              float decayMs, float sustain, float releaseMs, float breatheRate,
+                              float breatheDepth, float gain);
+    // The Euclidean arpeggiator's voice: saw, ring modulator (a recurrence sine on the aux bus and
+    // its mix), the arpeggiators' envelope, band-pass, saturation and gain, each at the byte the
+    // Euclidean setters write.
+    static FactoryProgram euclideanArp(float modFreq, float modDepth, float center, float q,
+                                       float saturation, float gain);
+    // The breath LFO's rate when a program is built with none: a slow breath. A recurrence
+    // cannot hold such a rate in single precision, so the breath is a triangle.
+    static constexpr float kDefaultBreathRate = 0.25f;
 };
 
 } // namespace zv

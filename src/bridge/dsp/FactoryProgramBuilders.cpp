@@ -246,4 +246,44 @@ FactoryProgram FactoryProgram::vintagePolyNoSync(float noiseLevel, float g) {
                     S::envelopeNEON(0.01f, 0.1f, 0.7f, 0.3f, 0, 576, kSr), S::gainNEON(g)});
 }
 
+namespace {
+
+// An envelope rate per sample from a time in milliseconds, in single precision as the
+// arpeggiators' setters compute it.
+float msRate(float ms, float whenZero) { return ms * 0.001f > 0.0f ? 1.0f / (ms * 0.001f * kSr) : whenZero; }
+
+S arpEnvelope(float attackMs, float decayMs, float sustain, float releaseMs) {
+    return S(PFunction::envelope,
+             {msRate(attackMs, 1.0f), msRate(decayMs, 0.0f), sustain, msRate(releaseMs, 0.0f), 0, 0, 0});
+}
+
+} // namespace
+
+FactoryProgram FactoryProgram::arp(int64_t shape, float saturation, float cutoff, float attackMs,
+                                   float decayMs, float sustain, float releaseMs, float breatheRate,
+                                   float breatheDepth, float g) {
+    S source;
+    switch (shape) {
+    case 1: source = sine(440, 1); break;
+    case 2: source = tri(440, 1); break;
+    case 3: source = square(440, 1, 0.5f); break;
+    default: source = osc(440, 1); break;
+    }
+    // The breath LFO runs at half amplitude from its top, so a breath starts at full level; the
+    // multiply's depth is the breath depth.
+    const float rate = breatheRate > 0.0f ? breatheRate : kDefaultBreathRate;
+    S breath = tri(rate, 0.5f, true);
+    breath.context[4] = 0.5f;
+    return program({source, shaper(1 + 6 * saturation), lowpass(cutoff),
+                    arpEnvelope(attackMs, decayMs, sustain, releaseMs), breath,
+                    multiply(breatheDepth, 1 - breatheDepth / 2), gain(g)});
+}
+
+FactoryProgram FactoryProgram::euclideanArp(float modFreq, float modDepth, float center, float q,
+                                            float saturation, float g) {
+    return program({osc(440, 1), sine(modFreq, 1, true), multiply(modDepth, 1 - 0.5f * modDepth),
+                    arpEnvelope(10, 150, 0.1f, 100), bandpass(center, q),
+                    shaper(1 + 6 * saturation), gain(g)});
+}
+
 } // namespace zv
