@@ -68,6 +68,7 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
             [this](const QVariant&) { handleDeviceListChanged(); });
     connect(&hub, &Notifications::zvAudioDeviceSampleRateChanged, this,
             [this](const QVariant& info) { handleDeviceSampleRateChanged(info); });
+    installSynthFeatures();
     constructing_ = false;
 }
 

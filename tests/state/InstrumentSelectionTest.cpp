@@ -246,12 +246,14 @@ TEST_F(InstrumentTest, ParameterNumbersLandWhereTheModeSays)
 
 TEST_F(InstrumentTest, InstrumentParamsRouteToTheRunningProgramOrTheSlot)
 {
-    enterMode(Case::drums);
+    s.instrumentMode = InstrumentMode(Case::drums, FactoryProgram::drumKit(0.6f));
+    s.forthInstrument = FI::drums;
     s.factoryActive = true;
     s.setInstrumentParam(2, 9.0f);
     EXPECT_EQ(slot(0).params[2], 0.0f) << "the drums take every index";
-    s.setInstrumentParam(1, 0.7f);
-    EXPECT_FLOAT_EQ(fb(192), 0.7f);
+    s.setInstrumentParam(1, 0.7f); // the kick: its source's level and its envelope's attack
+    EXPECT_FLOAT_EQ(fb(64 + 4), 0.9f * 0.7f);
+    EXPECT_EQ(s.dspHost().readFactoryUInt32(128 + 24), 1u);
     s.factoryActive = false;
     s.setInstrumentParam(2, 9.0f);
     EXPECT_EQ(slot(0).params[2], 9.0f);
