@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "bridge/ZelvarEngine.h"
 #include "bridge/control/ForthParamBridge.h"
 #include "state/EngineState.h"
 

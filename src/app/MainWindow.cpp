@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "state/EngineState.h"
+#include "views/main/ContentView.h"
 
 namespace zv {
 
@@ -14,7 +15,7 @@ MainWindow::MainWindow(EngineState& state, MenuCommands::Hooks hooks, QWidget* p
     resize(1440, 900);
     if (!hooks.quit) hooks.quit = [this] { close(); };
     commands_ = new MenuCommands(state_, *menuBar(), std::move(hooks));
-    setContent(new QWidget(this));
+    setContent(new ContentView(state_, this));
 }
 
 MainWindow::~MainWindow()

@@ -180,6 +180,8 @@ public:
                      std::optional<std::string> outputDevice,
                      std::optional<std::string> inputDevice);
     void acceptPendingNewAudioDevice();
+    // Forgets the offered device without switching to it.
+    void dismissPendingNewAudioDevice();
     // The watchdog's restart request (after its warning was raised).
     void attemptAudioRestart();
     // Device follow-up, run when the device monitor posts its notifications.
@@ -239,14 +241,16 @@ public:
     void removeTempoChange(double beat);
     // Follows the map while playing: the tempo at the playhead's beat, when it differs.
     void followTempoMap();
-    // Decodes the engine's monitor text into the published figures and writes it unchanged to
-    // the metrics folder (atomically). False when there was no text or the file failed.
-    bool readEngineMonitor();
     struct MonitorFigures {
         float cpuUsagePercent = 0;
         float callbackDurationMs = 0;
         uint64_t xrunCount = 0, drainNs = 0, graphNs = 0, meteringNs = 0;
     };
+    // Writes the engine's monitor text unchanged to the metrics folder (atomically; a failed
+    // write is only this reading lost) and decodes it; nothing without a callback state.
+    std::optional<MonitorFigures> readEngineMonitor();
+    // The poll publishes them with its other copies.
+    void publishMonitorFigures(const MonitorFigures& f);
     static MonitorFigures decodeMonitorJSON(const std::string& text);
     static QString monitorJsonPath();
     static QString metricsFolder();
@@ -303,19 +307,34 @@ public:
     static std::map<uint8_t, std::string> defaultPadInstrumentMap();
 
     // ============================================================================================
-    // MIDI connection, mapping and learn commands of the MIDI menu (EngineStateMidiCommands.cpp)
-    // Connects every source; the device list follows. True when an input port exists.
+    // MIDI connection, output, thru, test note and learn entry points (EngineStateMidi.cpp)
+
+    // Connects every MIDI source (the MIDI input is made when there is none yet) and lists them
+    // in midiDeviceNames; true when the input port exists afterwards.
     bool midiConnect();
-    // Destroys the MIDI client; the device list empties. Always true.
+    // Closes the MIDI input; midiDeviceNames becomes empty. Always true.
     bool midiDisconnectAll();
     // The device list as the MIDI input last saw it, without reconnecting.
     void refreshMidiDeviceNames();
-    // Every learned controller mapping, in the engine and in the learn store.
-    void midiClearAllMappings();
-    void clearNoteActionMappings();
+    // Wires the MIDI output to that destination and names it in midiOutputDeviceName; false,
+    // with nothing changed, when it cannot be wired.
+    bool midiOutputConnect(const std::string& name);
+    bool midiOutputDisconnect();
+    // Thru sends every incoming channel message on to the chosen output.
+    void midiThruToggle(bool on);
+    // Plays note 60 at velocity 100 on channel 0 (on the instrument and the chosen output) and
+    // lets it go 0.3 s later.
+    void testMidiNote();
+    static constexpr int kTestNoteMs = 300;
     // The next controller moved is bound to the parameter (replacing an earlier target).
     bool midiLearnArm(uint32_t paramId);
     bool midiLearnDisarm();
+    std::optional<std::string> midiGetMappings();
+    bool midiRemoveMapping(uint32_t paramId);
+    // Every learned controller mapping, in the engine and in the learn store.
+    void midiClearAllMappings();
+    void clearNoteActionMappings();
+    std::vector<std::string> listMidiOutputDevices();
     // The parameter id last driven through routeCC (a control or a mapped controller).
     std::optional<int64_t> lastTouchedParamId;
     // The menu's learn command: arms learning for the last touched parameter, or disarms a

@@ -83,9 +83,8 @@ void EngineState::startEngine()
 
     if (const auto& dog = audioWatchdog.get()) dog->start();
 
-    const auto midi = ensureMidiInput();
-    (void)midi->midiConnect();
-    midi->loadMidiMappings();
+    (void)midiConnect();
+    midiInput->loadMidiMappings();
 
     setupPadInstrumentMap();
     loadCCMapForInstrument(InstrumentMode(InstrumentMode::Case::synth));
@@ -290,7 +289,7 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
     if (polySynth) activateRiroDurev();
     else if (inUse != ForthInstrument::none) selectInstrument(inUse);
 
-    if (midiInput) (void)midiInput->midiConnect();
+    if (midiInput) (void)midiConnect();
     forthEngineRunning = false;
     startDisplayLink();
     return true;
@@ -313,6 +312,11 @@ void EngineState::acceptPendingNewAudioDevice()
     } else {
         raiseAudioWarning("Failed to switch output to " + device.name);
     }
+}
+
+void EngineState::dismissPendingNewAudioDevice()
+{
+    pendingNewAudioDevice = std::nullopt;
 }
 
 void EngineState::startGracePeriod(const std::string& uid)

@@ -210,11 +210,12 @@ void EngineState::pollEngine()
     }
     if (!batch.empty()) handleMidiBatch(batch);
 
-    // 3: the monitor figures, once in 60 polls.
+    // 3: the monitor figures, once in 60 polls; published with the other copies.
+    std::optional<MonitorFigures> monitor;
     monitorPollCounter = monitorPollCounter.get() + 1;
     if (monitorPollCounter.get() >= kMonitorEvery) {
         monitorPollCounter = 0;
-        (void)readEngineMonitor();
+        monitor = readEngineMonitor();
     }
 
     // 4: one copy at a time.
@@ -331,7 +332,8 @@ void EngineState::pollEngine()
         if (!cs->printCaptureActive.load() && written >= 1) stopPrintToTrack();
     }
 
-    // 5p
+    // 5o-p
+    if (monitor) publishMonitorFigures(*monitor);
     clearPendingUpdate();
 
     // 6

@@ -16,6 +16,11 @@ namespace {
 constexpr double kMinBPM = 20.0;
 constexpr double kMaxBPM = 300.0;
 constexpr double kSameBeat = 0.001;
+// The map is followed once the tempo differs by more than this. A difference of exactly 0.01 as
+// written (120 against 120.01) comes out a little above or below it in binary, by the tempo;
+// the slack, far below any real step, makes every such case no change.
+constexpr double kFollowStep = 0.01;
+constexpr double kFollowSlack = 1e-9;
 
 double limitBPM(double bpm)
 {
@@ -101,7 +106,7 @@ void EngineState::followTempoMap()
     const double rate = currentSampleRate == 0u ? 48000.0 : static_cast<double>(currentSampleRate);
     const double beat = static_cast<double>(positionSamples.get()) / rate * projectBPM / 60.0;
     const double target = tempoAtBeat(beat);
-    if (std::abs(target - projectBPM) > 0.01) setProjectBPM(target);
+    if (std::abs(target - projectBPM) > kFollowStep + kFollowSlack) setProjectBPM(target);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -141,24 +146,28 @@ EngineState::MonitorFigures EngineState::decodeMonitorJSON(const std::string& te
     return f;
 }
 
-bool EngineState::readEngineMonitor()
+std::optional<EngineState::MonitorFigures> EngineState::readEngineMonitor()
 {
     const auto& e = engine.get();
-    if (!e) return false;
+    if (!e) return std::nullopt;
     const std::optional<std::string> text = engineMonitorJSON(*e);
-    if (!text) return false; // no callback state: the figures keep their values
-    const MonitorFigures f = decodeMonitorJSON(*text);
+    if (!text) return std::nullopt; // no callback state: the figures keep their values
+    // Rewritten every second for outside readers: whole and atomic, but not flushed each time.
+    // A failed write loses only this reading of the file.
+    if (paths::ensureDir(metricsFolder()))
+        (void)AtomicFile::write(monitorJsonPath().toStdString(), *text, nullptr, AtomicFile::Existing::replace,
+                                AtomicFile::Kind::diagnostic);
+    return decodeMonitorJSON(*text);
+}
+
+void EngineState::publishMonitorFigures(const MonitorFigures& f)
+{
     cpuUsagePercent = f.cpuUsagePercent;
     callbackDurationMs = f.callbackDurationMs;
     xrunCount = f.xrunCount;
     monitorDrainNs = f.drainNs;
     monitorGraphNs = f.graphNs;
     monitorMeteringNs = f.meteringNs;
-
-    if (!paths::ensureDir(metricsFolder())) return false;
-    // Rewritten every second for outside readers: whole and atomic, but not flushed each time.
-    return AtomicFile::write(monitorJsonPath().toStdString(), *text, nullptr, AtomicFile::Existing::replace,
-                             AtomicFile::Kind::diagnostic);
 }
 
 } // namespace zv

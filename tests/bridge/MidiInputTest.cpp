@@ -4,6 +4,7 @@
 #include "platform/MainQueue.h"
 #include "support/TempHome.h"
 #include "support/EventLoop.h"
+#include "support/MidiSink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -376,6 +377,51 @@ TEST_F(MidiJack, NewSourcesAreFoundByPolling) {
     const auto got = sendUntilReceived(pads, {0x83, 40, 0}, in, 3);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], ev(Type::noteOff, 3, 40));
+}
+
+TEST_F(MidiJack, ThruSendsEveryChannelMessageToTheChosenDestinationOnly) {
+    RtMidiOut keys(RtMidi::UNIX_JACK, "zv-test-thru-keys");
+    keys.openVirtualPort("Keys");
+    zv::test::MidiSink first("zv-test-sink-a", "in");
+    zv::test::MidiSink second("zv-test-sink-b", "in");
+
+    zv::MidiInput in;
+    ASSERT_TRUE(in.midiConnect());
+    EXPECT_TRUE(listed(in.listMidiOutputDevices(), first.name()));
+    EXPECT_FALSE(in.midiOutputConnect("zv-test-nowhere:in"));
+    ASSERT_TRUE(in.midiOutputConnect(first.name()));
+    EXPECT_EQ(in.midiOutput().destination(), first.name());
+    ASSERT_FALSE(in.midiOutput().portName().empty());
+    EXPECT_TRUE(in.midiOutput().portName().ends_with(":ZelvarOutput"));
+    in.reconnectMidiSources();
+    EXPECT_FALSE(listed(in.midiConnectedDevices(), ":ZelvarOutput")) << "our output is never a source";
+    EXPECT_FALSE(in.midiOutputConnect(in.inputPortName())) << "nor is our input a destination";
+    EXPECT_EQ(in.midiOutput().destination(), first.name()) << "a failed choice keeps the earlier one";
+
+    // Thru off: the note is played but not sent on.
+    const std::vector<unsigned char> quiet{0x95, 50, 60};
+    ASSERT_FALSE(sendUntilReceived(keys, quiet, in, 5).empty());
+    QThread::msleep(200);
+    EXPECT_TRUE(first.received().empty());
+
+    // Thru on: every channel message, the ones the engine does not play included.
+    EXPECT_TRUE(in.midiThruEnable(true));
+    EXPECT_TRUE(zv::test::sendUntilSinkHas(keys, {0x94, 60, 100}, first));
+    EXPECT_TRUE(zv::test::sendUntilSinkHas(keys, {0xC4, 5}, first));
+    EXPECT_TRUE(zv::test::sendUntilSinkHas(keys, {0xE4, 0x00, 0x40}, first));
+    for (const auto& m : first.received()) EXPECT_NE(m, quiet);
+
+    // Another destination takes the first one's place.
+    ASSERT_TRUE(in.midiOutputConnect(second.name()));
+    EXPECT_TRUE(zv::test::sendUntilSinkHas(keys, {0x94, 62, 100}, second));
+    EXPECT_FALSE(first.got({0x94, 62, 100}));
+
+    EXPECT_TRUE(in.midiOutputDisconnect());
+    EXPECT_FALSE(in.midiOutput().destination().has_value());
+    const size_t before = second.received().size();
+    ASSERT_FALSE(sendUntilReceived(keys, {0x96, 64, 100}, in, 6).empty());
+    QThread::msleep(200);
+    EXPECT_EQ(second.received().size(), before) << "nothing goes out without a destination";
 }
 
 TEST_F(MidiJack, SecondConnectKeepsTheClient) {

@@ -131,6 +131,30 @@ TEST(TempoMap, FollowsTheMapWhilePlaying)
     EXPECT_EQ(s.engine->tempo(), 120.0f);
 }
 
+TEST(TempoMap, FollowsOnlyADifferenceAboveOneHundredthOfABeatPerMinute)
+{
+    test::TempHome home;
+    EngineState s;
+    // The map holds one tempo (the target) and the project runs at another; the playhead is
+    // at beat 0. A difference of 0.01 as written is no change, whatever its binary rounding.
+    struct Row {
+        double bpm, target;
+        bool follows;
+    } rows[] = {{120, 120.01, false}, {120, 119.99, false}, {100, 100.01, false}, {20, 20.01, false},
+                {60, 60.01, false},   {128, 127.99, false}, {299.99, 300, false}, {120, 120, false},
+                {120, 120.011, true}, {120, 119.989, true}, {128, 128.02, true},  {20, 300, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.bpm) + " -> " + std::to_string(r.target));
+        s.tempoPoints = std::vector<TempoPoint>{};
+        ASSERT_TRUE(s.addTempoChange(0, r.target));
+        s.setProjectBPM(r.bpm);
+        s.positionSamples = 0;
+        s.followTempoMap();
+        EXPECT_EQ(s.projectBPM, r.follows ? r.target : r.bpm);
+        EXPECT_EQ(s.engine->tempo(), static_cast<float>(s.projectBPM.get()));
+    }
+}
+
 // ----------------------------------------------------------------------------------------------
 // Engine monitor
 
@@ -173,7 +197,11 @@ TEST(EngineMonitor, WritesTheFileAtomicallyOnlyWithACallbackState)
     }
     ASSERT_TRUE(t.started);
     t.cb().lastCallbackDurationNs = 2500000;
-    ASSERT_TRUE(s.readEngineMonitor());
+    const auto figures = s.readEngineMonitor();
+    ASSERT_TRUE(figures);
+    EXPECT_FLOAT_EQ(figures->callbackDurationMs, 2.5f);
+    EXPECT_FLOAT_EQ(s.cpuUsagePercent, 9.0f) << "the poll publishes them, with its other copies";
+    s.publishMonitorFigures(*figures);
     EXPECT_FLOAT_EQ(s.callbackDurationMs, 2.5f);
     EXPECT_TRUE(EngineState::monitorJsonPath().startsWith(paths::home() + "/DAW/.metrics/"));
     QFile file(EngineState::monitorJsonPath());

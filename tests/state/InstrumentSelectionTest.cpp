@@ -271,6 +271,43 @@ TEST_F(InstrumentTest, InstrumentParamsRouteToTheRunningProgramOrTheSlot)
     EXPECT_EQ(slot(5).params[3], 4.0f);
 }
 
+TEST_F(InstrumentTest, FmStringAndControllerParamsReachTheirInstrumentOrTheSlot)
+{
+    const Case modes[] = {Case::fm, Case::string, Case::controller};
+    s.factoryActive = true;
+    s.selectedSlotIndex = 2;
+    // Nothing installed: the parameter is not reported as taken and lands in the selected slot.
+    for (Case c : modes) {
+        SCOPED_TRACE(InstrumentMode::caseName(c));
+        enterMode(c);
+        slot(2).params[9] = 0.0f;
+        EXPECT_FALSE(s.routeFactoryParam(9, 0.25f));
+        s.setInstrumentParam(9, 0.5f);
+        EXPECT_EQ(slot(2).params[9], 0.5f);
+    }
+    EXPECT_EQ(lines.count("not built, setParam ignored"), 3);
+
+    // Installed, the instrument takes it and the slot is left alone; one that declines it
+    // leaves it to the slot.
+    Trace trace;
+    installTracingInstruments(s, trace);
+    for (Case c : modes) {
+        SCOPED_TRACE(InstrumentMode::caseName(c));
+        enterMode(c);
+        slot(2).params[9] = 0.0f;
+        s.setInstrumentParam(9, 0.75f);
+        EXPECT_EQ(slot(2).params[9], 0.0f);
+    }
+    EXPECT_EQ(trace, (Trace{"param fm 9 0.750000", "param string 9 0.750000", "param controller 9 0.750000"}));
+    auto declining = std::make_shared<TracingInstrument>(trace, "fm");
+    declining->takesParams = false;
+    s.features().installInstrument(Case::fm, declining);
+    enterMode(Case::fm);
+    s.setInstrumentParam(9, 0.125f);
+    EXPECT_EQ(trace.back(), "param fm 9 0.125000");
+    EXPECT_EQ(slot(2).params[9], 0.125f);
+}
+
 TEST_F(InstrumentTest, LowpassCoefficientsClampAndTakeQ)
 {
     enterMode(Case::universal);

@@ -143,6 +143,24 @@ TEST(Poll, PendingCopyEndsThePollAfterTheMonitorStep)
     EXPECT_TRUE(rig.s.metronomeEnabled) << "the metronome command ran after the pending copy";
 }
 
+TEST(Poll, MonitorFiguresArePublishedWithTheOtherCopies)
+{
+    PollRig rig;
+    const QString file = EngineState::monitorJsonPath();
+    rig.s.engine->callbackState->lastCallbackDurationNs = 2500000;
+    rig.s.callbackDurationMs = 9.0f;
+    ASSERT_FALSE(rig.s.testAndSetPendingUpdate());
+    for (int i = 1; i <= 60; ++i) rig.s.pollEngine();
+    EXPECT_EQ(rig.s.monitorPollCounter, 0);
+    EXPECT_TRUE(QFile::exists(file)) << "the monitor is read before the guard";
+    EXPECT_FLOAT_EQ(rig.s.callbackDurationMs, 9.0f) << "a poll that ends at the guard publishes nothing";
+    rig.s.clearPendingUpdate();
+    for (int i = 1; i <= 59; ++i) rig.s.pollEngine();
+    EXPECT_FLOAT_EQ(rig.s.callbackDurationMs, 9.0f) << "only a poll that read them publishes them";
+    rig.s.pollEngine();
+    EXPECT_FLOAT_EQ(rig.s.callbackDurationMs, 2.5f);
+}
+
 TEST(Poll, MidiBatches)
 {
     LineCapture lines;

@@ -1,16 +1,13 @@
 #include "bridge/midi/MidiInput.h"
 
+#include "bridge/midi/MidiPorts.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 
 #include <QTimer>
-#include <RtMidi.h>
-#include <alsa/asoundlib.h>
-#include <jack/jack.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace zv {
@@ -19,97 +16,11 @@ const std::set<std::string> MidiInput::skipSourceNames{"DAW Out"};
 
 namespace {
 
-constexpr const char* kClientName = "ZelvarEngine";
-constexpr const char* kPortName = "ZelvarInput";
-
-// Full names of the JACK MIDI input ports whose name ends in ":ZelvarInput".
-std::set<std::string> jackInputPorts() {
-    std::set<std::string> names;
-    jack_client_t* c = jack_client_open("ZelvarProbe", JackNoStartServer, nullptr);
-    if (!c) return names;
-    if (const char** ports = jack_get_ports(c, ":ZelvarInput$", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput)) {
-        for (const char** p = ports; *p; ++p) names.insert(*p);
-        jack_free(ports);
-    }
-    jack_client_close(c);
-    return names;
-}
-
-bool jackServerAnswers() {
-    jack_status_t status{};
-    jack_client_t* probe = jack_client_open("ZelvarProbe", JackNoStartServer, &status);
-    if (!probe) return false;
-    jack_client_close(probe);
-    return true;
-}
-
-// Port names as RtMidi gives them: JACK "client:port"; ALSA "client:port 20:0".
-std::string portPart(RtMidi::Api api, const std::string& full) {
-    std::string s = full;
-    if (api == RtMidi::LINUX_ALSA) {
-        const auto space = s.rfind(' ');
-        if (space != std::string::npos && s.find(':', space) != std::string::npos) s.resize(space);
-    }
-    const auto colon = s.find(':');
-    return colon == std::string::npos ? s : s.substr(colon + 1);
-}
-
-std::string clientPart(const std::string& full) {
-    const auto colon = full.find(':');
-    return colon == std::string::npos ? std::string() : full.substr(0, colon);
-}
+using namespace midiports;
 
 bool isSkipped(RtMidi::Api api, const std::string& name) {
     return MidiInput::skipSourceNames.count(name) || MidiInput::skipSourceNames.count(portPart(api, name));
 }
-
-// ALSA: RtMidi connects one source per port, so further sources are subscribed to our port by a
-// small sequencer client of our own, as a patchbay would.
-struct AlsaLinker {
-    snd_seq_t* seq = nullptr;
-    ~AlsaLinker() {
-        if (seq) snd_seq_close(seq);
-    }
-    bool open() { return seq || snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, 0) >= 0; }
-
-    // Our input port: the newest client called "ZelvarEngine" that has a port "ZelvarInput".
-    std::optional<snd_seq_addr_t> ownPort() {
-        if (!open()) return std::nullopt;
-        snd_seq_client_info_t* ci;
-        snd_seq_port_info_t* pi;
-        snd_seq_client_info_alloca(&ci);
-        snd_seq_port_info_alloca(&pi);
-        std::optional<snd_seq_addr_t> best;
-        snd_seq_client_info_set_client(ci, -1);
-        while (snd_seq_query_next_client(seq, ci) >= 0) {
-            if (std::strcmp(snd_seq_client_info_get_name(ci), kClientName) != 0) continue;
-            const int client = snd_seq_client_info_get_client(ci);
-            snd_seq_port_info_set_client(pi, client);
-            snd_seq_port_info_set_port(pi, -1);
-            while (snd_seq_query_next_port(seq, pi) >= 0) {
-                if (std::strcmp(snd_seq_port_info_get_name(pi), kPortName) != 0) continue;
-                if (!best || client > best->client)
-                    best = snd_seq_addr_t{uint8_t(client), uint8_t(snd_seq_port_info_get_port(pi))};
-            }
-        }
-        return best;
-    }
-
-    bool subscribe(const std::string& rtmidiName, snd_seq_addr_t dest) {
-        // The address is the name's last word, "client:port".
-        const auto space = rtmidiName.rfind(' ');
-        if (space == std::string::npos || !open()) return false;
-        int client = -1, port = -1;
-        if (std::sscanf(rtmidiName.c_str() + space + 1, "%d:%d", &client, &port) != 2) return false;
-        snd_seq_port_subscribe_t* sub;
-        snd_seq_port_subscribe_alloca(&sub);
-        const snd_seq_addr_t sender{uint8_t(client), uint8_t(port)};
-        snd_seq_port_subscribe_set_sender(sub, &sender);
-        snd_seq_port_subscribe_set_dest(sub, &dest);
-        const int rc = snd_seq_subscribe_port(seq, sub);
-        return rc >= 0 || rc == -EBUSY;  // already subscribed is fine
-    }
-};
 
 void onRtMidiMessage(double, std::vector<unsigned char>* message, void* user) {
     if (message && !message->empty())
@@ -121,7 +32,7 @@ void onRtMidiMessage(double, std::vector<unsigned char>* message, void* user) {
 struct MidiInput::Backend {
     RtMidi::Api api = RtMidi::UNSPECIFIED;
     std::unique_ptr<RtMidiIn> in;
-    AlsaLinker alsa;
+    AlsaPatchbay alsa;
 };
 
 MidiInput::MidiInput(QObject* parent)
@@ -143,7 +54,7 @@ void MidiInput::forthMidiInit() {
         return;
     }
     auto backend = std::make_unique<Backend>();
-    backend->api = jackServerAnswers() ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+    backend->api = preferredApi();
     try {
         backend->in = std::make_unique<RtMidiIn>(backend->api, kClientName, 100);
     } catch (const RtMidiError& e) {
@@ -173,20 +84,8 @@ void MidiInput::forthMidiOpenInput() {
     try {
         backend_->in->ignoreTypes(true, true, true);
         backend_->in->setCallback(&onRtMidiMessage, this);
-        const bool jack = backend_->api == RtMidi::UNIX_JACK;
-        const auto before = jack ? jackInputPorts() : std::set<std::string>{};
-        backend_->in->openVirtualPort(kPortName);
-        inputPortName_.clear();
-        if (jack) {
-            // Ours is the one that was not there before (RtMidi does not tell its full name).
-            std::vector<std::string> fresh;
-            for (const auto& name : jackInputPorts())
-                if (!before.count(name)) fresh.push_back(name);
-            if (fresh.size() == 1) inputPortName_ = fresh.front();
-        } else if (auto addr = backend_->alsa.ownPort()) {
-            inputPortName_ = std::string(kClientName) + ":" + kPortName + " " + std::to_string(addr->client) +
-                             ":" + std::to_string(addr->port);
-        }
+        inputPortName_ = openOwnPort(backend_->api, kInputPortName, true, backend_->alsa,
+                                     [this] { backend_->in->openVirtualPort(kInputPortName); });
     } catch (const RtMidiError& e) {
         log::errorLine("[MIDI] Input port failed: " + std::to_string(-1 - int(e.getType())) + " (" +
                        e.getMessage() + ")");
@@ -217,12 +116,14 @@ void MidiInput::reconnectMidiSources() {
     if (midiInputPort_ == 0 || !backend_) return;
     connectedSources.clear();
     std::optional<snd_seq_addr_t> alsaDest;
-    if (backend_->api == RtMidi::LINUX_ALSA) alsaDest = backend_->alsa.ownPort();
+    if (backend_->api == RtMidi::LINUX_ALSA) alsaDest = backend_->alsa.ownPort(kInputPortName);
 
     const std::vector<std::string> names = currentSourceNames();
     lastSeenSources_ = names;
     for (unsigned i = 0; i < names.size(); ++i) {
         const std::string name = names[i].empty() ? "Unknown" : names[i];
+        // Our own outputs are never a source: with thru on, every message would go round again.
+        if (isOwnPort(backend_->api, name, kOutputPortName)) continue;
         if (isSkipped(backend_->api, name)) {
             log::errorLine("[MIDI] Skipping source '" + name + "' (duplicate port)");
             continue;
@@ -240,10 +141,10 @@ void MidiInput::reconnectMidiSources() {
                     if (index == n) continue;  // gone again
                 }
                 // The port already exists, so this only connects that source to it.
-                backend_->in->openPort(index, kPortName);
+                backend_->in->openPort(index, kInputPortName);
                 ok = true;
-            } else if (alsaDest) {
-                ok = backend_->alsa.subscribe(names[i], *alsaDest);
+            } else if (const auto sender = AlsaPatchbay::addressOf(names[i]); sender && alsaDest) {
+                ok = backend_->alsa.subscribe(*sender, *alsaDest);
             }
         } catch (const RtMidiError& e) {
             log::errorLine("[MIDI] Connect failed for '" + name + "': " + e.getMessage());
@@ -313,6 +214,8 @@ void MidiInput::handleMIDIEvents(const uint8_t* bytes, size_t count) {
         const uint8_t kind = status & 0xF0;
         const int needed = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
         if (have == needed) {
+            const uint8_t message[3] = {status, data[0], data[1]};
+            output_.forwardThru(message, size_t(1 + needed));
             parseMIDIWord(0x20000000u | uint32_t(status) << 16 | uint32_t(data[0]) << 8 |
                           (needed == 2 ? data[1] : 0u));
             have = 0;
@@ -502,23 +405,20 @@ void MidiInput::installCCMap(const std::map<uint8_t, uint32_t>& instrumentMap) {
     for (const auto& [cc, id] : learnedMap_) ccToParamMap_[cc] = id;
 }
 
-std::vector<std::string> MidiInput::listMidiOutputDevices() {
-    std::vector<std::string> names;
-    const RtMidi::Api api = backend_ ? backend_->api
-                                     : (jackServerAnswers() ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA);
-    try {
-        RtMidiOut out(api, kClientName);
-        const unsigned n = out.getPortCount();
-        for (unsigned i = 0; i < n; ++i) {
-            std::string name = out.getPortName(i);
-            // Our own input port is not a destination.
-            if (portPart(api, name) == kPortName && clientPart(name).rfind(kClientName, 0) == 0) continue;
-            names.push_back(name.empty() ? "Unknown" : name);
-        }
-    } catch (const RtMidiError& e) {
-        log::errorLine(std::string("[MIDI] Listing destinations failed: ") + e.getMessage());
-    }
-    return names;
+RtMidi::Api MidiInput::outputApi() const {
+    if (const auto api = output_.api()) return *api;
+    return backend_ ? backend_->api : preferredApi();
+}
+
+std::vector<std::string> MidiInput::listMidiOutputDevices() { return output_.destinations(outputApi()); }
+
+bool MidiInput::midiOutputConnect(const std::string& name) { return output_.connect(name, outputApi()); }
+
+bool MidiInput::midiOutputDisconnect() { return output_.disconnect(); }
+
+bool MidiInput::midiThruEnable(bool on) {
+    output_.setThru(on);
+    return true;
 }
 
 std::map<uint8_t, uint32_t> MidiInput::ccToParamMap() const {

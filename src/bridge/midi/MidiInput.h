@@ -1,14 +1,17 @@
 #pragma once
 // The engine's only MIDI input: one client "ZelvarEngine" with one input port "ZelvarInput"
 // (RtMidi on JACK MIDI when a JACK server answers, else the ALSA sequencer). Every source except
-// "DAW Out" is connected; sources are found again by polling, as RtMidi has no hot-plug
-// notification. Messages are decoded on the MIDI thread, handed to the note/controller callbacks
-// on the main thread and queued for the display-refresh poll. Controller changes drive
-// parameters through `ccToParamMap`, filled by MIDI learn and kept in the learn store.
+// "DAW Out" and our own outputs is connected; sources are found again by polling, as RtMidi has
+// no hot-plug notification. Messages are decoded on the MIDI thread, sent on to the MIDI output
+// while thru is on, handed to the note/controller callbacks on the main thread and queued for
+// the display-refresh poll. Controller changes drive parameters through `ccToParamMap`, filled
+// by MIDI learn and kept in the learn store. It owns the MIDI output, whose choice outlives
+// reconnects of the input.
 //
 // `ZelvarEngine` owns one of these; its MIDI operations forward here.
 #include "bridge/midi/ForthMidiDB.h"
 #include "bridge/midi/MidiEvent.h"
+#include "bridge/midi/MidiOutput.h"
 
 #include <QObject>
 #include <atomic>
@@ -67,7 +70,8 @@ public:
     bool midiDisconnectAll();
 
     // MIDI thread: decodes a run of MIDI 1.0 bytes (running status kept within the run; real-time
-    // bytes, SysEx and stray data bytes ignored) and passes every channel-voice message on.
+    // bytes, SysEx and stray data bytes ignored) and passes every channel-voice message on; with
+    // thru on, each one is also sent whole (with its status byte) to the MIDI output.
     void handleMIDIEvents(const uint8_t* bytes, size_t count);
     // MIDI thread: one MIDI 1.0 channel-voice universal packet word (message type 2).
     void parseMIDIWord(uint32_t word);
@@ -88,11 +92,14 @@ public:
     // stay in the store, so they survive instrument switches.
     void installCCMap(const std::map<uint8_t, uint32_t>& instrumentMap);
 
+    // Destinations for the MIDI output, on the output's API (the input's, while there is none).
     std::vector<std::string> listMidiOutputDevices();
-    // There is no MIDI output: these only answer true.
-    bool midiOutputConnect(const std::string&) { return true; }
-    bool midiOutputDisconnect() { return true; }
-    bool midiThruEnable(bool) { return true; }
+    // False when the destination cannot be wired (the earlier choice then stays).
+    bool midiOutputConnect(const std::string& name);
+    bool midiOutputDisconnect();
+    // Always true.
+    bool midiThruEnable(bool on);
+    MidiOutput& midiOutput() { return output_; }
 
     ForthMidiDB& midiDB();
 
@@ -105,6 +112,7 @@ private:
     struct Backend;
     void pushEvent(const MidiEvent& e);  // under midiLock
     void pollSources();
+    RtMidi::Api outputApi() const;
     std::vector<std::string> currentSourceNames() const;
 
     uint32_t midiClient_ = 0;
@@ -128,6 +136,7 @@ private:
     std::unique_ptr<ForthMidiDB> midiDB_;
 
     std::vector<std::string> connectedSources;
+    MidiOutput output_;
     // Main-queue work items check this before touching the object.
     std::shared_ptr<std::atomic<bool>> alive_;
 };

@@ -428,7 +428,10 @@ void decodeRecord(nlohmann::json& j, Record& v, JsonReader& r)
     static constexpr auto bits = requiredBits<Record>();
     static_assert(kFieldCount<Record> <= 32);
     uint32_t seen = 0;
-    for (auto& [k, x] : r.object(j)) {
+    for (auto& entry : r.object(j)) {
+        // Named references: lambdas may not capture structured bindings on every compiler we build with.
+        auto& k = entry.first;
+        auto& x = entry.second;
         PathScope scope(r.path(), std::string_view(k));
         const bool known = [&]<std::size_t... I>(std::index_sequence<I...>) {
             return ((k == std::get<I>(kFields<Record>).key
@@ -441,7 +444,7 @@ void decodeRecord(nlohmann::json& j, Record& v, JsonReader& r)
     }
     // The first required key (in declaration order) that was not there.
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((bits[I] >= 0 && !(seen & (1u << bits[I]))
+        ((bits[I] >= 0 && !(seen & (1u << (bits[I] & 31)))
               ? r.fail(std::string("missing required key \"") +
                        std::string(std::get<I>(kFields<Record>).key) + "\"")
               : void()),

@@ -27,6 +27,7 @@ VisualEffectBlur::VisualEffectBlur(Material material, BlendingMode blendingMode,
 
 void VisualEffectBlur::setMaterial(Material m) {
     material_ = m;
+    face_ = QPixmap();
     update();
 }
 
@@ -97,11 +98,22 @@ void VisualEffectBlur::paintEvent(QPaintEvent*) {
         }
         shadows::blurImage(padded, sigma);
         backdrop_ = padded.copy(pad, pad, small.width(), small.height());
+        face_ = QPixmap();
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!backdrop_.isNull()) p.drawImage(QRectF(rect()), backdrop_);
-    else p.fillRect(rect(), Qt::black);
-    p.fillRect(rect(), tintOf(material_));
+    // Scaling the backdrop up is the costly part: done once per backdrop, size and scale (the
+    // scale of the device painted on, checked at each paint).
+    const qreal dpr = p.device()->devicePixelRatioF();
+    const QSize device = (QSizeF(size()) * dpr).toSize();
+    if (face_.isNull() || face_.size() != device || face_.devicePixelRatio() != dpr) {
+        face_ = QPixmap(device);
+        face_.setDevicePixelRatio(dpr);
+        QPainter fp(&face_);
+        fp.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!backdrop_.isNull()) fp.drawImage(QRectF(rect()), backdrop_);
+        else fp.fillRect(rect(), Qt::black);
+        fp.fillRect(rect(), tintOf(material_));
+    }
+    p.drawPixmap(0, 0, face_);
 }
 
 } // namespace zv

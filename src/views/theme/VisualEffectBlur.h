@@ -5,6 +5,7 @@
 // and tinted with the material's colour, which leaves nothing of it legible, as a blurred
 // desktop behind a window would.
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 namespace zv {
@@ -37,6 +38,8 @@ private:
     Material material_;
     BlendingMode blendingMode_;
     QImage backdrop_;
+    // The backdrop scaled to the widget and tinted, at the device pixel ratio it was made for.
+    QPixmap face_;
     bool stale_ = true;
     static inline int capturing_ = 0;
 };

@@ -1,0 +1,52 @@
+#include "views/main/PanelRegistry.h"
+
+#include <algorithm>
+#include <set>
+
+#include "views/main/FullWidthRouter.h"
+#include "views/main/ModalLayer.h"
+#include "views/main/RightPanelRouter.h"
+#include "views/theme/ZelvarColors.h"
+
+namespace zv {
+
+// The application's panels: one line per panel type (see PanelRegistry.h).
+const PanelRegistry& PanelRegistry::application() {
+    static const PanelRegistry registry(Table{
+    });
+    return registry;
+}
+
+// The theme's accent until the transport bar's switcher colours exist; then this returns
+// TransportView::switcherAccentColor(tab).
+QColor PanelRegistry::tabAccent(const std::string&) { return ZelvarColors::accentPrimary(); }
+
+QWidget* PanelRegistry::build(const QString& type, const PanelContext& context) const {
+    const auto it = table_.find(type);
+    if (it == table_.end() || !it->second) return nullptr;
+    return it->second(context);
+}
+
+const std::vector<QString>& PanelRegistry::knownTypes() {
+    static const std::vector<QString> types = [] {
+        std::set<QString> all{region::transport,       region::timeline,       region::waveformEditor,
+                              region::meters,          region::automationLane, region::printToTrackBar,
+                              region::pipelineReadout, region::pitchRibbon};
+        for (const auto& r : RightPanelRouter::rows()) all.insert(QString::fromLatin1(r.panel));
+        all.insert(QStringLiteral("MixerView")); // the right-hand panel's fallback
+        for (const auto& l : FullWidthRouter::layers()) all.insert(QString::fromLatin1(l.panel));
+        for (const QString& t : ModalLayer::panelTypes()) all.insert(t);
+        all.erase(QString());
+        return std::vector<QString>(all.begin(), all.end());
+    }();
+    return types;
+}
+
+std::vector<QString> PanelRegistry::missingTypes() const {
+    std::vector<QString> missing;
+    for (const QString& t : knownTypes())
+        if (!has(t)) missing.push_back(t);
+    return missing;
+}
+
+} // namespace zv
