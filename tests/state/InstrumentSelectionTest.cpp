@@ -276,8 +276,9 @@ TEST_F(InstrumentTest, FmStringAndControllerParamsReachTheirInstrumentOrTheSlot)
     const Case modes[] = {Case::fm, Case::string, Case::controller};
     s.factoryActive = true;
     s.selectedSlotIndex = 2;
-    // Nothing installed: the parameter is not reported as taken and lands in the selected slot.
-    for (Case c : modes) {
+    // Nothing installed (the partials behind the string mode always are): the parameter is not
+    // reported as taken and lands in the selected slot.
+    for (Case c : {Case::fm, Case::controller}) {
         SCOPED_TRACE(InstrumentMode::caseName(c));
         enterMode(c);
         slot(2).params[9] = 0.0f;
@@ -285,7 +286,7 @@ TEST_F(InstrumentTest, FmStringAndControllerParamsReachTheirInstrumentOrTheSlot)
         s.setInstrumentParam(9, 0.5f);
         EXPECT_EQ(slot(2).params[9], 0.5f);
     }
-    EXPECT_EQ(lines.count("not built, setParam ignored"), 3);
+    EXPECT_EQ(lines.count("not built, setParam ignored"), 2);
 
     // Installed, the instrument takes it and the slot is left alone; one that declines it
     // leaves it to the slot.
