@@ -50,6 +50,19 @@ void setAt(Published<std::vector<T>>& field, std::size_t i, T v)
     });
 }
 
+// Closes the gate of the slot voice that plays the note, if one does.
+void releaseFiberVoiceOf(EngineState& s, uint8_t note)
+{
+    const auto& notes = s.fiberVoiceNotes.get();
+    for (std::size_t v = 0; v < 4 && v < notes.size(); ++v) {
+        if (notes[v] != note) continue;
+        s.setInstrumentParam(18 + static_cast<int64_t>(v), 0.0f);
+        setStored(s, 18 + v, 0.0f);
+        setAt(s.fiberVoiceNotes, v, uint8_t{0});
+        return;
+    }
+}
+
 float noteFrequency(uint8_t note, float semitones)
 {
     return static_cast<float>(440.0 * std::pow(2.0, (static_cast<double>(note) - 69.0 + semitones) / 12.0));
@@ -119,14 +132,7 @@ void EngineState::fiberNoteOn(uint8_t note, uint8_t velocity)
                   " vel=" + fmt("%.2f", t));
         return;
     }
-    const auto& notes = fiberVoiceNotes.get();
-    for (std::size_t v = 0; v < 4 && v < notes.size(); ++v) {
-        if (notes[v] != note) continue;
-        setInstrumentParam(18 + static_cast<int64_t>(v), 0.0f);
-        setStored(*this, 18 + v, 0.0f);
-        setAt(fiberVoiceNotes, v, uint8_t{0});
-        break;
-    }
+    releaseFiberVoiceOf(*this, note);
     const int64_t v = allocateFiberVoice(note);
     const auto vi = static_cast<std::size_t>(v);
     if (vi < fiberVoiceNotes.get().size() && fiberVoiceNotes.get()[vi] != 0) {
@@ -156,14 +162,7 @@ void EngineState::fiberNoteOff(uint8_t note)
         log::line("[Fiber] NOTE OFF note=" + std::to_string(note));
         return;
     }
-    const auto& notes = fiberVoiceNotes.get();
-    for (std::size_t v = 0; v < 4 && v < notes.size(); ++v) {
-        if (notes[v] != note) continue;
-        setInstrumentParam(18 + static_cast<int64_t>(v), 0.0f);
-        setStored(*this, 18 + v, 0.0f);
-        setAt(fiberVoiceNotes, v, uint8_t{0});
-        return;
-    }
+    releaseFiberVoiceOf(*this, note);
 }
 
 void EngineState::setFiberParam(int64_t index, float value)

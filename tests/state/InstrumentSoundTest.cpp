@@ -346,4 +346,31 @@ TEST_F(InstrumentSoundTest, PlaygroundCategoriesAndPrograms)
     EXPECT_EQ(s.instrumentMode.program(), before);
 }
 
+TEST_F(InstrumentSoundTest, InstrumentEdgeCases)
+{
+    // The bullet keeps at most 4096 samples.
+    s.activateBullet();
+    s.setBulletWaveform(std::vector<float>(5000, 0.25f));
+    EXPECT_EQ(cb()->bulletWaveformLength.load(), 4096);
+
+    // The sculptor: last-note priority, and pads of the tenth channel choose the wave.
+    s.selectInstrument(FI::sculptor);
+    s.routeNoteOn(60, 100, 0);
+    s.routeNoteOn(64, 100, 0);
+    s.routeNoteOff(64, 0);
+    EXPECT_EQ(s.sculptorLastNote.get(), 60);
+    EXPECT_EQ(s.sculptorHeldNotes.get(), std::vector<uint8_t>{60});
+    for (int pad : {0, 7, 15}) {
+        s.sculptorNoteOn(static_cast<uint8_t>(36 + pad), 100, 9);
+        EXPECT_EQ(s.sculptorLayerAName.get(), std::string(EngineState::sculptorWavePresetOrder()[pad]));
+    }
+    EXPECT_EQ(s.sculptorHeldNotes.get(), std::vector<uint8_t>{60}) << "a pad is not a note";
+
+    // The sample player's slices.
+    s.arcadeAutoSlice(4);
+    EXPECT_EQ(s.arcadeSliceBoundaries.get(), (std::vector<float>{0.25f, 0.5f, 0.75f}));
+    s.arcadeAutoSlice(0);
+    EXPECT_EQ(s.arcadeSliceBoundaries.get().size(), 3u);
+}
+
 } // namespace zv::test
