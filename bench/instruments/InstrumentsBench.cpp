@@ -1,7 +1,8 @@
-// Instruments through the real render callback: the poly synth's cost per 256-frame buffer with
-// four held notes on the four lanes, and the master arpeggiator's with 128 steps at 300 BPM, as
-// fractions of the 5.33 ms buffer budget and against the same callback with no instrument
-// (measured in the same run); and the buffers from routeNoteOn to the first non-zero sample.
+// Instruments through the real render callback, cost per 256-frame buffer as a fraction of the
+// 5.33 ms buffer budget and against the same callback with no instrument (measured in the same
+// run): the poly synth with four held notes on the four lanes, every other instrument with one
+// held note, the master arpeggiator with 128 steps at 300 BPM; and the buffers from routeNoteOn
+// to the first non-zero sample.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -128,9 +129,58 @@ void BM_MasterArpeggiator128Steps300BPM(benchmark::State& st)
     st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
 }
 
+// One held note on each instrument (the drum kit: all three groups hit on every beat at 120 bpm).
+struct HeldInstrument {
+    const char* name;
+    void (*choose)(zv::EngineState&);
+};
+const HeldInstrument kHeld[] = {
+    {"drums", [](zv::EngineState& s) { s.selectInstrument(zv::ForthInstrument::drums); }},
+    {"universal", [](zv::EngineState& s) { s.selectInstrument(zv::ForthInstrument::universal); }},
+    {"wavetable", [](zv::EngineState& s) { s.selectInstrument(zv::ForthInstrument::wavetable); }},
+    {"bullet", [](zv::EngineState& s) { s.activateBullet(); }},
+    {"sample player",
+     [](zv::EngineState& s) {
+         s.selectInstrument(zv::ForthInstrument::arcade);
+         s.arcadeGenerateWaveform(zv::EngineState::ArcadeWaveform::saw);
+         s.arcadeSetPlayMode(1);
+     }},
+    {"sculptor", [](zv::EngineState& s) { s.selectInstrument(zv::ForthInstrument::sculptor); }},
+    {"fiber", [](zv::EngineState& s) { s.selectInstrument(zv::ForthInstrument::fiber); }},
+    {"partials", [](zv::EngineState& s) { s.selectInstrument(zv::ForthInstrument::string); }},
+    {"synth maker", [](zv::EngineState& s) { s.handleDezavOroraCommand(13, 0); }},
+};
+
+void BM_InstrumentHeldNote(benchmark::State& st)
+{
+    const HeldInstrument& h = kHeld[st.range(0)];
+    st.SetLabel(h.name);
+    Rig rig;
+    h.choose(*rig.s);
+    const bool drums = st.range(0) == 0;
+    if (!drums) rig.s->routeNoteOn(57, 100, 0);
+    std::vector<float> out(2 * kFrames);
+    int64_t n = 0;
+    double ns = 0;
+    for (auto _ : st) {
+        if (drums && n % 94 == 0) // a beat at 120 bpm is 93.75 buffers
+            for (uint8_t note : {36, 38, 42}) rig.s->routeNoteOn(note, 110, 0);
+        const auto t0 = std::chrono::steady_clock::now();
+        hostAudioCallback(nullptr, out.data(), kFrames, 0);
+        ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(out.data());
+        ++n;
+    }
+    ns /= static_cast<double>(n ? n : 1);
+    st.counters["ns_per_buffer"] = ns;
+    st.counters["budget_fraction"] = ns / kBudgetNs;
+    st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_EmptyCallback);
+BENCHMARK(BM_InstrumentHeldNote)->DenseRange(0, 8);
 BENCHMARK(BM_PolySynthFourNotes);
 BENCHMARK(BM_MasterArpeggiator128Steps300BPM);
 BENCHMARK(BM_NoteOnLatency)->Iterations(20);

@@ -72,6 +72,7 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
             [this](const QVariant& info) { handleDeviceSampleRateChanged(info); });
     installVocalFeature();
     installArpeggiators();
+    installSynthFeatures();
     constructing_ = false;
 }
 

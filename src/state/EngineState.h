@@ -23,6 +23,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/ArrangementTrack.h"
@@ -367,8 +368,8 @@ public:
 
     // ============================================================================================
     // Instrument selection, mode switching, activators and slots (EngineStateInstruments.cpp;
-    // the fiber, sculptor, bullet, partials and controller activators in
-    // EngineStateActivators.cpp; the arpeggiators' in their own files)
+    // the bullet and controller activators in EngineStateActivators.cpp; the arpeggiators',
+    // sculptor's, fiber's and partials' with their instruments)
     InstrumentMode instrumentMode;
     ForthInstrument forthInstrument = ForthInstrument::none;
     std::vector<ForthInstrument> slotInstruments = std::vector<ForthInstrument>(16, ForthInstrument::none);
@@ -540,6 +541,127 @@ public:
     static std::vector<float> defaultControllerParams();
     static std::vector<float> defaultMonoParams();
     static std::vector<float> defaultPartialsParams();
+
+    // ============================================================================================
+    // Drum machine notes, kit and steps (EngineStateDrumMachine.cpp): the drums program's three
+    // voice groups (kick, snare, hat) are triggered by instrument parameters 1, 2 and 3.
+    void drumNoteOn(uint8_t note, uint8_t velocity);
+    void drumLoadKit(const std::string& name);
+    // Voice 0...2 and step 0...31 only; the mask goes to the drums as the float with its bits.
+    void drumSetStep(uint32_t voice, uint32_t step, bool active, uint8_t velocity);
+
+    // ============================================================================================
+    // Universal core synth presets and the wavetable synth's teardown
+    // (EngineStateUniversalSynth.cpp)
+    // 512 slots, 0 except the core synth's defaults.
+    static std::vector<float> defaultUniversalParams();
+    void forthActivateUniversal(const UniversalPreset& preset);
+    void deactivateWavetableSynth();
+
+    // ============================================================================================
+    // Bullet buffer-waveform instrument (EngineStateBullet.cpp); the render callback plays the
+    // buffer, these start, stop and load it.
+    bool bulletActive() const { return instrumentMode.kind == InstrumentMode::Case::bullet; }
+    void bulletNoteOn(uint8_t note, uint8_t velocity);
+    void bulletNoteOff(uint8_t note);
+    // At most 4096 samples; the length is published only after the samples are in place.
+    void setBulletWaveform(const std::vector<float>& samples);
+
+    // ============================================================================================
+    // Sample player (EngineStateReradi.cpp): one sample in the DSP host's delay buffer, played by
+    // the arcade program's sample-player stage. The state keeps its own copy of what it loaded and
+    // puts it back whenever the sample player is activated.
+    enum class ArcadeWaveform : uint8_t { sine, saw, square, noise, kick, snare, hihat, click };
+    static const std::array<ArcadeWaveform, 8>& arcadeWaveforms();
+    static const char* arcadeWaveformName(ArcadeWaveform w); // "Sine 440Hz" ... "Click"
+    static std::optional<ArcadeWaveform> arcadeWaveformFromName(std::string_view name);
+    // One second at 48 kHz, normalised to a peak of 0.9 (noise from the given generator).
+    static std::vector<float> arcadeWaveformSamples(ArcadeWaveform w, uint64_t seed);
+    // 1024 peaks of the channel mean of interleaved frames (blocks of max(1, frames / 1024)).
+    static std::vector<float> arcadeOverview(const float* interleaved, int64_t frames, uint32_t channels);
+    // Frames of a sample the delay buffer holds.
+    static constexpr int64_t kArcadeKeptFrames = 48003;
+    void arcadeLoadSample(const std::string& path);
+    void arcadeGenerateWaveform(ArcadeWaveform w);
+    void arcadePlay();
+    void arcadeStop();
+    void arcadeDeactivate();
+    void arcadeSetRate(float rate);
+    void arcadeSetGain(float gain);
+    void arcadeSetPlayMode(uint32_t mode);
+    void arcadeAutoSlice(uint32_t count);
+    void setEngineMode(uint32_t mode);
+    // A note plays the sample from its loop start at the note's velocity; a release stops the
+    // looping modes (one-shot and reverse run to their end).
+    void arcadeNoteOn(uint8_t note, uint8_t velocity);
+    void arcadeNoteOff(uint8_t note);
+    // Puts the kept sample back into the delay buffer (the sample player's activation).
+    void arcadeReloadSample();
+    const std::vector<float>& arcadeSampleData() const { return arcadeSample_; }
+
+    // ============================================================================================
+    // Sculptor (EngineStateSculptor.cpp; its parameter setter through setSculptorParam)
+    static float sculptorNormalizedToNative(int64_t paramIndex, float n);
+    // Pad order 0...15 and the sixteen harmonic amplitudes of each wave.
+    static const std::array<const char*, 16>& sculptorWavePresetOrder();
+    static const std::map<std::string, std::array<float, 16>>& sculptorWavePresets();
+    // 0 saw, 1 sine, 2 triangle, 3 square, 4 additive (every other name).
+    static int64_t sculptorShapeForWave(const std::string& name);
+    // The fade-in's ten steps: (milliseconds after activation, fraction of the stored gain).
+    static std::array<std::pair<int, float>, 10> sculptorFadeSteps();
+    void sculptorNoteOn(uint8_t note, uint8_t velocity, uint8_t channel);
+    void sculptorNoteOff(uint8_t note);
+    void setSculptorLayerA(const std::string& name, const std::vector<float>& amps);
+    void sculptorSelectWaveByPad(int64_t pad);
+    void sculptorPlayNote(uint8_t note, uint8_t velocity);
+    void sculptorWriteOscGain(float gain);
+    void sculptorWriteHarmonics();
+    void sculptorReapplyNoteFreq();
+    void sculptorWriteOscFrequency(float hz);
+
+    // ============================================================================================
+    // Fiber synth (EngineStateFiberSynth.cpp): the factory program, or four voices of the slot
+    // instrument when no program runs.
+    void fiberNoteOn(uint8_t note, uint8_t velocity);
+    void fiberNoteOff(uint8_t note);
+    void setFiberParam(int64_t index, float value);
+    void setFiberFactoryParam(int64_t index, float value);
+    int64_t allocateFiberVoice(uint8_t note);
+    // Retunes the sounding factory note (pitch bend), Hz.
+    void fiberRetuneFactoryNote(float hz);
+
+    // ============================================================================================
+    // Partials synth, the string mode's five-stage additive program (EngineStatePartials.cpp)
+    void partialsNoteOn(uint8_t note, uint8_t velocity);
+    void partialsNoteOff(uint8_t note);
+    void setPartialsParam(int64_t index, float value);
+    void syncPartialsParams();
+    void syncPartialsHarmonics();
+    // Retunes the sounding note (pitch bend), Hz.
+    void partialsRetune(float hz);
+
+    // ============================================================================================
+    // Synth maker chains (EngineStateDezavOrora.cpp): activateCustom and handleDezavOroraCommand
+    // reach them through the synth maker feature.
+    static constexpr int64_t kDezavOroraPresetCount = 31;
+    static FactoryStage defaultStage(PFunction f);
+    // Index 0 and any index outside 1...30 give the basic synth.
+    static std::vector<FactoryStage> dezavOroraPreset(int64_t index);
+    static std::vector<FactoryStage> mutateChain(const std::vector<FactoryStage>& chain, float intensity);
+    static std::vector<FactoryStage> randomChain();
+    void rebuildAndActivateChain();
+    void restoreCustomChainOscillators(float velocity);
+    void silenceCustomChainOscillators();
+    void writeCustomStageParam(int64_t stageIndex, int64_t contextIndex, float value);
+    void updateCustomBiquad(int64_t stageIndex, float cutoff, float resonance);
+
+    // ============================================================================================
+    // P-function playground (EngineStatePlayground.cpp)
+    enum class PlaygroundCategory : uint8_t { generator, shaper, processor };
+    static PlaygroundCategory playgroundCategory(PFunction f);
+    void activatePlayground(PFunction f);
+    void updatePlaygroundParam(int64_t contextIndex, float value);
+    void changePlaygroundTestSignal(PFunction shape);
 
     // ============================================================================================
     // Choir, formants and voice: state of the vocal feature (prepared through prepareVoiceCode)
@@ -1442,6 +1564,10 @@ private:
     std::shared_ptr<AudioFileLoader> audioFileLoader_;
     std::weak_ptr<ZelvarEngine> audioFileLoaderEngine_;
     std::shared_ptr<EffectsBus> effectsBus_;
+    // The sample player's sample as loaded (first channel, at most kArcadeKeptFrames frames).
+    std::vector<float> arcadeSample_;
+    void arcadeWrite(int64_t contextIndex, float value);
+    void installSynthFeatures(); // the instruments of EngineStateSynthFeatures.h
     // Declared last so features, which may call back into this state, go first at teardown.
     EngineFeatures features_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "state/EngineStateSynthFeatures.h"
 
 namespace zv {
 
@@ -29,6 +30,19 @@ InstrumentFeature* EngineFeatures::instrument(InstrumentMode::Case c, const char
         reportMissing(name.c_str(), operation, slot.reported);
     }
     return slot.impl.get();
+}
+
+void EngineState::installSynthFeatures()
+{
+    using C = InstrumentMode::Case;
+    features_.installInstrument(C::drums, makeDrumMachineFeature(*this));
+    features_.installInstrument(C::bullet, makeBulletFeature(*this));
+    features_.installInstrument(C::sculptor, makeSculptorFeature(*this));
+    features_.installInstrument(C::fiber, makeFiberFeature(*this));
+    features_.installInstrument(C::string, makePartialsFeature(*this));
+    features_.installInstrument(C::custom, makeCustomChainFeature(*this));
+    features_.samplePlayer.install(makeSamplePlayerFeature(*this));
+    features_.synthMaker.install(makeSynthMakerFeature(*this));
 }
 
 namespace {

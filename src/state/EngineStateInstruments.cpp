@@ -239,8 +239,13 @@ void EngineState::deactivateCurrent()
     switch (instrumentMode.kind) {
     case Case::drums: case Case::fm: case Case::string: case Case::pluck: case Case::universal:
     case Case::wavetable: case Case::noe: case Case::gbp: case Case::hrs: case Case::binaural:
-    case Case::metronome: case Case::custom: case Case::arcade:
+    case Case::metronome: case Case::custom:
         deactivateFactoryCleanup();
+        break;
+    case Case::arcade:
+        deactivateFactoryCleanup();
+        // The sample no longer plays: the wave-bend table it covered comes back.
+        if (hasDSPHost()) dspHost().restoreWaveTable();
         break;
     case Case::sculptor: deactivateFactoryCleanup(); removeInstrument(FI::sculptor); break;
     case Case::fiber: deactivateFactoryCleanup(); removeInstrument(FI::fiber); break;
@@ -399,6 +404,8 @@ void EngineState::forthActivateWavetable()
         FactoryStage::gainNEON(0.5f),
     });
     activateFactoryInstrument(FI::wavetable, Case::wavetable, program, -1, -1, "[Wavetable]");
+    // Its oscillators read the wave-bend table: the last one written, or a fresh bake.
+    if (!dspHost().restoreWaveTable()) bakeVuzuVedaTable();
 }
 
 void EngineState::forthActivateVintagePoly()
@@ -487,11 +494,20 @@ void EngineState::activateChain()
 
 void EngineState::forthActivateArcade()
 {
+    // The loop stays inside the kept sample (a loop end of one second past a shorter sample
+    // would play what the buffer held before it).
+    float start = arcadeLoopStart.get(), end = arcadeLoopEnd.get();
+    if (!arcadeSample_.empty()) {
+        const float playable = std::min(static_cast<float>(arcadeSample_.size()), 48000.0f);
+        end = std::min(end, playable);
+        start = std::min(start, end);
+    }
     const FactoryProgram program({FactoryStage(
         PFunction::samplePlayer,
-        {arcadeRate.get(), arcadeVolume.get(), 1.0f, arcadeLoopStart.get(), arcadeLoopEnd.get(), 0.0f,
-         0.0f, 1.0f})});
+        {arcadeRate.get(), arcadeVolume.get(), 1.0f, start, end, 0.0f, 0.0f, 1.0f})});
     setInstrumentMode(InstrumentMode(Case::arcade, program));
+    // The wave-bend table and other programs share the delay buffer: the sample goes back in.
+    arcadeReloadSample();
     if (factoryActive) {
         switchFactoryProgram(program);
         forthInstrument = FI::arcade;

@@ -105,7 +105,7 @@ void EngineState::routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel)
             const float end = k < n ? b[static_cast<std::size_t>(k)] * frames : frames;
             arcadeSetLoopPoints(start / frames, end / frames);
         }
-        factoryNoteOn(note, velocity);
+        arcadeNoteOn(note, velocity);
         break;
     }
     case Case::pluck:
@@ -115,7 +115,7 @@ void EngineState::routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel)
         break;
     case Case::universal: word("universal"); factoryNEONNoteOn(note, velocity); break;
     case Case::wavetable: word("wavetable"); factoryNEONNoteOn(note, velocity); break;
-    case Case::custom: word("custom"); factoryNoteOn(note, velocity); break;
+    case Case::custom: owned("custom"); break;
     case Case::noe: case Case::gbp: case Case::hrs: case Case::binaural: case Case::metronome: break;
     case Case::none: synthNoteOn(note, velocity); break;
     case Case::arp: owned("arp"); break;
@@ -153,7 +153,8 @@ void EngineState::routeNoteOff(uint8_t note, uint8_t channel)
     if (midiNoteActions.get().count(note)) return;
     switch (instrumentMode.kind) {
     case Case::synth: case Case::chorus: riroDurevNoteOff(note); break;
-    case Case::arcade: case Case::pluck: case Case::custom: factoryNoteOff(note); break;
+    case Case::arcade: arcadeNoteOff(note); break;
+    case Case::pluck: case Case::custom: factoryNoteOff(note); break;
     case Case::universal: case Case::wavetable: factoryNEONNoteOff(note); break;
     case Case::drums: case Case::noe: case Case::gbp: case Case::hrs: case Case::binaural:
     case Case::metronome: break;

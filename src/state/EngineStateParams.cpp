@@ -74,6 +74,9 @@ bool EngineState::routeFactoryParam(int64_t index, float value)
     DSPHost& h = dspHost();
     switch (instrumentMode.kind) {
     case Case::drums:
+        // Parameters 1-3 trigger the kit's voice groups; every other index is taken and ignored.
+        if (InstrumentFeature* f = features_.instrument(Case::drums, "setParam")) f->setParam(index, value);
+        return true;
     case Case::metronome:
         if (index == 1) h.writeExtParamFloat(192, value);
         return true;

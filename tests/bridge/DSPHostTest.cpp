@@ -179,10 +179,27 @@ TEST(DSPHost, DelayAndVoiceBufferWriters) {
     EXPECT_EQ(host.delayBuffer[48002], 48002.0f);
     EXPECT_EQ(host.delayBuffer[1], 1.0f);
 
+    // A table written while a long sample covers its area waits; the sample stays whole until
+    // the table is put back, and then only the table's 1025 floats change.
     std::vector<float> table(5000, 2.0f);
-    host.writeVuzuVedaTable(table.data(), 5000); // never past the table area
+    EXPECT_TRUE(host.sampleCoversWaveTable());
+    host.writeVuzuVedaTable(table.data(), 5000);
+    EXPECT_EQ(host.delayBuffer[32768 + 1024], 32768.0f + 1024.0f);
+    EXPECT_TRUE(host.restoreWaveTable());
+    EXPECT_FALSE(host.sampleCoversWaveTable());
+    EXPECT_EQ(host.delayBuffer[32768], 2.0f);
     EXPECT_EQ(host.delayBuffer[32768 + 1024], 2.0f);
-    EXPECT_EQ(host.delayBuffer[32768 + 1025], 32768.0f + 1025.0f);
+    EXPECT_EQ(host.delayBuffer[32768 + 1025], 32768.0f + 1025.0f); // never past the table area
+    EXPECT_EQ(host.delayBuffer[32767], 32767.0f);
+    // With no sample over it, a table goes straight in; a short sample leaves it alone.
+    std::vector<float> other(1025, 3.0f);
+    host.writeVuzuVedaTable(other.data(), 1025);
+    EXPECT_EQ(host.delayBuffer[32768 + 5], 3.0f);
+    host.loadSampleToDelay(stereo.data(), 32768, 2);
+    EXPECT_FALSE(host.sampleCoversWaveTable());
+    EXPECT_EQ(host.delayBuffer[32768 + 5], 3.0f);
+    DSPHost fresh;
+    EXPECT_FALSE(fresh.restoreWaveTable()) << "no table to put back";
 
     std::fill(host.extParamsBuffer, host.extParamsBuffer + 1024, 1.0f);
     std::vector<float> before(host.extParamsBuffer, host.extParamsBuffer + 1024);

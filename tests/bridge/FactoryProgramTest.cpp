@@ -159,8 +159,10 @@ TEST(FactoryProgramBuilders, StageListsInOrder) {
         {"distortion", FactoryProgram::distortion(2, 8000, 0.7f),
          {{P::waveshaper, M}, {P::biquad, M}, {P::gain, M}}},
         {"drumKit", FactoryProgram::drumKit(0.5f),
-         {{P::recurrence, M}, {P::envelope, M}, {P::gain, M}, {P::noise, M}, {P::biquad, M},
-          {P::envelope, M}, {P::arithmetic, M}, {P::noise, M}, {P::biquad, M}, {P::envelope, M}}},
+         // three voices, each parked on the aux bus before the main bus is cleared for the next
+         {{P::recurrence, M}, {P::envelope, M}, {P::gain, A}, {P::arithmetic, M}, {P::noise, M},
+          {P::biquad, M}, {P::envelope, M}, {P::subMixNEON, A}, {P::arithmetic, M}, {P::noise, M},
+          {P::biquad, M}, {P::envelope, M}, {P::subMixNEON, M}}},
         {"metronome", FactoryProgram::metronome(0.5f),
          {{P::recurrence, M}, {P::envelope, M}, {P::gain, M}}},
         {"noe", FactoryProgram::noe(6, 40, 200, 0.4f),
@@ -235,7 +237,8 @@ TEST(FactoryProgramBuilders, StageListsInOrder) {
         std::vector<std::pair<PFunction, bool>> got;
         for (const auto& s : c.program.stages) got.emplace_back(s.pFunc, s.writesToAux);
         EXPECT_EQ(got, c.stages);
-        EXPECT_LE(c.program.stages.size(), 11u);
+        // The drum kit's three separate voices take more stages than one voice's programs.
+        EXPECT_LE(c.program.stages.size(), std::string(c.name) == "drumKit" ? FactoryProgram::kMaxStages : 11u);
     }
 }
 

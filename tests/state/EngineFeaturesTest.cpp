@@ -23,8 +23,6 @@ struct EntryPoint {
 const FactoryProgram kProgram = FactoryProgram::basicSynth(440, 5000, 0.5f);
 
 const EntryPoint kEntryPoints[] = {
-    {"synth maker", "activateCustom", [](EngineState& s) { return s.activateCustom(kProgram); }},
-    {"synth maker", "handleDezavOroraCommand", [](EngineState& s) { return s.handleDezavOroraCommand(12, 3); }},
     {"MIDI clips", "pollMidiClips", [](EngineState& s) { return s.pollMidiClips(); }},
     {"MIDI clips", "resetMidiPlayback", [](EngineState& s) { return s.resetMidiPlayback(); }},
     {"MIDI clips", "recordMidiEvent",
@@ -34,7 +32,6 @@ const EntryPoint kEntryPoints[] = {
     {"MIDI mapping", "loadCCMapForInstrument",
      [](EngineState& s) { return s.loadCCMapForInstrument(InstrumentMode(InstrumentMode::Case::drums)); }},
     {"MIDI mapping", "updateControllerVisual", [](EngineState& s) { return s.updateControllerVisual(22, 64); }},
-    {"sample player", "arcadeSetLoopPoints", [](EngineState& s) { return s.arcadeSetLoopPoints(0.25f, 0.5f); }},
     {"wave-bend instrument", "routeVuzuvedaSpectralCC",
      [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); }},
     {"vintage poly", "vintagePolyInitEnvState", [](EngineState& s) { return s.vintagePolyInitEnvState(); }},
@@ -94,14 +91,14 @@ TEST(EngineFeatures, InstrumentsWithoutTheirFeatureAreReportedByCase)
     test::TempHome home;
     test::LineCapture lines;
     EngineState s;
-    s.instrumentMode = InstrumentMode(InstrumentMode::Case::drums);
+    s.instrumentMode = InstrumentMode(InstrumentMode::Case::fm);
     s.routeNoteOn(36, 100, 0);
     s.routeNoteOn(38, 100, 0);
-    EXPECT_EQ(lines.count("[Features] drums instrument: not built, noteOn ignored"), 1);
+    EXPECT_EQ(lines.count("[Features] fm instrument: not built, noteOn ignored"), 1);
 
     test::Trace trace;
-    s.features().installInstrument(InstrumentMode::Case::drums,
-                                   std::make_shared<test::TracingInstrument>(trace, "drums"));
+    s.features().installInstrument(InstrumentMode::Case::fm,
+                                   std::make_shared<test::TracingInstrument>(trace, "fm"));
     s.routeNoteOn(36, 100, 0);
-    EXPECT_EQ(trace, test::Trace{"on drums 36 100"});
+    EXPECT_EQ(trace, test::Trace{"on fm 36 100"});
 }

@@ -96,7 +96,7 @@ TEST_F(InstrumentTest, PartialsWritesItsStoredSoundIntoTheProgram)
     s.forthEnsureInstrument(FI::string);
     ASSERT_TRUE(s.factoryActive.get());
     EXPECT_EQ(s.instrumentMode.program().stages[0].pFunc, PFunction::additive);
-    EXPECT_EQ(s.dspHost().readFactoryUInt32(64 + 12), 896u);
+    EXPECT_EQ(s.dspHost().readFactoryUInt32(64 + 12), FactoryProgram::kHarmonicTableByte);
     EXPECT_EQ(ff(243), -0.4f);
     EXPECT_EQ(ff(240), 1.0f);
     EXPECT_FLOAT_EQ(fb(64 + 128), 0.01f);

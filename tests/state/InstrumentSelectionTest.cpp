@@ -251,12 +251,14 @@ TEST_F(InstrumentTest, ParameterNumbersLandWhereTheModeSays)
 
 TEST_F(InstrumentTest, InstrumentParamsRouteToTheRunningProgramOrTheSlot)
 {
-    enterMode(Case::drums);
+    s.instrumentMode = InstrumentMode(Case::drums, FactoryProgram::drumKit(0.6f));
+    s.forthInstrument = FI::drums;
     s.factoryActive = true;
     s.setInstrumentParam(2, 9.0f);
     EXPECT_EQ(slot(0).params[2], 0.0f) << "the drums take every index";
-    s.setInstrumentParam(1, 0.7f);
-    EXPECT_FLOAT_EQ(fb(192), 0.7f);
+    s.setInstrumentParam(1, 0.7f); // the kick: its source's level and its envelope's attack
+    EXPECT_FLOAT_EQ(fb(64 + 4), 0.9f * 0.7f);
+    EXPECT_EQ(s.dspHost().readFactoryUInt32(128 + 24), 1u);
     s.factoryActive = false;
     s.setInstrumentParam(2, 9.0f);
     EXPECT_EQ(slot(0).params[2], 9.0f);
@@ -279,8 +281,9 @@ TEST_F(InstrumentTest, FmStringAndControllerParamsReachTheirInstrumentOrTheSlot)
     const Case modes[] = {Case::fm, Case::string, Case::controller};
     s.factoryActive = true;
     s.selectedSlotIndex = 2;
-    // Nothing installed: the parameter is not reported as taken and lands in the selected slot.
-    for (Case c : modes) {
+    // Nothing installed (the partials behind the string mode always are): the parameter is not
+    // reported as taken and lands in the selected slot.
+    for (Case c : {Case::fm, Case::controller}) {
         SCOPED_TRACE(InstrumentMode::caseName(c));
         enterMode(c);
         slot(2).params[9] = 0.0f;
@@ -288,7 +291,7 @@ TEST_F(InstrumentTest, FmStringAndControllerParamsReachTheirInstrumentOrTheSlot)
         s.setInstrumentParam(9, 0.5f);
         EXPECT_EQ(slot(2).params[9], 0.5f);
     }
-    EXPECT_EQ(lines.count("not built, setParam ignored"), 3);
+    EXPECT_EQ(lines.count("not built, setParam ignored"), 2);
 
     // Installed, the instrument takes it and the slot is left alone; one that declines it
     // leaves it to the slot.

@@ -6,6 +6,7 @@ zelvar_test(test_state_instruments LABEL unit SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentActivatorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoteRoutingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PolySynthTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InstrumentSoundTest.cpp
   LIBS zelvar_state Qt6::Test)
 add_dependencies(test_state_instruments zv_graph_walk)
 

@@ -381,12 +381,23 @@ void DSPHost::loadSampleToDelay(const float* data, int64_t frames, int64_t chann
     if (!data || frames <= 0 || channels <= 0) return;
     const int64_t n = std::min<int64_t>(frames, int64_t(kDelayFloats));
     for (int64_t i = 0; i < n; ++i) delayBuffer[i] = data[i * channels];
+    if (n > int64_t(kWaveTableFloat)) sampleCoversTable_ = true;
 }
 
 void DSPHost::writeVuzuVedaTable(const float* table, int64_t count) {
     if (!table || count <= 0) return;
     const int64_t n = std::min<int64_t>(count, int64_t(kWaveTableFloats));
-    std::memcpy(delayBuffer + kWaveTableFloat, table, size_t(n) * 4);
+    std::copy_n(table, n, waveTable_.begin());
+    hasWaveTable_ = true;
+    // never over a sample that is still being played
+    if (!sampleCoversTable_) std::memcpy(delayBuffer + kWaveTableFloat, table, size_t(n) * 4);
+}
+
+bool DSPHost::restoreWaveTable() {
+    sampleCoversTable_ = false;
+    if (!hasWaveTable_) return false;
+    std::memcpy(delayBuffer + kWaveTableFloat, waveTable_.data(), kWaveTableFloats * 4);
+    return true;
 }
 
 void DSPHost::resetVoiceState(int64_t index) {

@@ -67,8 +67,15 @@ public:
     float readFactoryFloat(int64_t byteOffset) const;
     uint32_t readFactoryUInt32(int64_t byteOffset) const;
 
+    // The sample player's sample and the wave-bend table share the delay buffer: a sample longer
+    // than kWaveTableFloat frames covers the table. While it does, a table write is kept aside
+    // and reaches the buffer with restoreWaveTable(), when the sample is no longer played.
     void loadSampleToDelay(const float* data, int64_t frames, int64_t channels);
     void writeVuzuVedaTable(const float* table, int64_t count);
+    // Puts the last table written back over a sample that covered it; false when no table was
+    // ever written (the buffer is left as it is).
+    bool restoreWaveTable();
+    bool sampleCoversWaveTable() const { return sampleCoversTable_; }
     void resetVoiceState(int64_t index);
     void zeroChoirVoiceState(int64_t voice);
     void writePerVoiceIdentity(int64_t voice, std::span<const float> scalars,
@@ -145,6 +152,9 @@ private:
     std::atomic<bool> useNativeFactory_{false};
     std::atomic<bool> useNativeChoir_{false}; // the choir's executable mapping was refused
     bool refuseExecForTesting_ = false;
+    std::array<float, kWaveTableFloats> waveTable_{};
+    bool hasWaveTable_ = false;
+    bool sampleCoversTable_ = false;
     std::array<uint64_t, 10> factoryContext_{};
     // By P-number; filled before factoryLoaded is released.
     std::array<std::atomic<uint32_t>, 39> kernelOffsets_{};

@@ -190,6 +190,12 @@ struct FactoryProgram {
     static FactoryProgram teslaCoil(float gain);
     static FactoryProgram sculptorFull(std::span<const float> params, int64_t oscShape);
     static FactoryProgram fiberSimplified(std::span<const float> params);
+    // Cutoff in Hz of the fiber's one-pole coefficient c (0.001...0.999): -ln(1 - c) * 48000 / 2pi,
+    // held within 20 Hz...0.49 * 48000 so the low-pass stays stable at every setting.
+    static float fiberCutoff(float c);
+    // Block byte of the sixteen harmonic amplitudes that the additive instruments (sculptor,
+    // partials) write and their additive stage reads: float 240, the last stage's context.
+    static constexpr uint32_t kHarmonicTableByte = 960;
     static FactoryProgram vintagePolyNoSync(float noiseLevel, float gain);
 
     // The arpeggiators' voice, seven stages whose contexts the arpeggiators address by byte:

@@ -78,9 +78,16 @@ FactoryProgram FactoryProgram::distortion(float drive, float cutoff, float g) {
 }
 
 FactoryProgram FactoryProgram::drumKit(float g) {
-    return program({sine(60, 0.9f), env(0.001f, 0.15f, 0, 0.05f, 0), gain(g), noise(0.7f),
-                    bandpass(200, 2), env(0.001f, 0.08f, 0, 0.02f, 0), mix(), noise(0.4f),
-                    highpass(8000, 1), env(0.001f, 0.03f, 0, 0.01f, 0)});
+    // Three voices side by side, each with its own envelope: a finished voice is parked on the aux
+    // bus (gain or mix writing to aux) and the main bus cleared for the next, so one voice's
+    // envelope or filter never silences another. The last mix brings the parked voices back.
+    const S clear = S::arithmetic(0, 0, 1);
+    S park = S::subMixNEON(1);
+    park.writesToAux = true;
+    return program({sine(60, 0.9f), env(0.001f, 0.15f, 0, 0.05f, 0), gain(g, true), clear,
+                    noise(0.7f), bandpass(200, 2), env(0.001f, 0.08f, 0, 0.02f, 0), park, clear,
+                    noise(0.4f), highpass(8000, 1), env(0.001f, 0.03f, 0, 0.01f, 0),
+                    S::subMixNEON(1)});
 }
 
 FactoryProgram FactoryProgram::metronome(float g) {
@@ -169,8 +176,9 @@ FactoryProgram FactoryProgram::selfSinging(float g) {
 }
 
 FactoryProgram FactoryProgram::chaosEngine(float g) {
+    // The route drives the oscillator's frequency, which is in Hz: 110 Hz swung by 220 Hz.
     return program({osc(110, 0.8f), shaper(4), lowpass(2000), delay(2400, 0.85f, 0.5f),
-                    gain(1, true), route(64, 220.0f / 48000.0f, 110.0f / 48000.0f), gain(g)});
+                    gain(1, true), route(64, 220.0f, 110.0f), gain(g)});
 }
 
 FactoryProgram FactoryProgram::breathingMachine(float g) {
@@ -211,7 +219,7 @@ FactoryProgram FactoryProgram::sculptorFull(std::span<const float> params, int64
     S source = oscShape == 1   ? sine(p(0), p(2))
                : oscShape == 2 ? tri(p(0), p(2))
                : oscShape == 3 ? square(p(0), p(2), 0.5f)
-               : oscShape == 4 ? S::additive(p(0), p(2), 896, kSr)
+               : oscShape == 4 ? S::additive(p(0), p(2), kHarmonicTableByte, kSr)
                                : osc(p(0), p(2));
     S envelope = env(0, 0.1f, 0.8f, 0, 0);
     envelope.context[0] = p(19) > 0 ? 1.0f / (p(19) * 48000.0f) : 1.0f;
@@ -227,16 +235,26 @@ FactoryProgram FactoryProgram::fiberSimplified(std::span<const float> params) {
     // rates in cycles per sample become Hz; 1 Hz when the list is too short
     auto hz = [&](size_t i) { return i < n ? params[i] * 48000.0f : 1.0f; };
     float c = std::min(std::max(p(2, 0.8f), 0.001f), 0.999f);
-    float cutoff = float(-std::log(1.0 - c) * 48000.0 / (2.0 * 3.141592653589793));
     float d = std::max(p(37, 0.01f), 0.01f);
     float m = p(22, 0);
     S envelope(PFunction::envelope,
                {p(5, 0.0002f), p(6, 0.00005f), p(7, 0.9f), p(8, 0.00003f), 0, 0, 0});
-    return program({osc(440, p(35, 1)), shaper(d), lowpass(cutoff), envelope,
+    // The routes rewrite their target every sample, so each centre is the target's own resting
+    // value: the shaper's drive for the drive route, the oscillator's 440 Hz for the pitch route
+    // (the fiber moves that centre to each note it plays).
+    return program({osc(440, p(35, 1)), shaper(d), lowpass(fiberCutoff(c)), envelope,
                     osc(hz(17), 1, true), multiply(m, 1 - m / 2),
-                    osc(hz(42), 1, true), route(128, p(43, 0), c),
-                    osc(hz(45), 1, true), route(64, p(46, 0), d),
+                    osc(hz(42), 1, true), route(128, p(43, 0), d),
+                    osc(hz(45), 1, true), route(64, p(46, 0), 440.0f),
                     gain(p(9, 0.5f))});
+}
+
+float FactoryProgram::fiberCutoff(float c) {
+    // The one-pole coefficient's cutoff runs past Nyquist as c nears 1 (52.8 kHz at 0.999); the
+    // filter is kept below it, where its coefficients stay stable.
+    const double cc = std::isnan(c) ? 0.001 : std::min(std::max(double(c), 0.001), 0.999);
+    const double hz = -std::log(1.0 - cc) * 48000.0 / (2.0 * 3.141592653589793);
+    return float(std::min(std::max(hz, 20.0), 0.49 * 48000.0));
 }
 
 FactoryProgram FactoryProgram::vintagePolyNoSync(float noiseLevel, float g) {
