@@ -26,8 +26,10 @@ protected:
     void SetUp() override {
         MainViewTest::SetUp();
         installTracingInstruments(engine, trace);
-        engine.instrumentMode.kind = InstrumentMode::Case::fm;
         makeView(PanelRegistry::application());
+        // After the window's first turn: the timeline selects its seeded track's instrument then.
+        drainEvents(1);
+        engine.instrumentMode.kind = InstrumentMode::Case::fm;
     }
     std::vector<std::string> notes() const {
         std::vector<std::string> n;
