@@ -6,6 +6,7 @@
 #include "views/main/FullWidthRouter.h"
 #include "views/main/ModalLayer.h"
 #include "views/main/RightPanelRouter.h"
+#include "views/meters/MeterView.h"
 #include "views/theme/ZelvarColors.h"
 
 namespace zv {
@@ -13,6 +14,7 @@ namespace zv {
 // The application's panels: one line per panel type (see PanelRegistry.h).
 const PanelRegistry& PanelRegistry::application() {
     static const PanelRegistry registry(Table{
+        {"MeterView", panel<MeterView>},
     });
     return registry;
 }
