@@ -6,6 +6,7 @@
 #include "views/main/FullWidthRouter.h"
 #include "views/main/ModalLayer.h"
 #include "views/main/RightPanelRouter.h"
+#include "views/meters/LoudnessMeterView.h"
 #include "views/meters/MeterView.h"
 #include "views/theme/ZelvarColors.h"
 
@@ -14,6 +15,7 @@ namespace zv {
 // The application's panels: one line per panel type (see PanelRegistry.h).
 const PanelRegistry& PanelRegistry::application() {
     static const PanelRegistry registry(Table{
+        {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
     });
     return registry;
