@@ -57,7 +57,7 @@ TEST(MasterOutputTap, KeepsOrderAcrossTheWrapAndCountsWhatDidNotFit)
 TEST(MasterOutputTap, AConcurrentReaderSeesEveryFrameOnce)
 {
     MasterOutputTap tap;
-    constexpr uint32_t total = 400'000, block = 256;
+    constexpr uint32_t block = 256, total = 1600 * block;
     std::thread writer([&] {
         std::vector<float> buf(block * 2);
         for (uint32_t done = 0; done < total;) {

@@ -60,12 +60,13 @@ TEST_F(MeterViewTest, DrawsBarsMarkersAndReadoutsFromTheLevelFields)
     // Left: RMS 0.5, peak 1.0 (hot). Right: silence.
     setLevels(1.0f, 0.0f, 0.5f, 0.0f);
     EXPECT_EQ(view.snapshot().leftPeak, 1.0f);
-    const MeterView::Layout l = view.layout();
-    ASSERT_GT(l.leftTrack.width(), 100);
-    EXPECT_NEAR(l.leftTrack.width(), l.rightTrack.width(), 0.5);
-    EXPECT_NEAR(l.leftTrack.height(), 10, 1e-9);
     for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {
         useTheme(theme);
+        // The title's width follows the theme's type.
+        const MeterView::Layout l = view.layout();
+        ASSERT_GT(l.leftTrack.width(), 100);
+        EXPECT_NEAR(l.leftTrack.width(), l.rightTrack.width(), 0.5);
+        EXPECT_NEAR(l.leftTrack.height(), 10, 1e-9);
         for (qreal dpr : {1.0, 2.0}) {
             SCOPED_TRACE(theme.toStdString() + " @" + std::to_string(dpr));
             const QImage img = renderWidget(view, dpr);
