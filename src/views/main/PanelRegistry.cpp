@@ -8,6 +8,7 @@
 #include "views/main/RightPanelRouter.h"
 #include "views/meters/LoudnessMeterView.h"
 #include "views/meters/MeterView.h"
+#include "views/meters/VectorscopeView.h"
 #include "views/theme/ZelvarColors.h"
 
 namespace zv {
@@ -17,6 +18,7 @@ const PanelRegistry& PanelRegistry::application() {
     static const PanelRegistry registry(Table{
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
+        {"VectorscopeView", panel<VectorscopeView>},
     });
     return registry;
 }
