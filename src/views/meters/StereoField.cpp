@@ -16,26 +16,16 @@ float ratio(double lr, double ll, double rr)
 
 } // namespace
 
-float correlation(std::span<const float> interleaved)
+float correlation(std::span<const float> interleaved, int channels)
 {
+    if (channels < 1) return 0;
+    const size_t stride = size_t(channels), right = channels >= 2 ? 1 : 0;
     double ll = 0, rr = 0, lr = 0;
-    for (size_t i = 0; i + 1 < interleaved.size(); i += 2) {
-        const double l = interleaved[i], r = interleaved[i + 1];
+    for (size_t i = 0; i + stride <= interleaved.size(); i += stride) {
+        const double l = interleaved[i], r = interleaved[i + right];
         ll += l * l;
         rr += r * r;
         lr += l * r;
-    }
-    return ratio(lr, ll, rr);
-}
-
-float correlation(std::span<const float> left, std::span<const float> right)
-{
-    double ll = 0, rr = 0, lr = 0;
-    const size_t n = std::min(left.size(), right.size());
-    for (size_t i = 0; i < n; ++i) {
-        ll += double(left[i]) * left[i];
-        rr += double(right[i]) * right[i];
-        lr += double(left[i]) * right[i];
     }
     return ratio(lr, ll, rr);
 }

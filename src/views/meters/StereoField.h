@@ -9,11 +9,10 @@
 
 namespace zv::stereofield {
 
-// ΣLR / √(ΣL² · ΣR²) over the whole pairs of interleaved stereo (an odd last value is
-// ignored): +1 mono in phase, −1 one side inverted, 0 uncorrelated or silent.
-float correlation(std::span<const float> interleaved);
-// The same over two channels of equal length.
-float correlation(std::span<const float> left, std::span<const float> right);
+// ΣLR / √(ΣL² · ΣR²) over the whole frames of interleaved audio, between its first two
+// channels (an incomplete last frame is ignored; one channel is correlated with itself):
+// +1 mono in phase, −1 one side inverted, 0 uncorrelated or silent.
+float correlation(std::span<const float> interleaved, int channels = 2);
 
 // Where a pair lands in a plot of radius r about `centre`: X/Y puts left to the right and right
 // upwards; the goniometer turns that by 45 degrees (mono vertical, inverted horizontal).

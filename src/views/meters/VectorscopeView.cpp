@@ -160,21 +160,8 @@ void VectorscopeView::analyzeProjectAudio()
         if (cancelled) return QStringLiteral("cancelled");
         const ProjectAudio& audio = std::get<ProjectAudio>(read);
         stereofield::Thinned points = stereofield::thin(audio.samples, audio.channels);
-        // Correlation over every frame: for a mono file the two sides are the same.
-        float corr = 0;
-        if (audio.channels >= 2) {
-            double ll = 0, rr = 0, lr = 0;
-            for (size_t i = 0; i + 1 < audio.samples.size(); i += size_t(audio.channels)) {
-                const double l = audio.samples[i], r = audio.samples[i + 1];
-                ll += l * l;
-                rr += r * r;
-                lr += l * r;
-            }
-            const double d = std::sqrt(ll * rr);
-            corr = d > 1e-10 ? float(lr / d) : 0.0f;
-        } else {
-            corr = stereofield::correlation(audio.samples, audio.samples);
-        }
+        // Over every frame; a mono file is its own other side.
+        const float corr = stereofield::correlation(audio.samples, audio.channels);
         const float width = std::clamp(1.0f - std::fabs(corr), 0.0f, 1.0f);
         // Runs on the main thread, only while this view exists.
         return std::function<void()>([this, points = std::move(points), corr, width]() mutable {

@@ -52,6 +52,9 @@ TEST(StereoField, CorrelationOfKnownSignals)
         SCOPED_TRACE(c.what);
         EXPECT_NEAR(stereofield::correlation(c.block), c.expected, 0.01);
     }
+    // Files: the first two of three channels, and a mono file against itself.
+    EXPECT_NEAR(stereofield::correlation(std::vector<float>{0.5f, -0.5f, 0.9f, 0.25f, -0.25f, 0.1f}, 3), -1.0f, 1e-6);
+    EXPECT_NEAR(stereofield::correlation(std::vector<float>{0.5f, -0.3f, 0.2f}, 1), 1.0f, 1e-6);
 }
 
 TEST(StereoField, PlotPointsAndThinning)
