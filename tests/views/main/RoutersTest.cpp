@@ -347,8 +347,12 @@ TEST(EntrainmentHost, PanelsByTab) {
 // Without a factory a row shows nothing, and a layer is not put up at all (the work column
 // keeps its clicks).
 TEST_F(MainViewTest, PanelsNotBuiltYetShowNothing) {
-    makeView(PanelRegistry::application());
+    const PanelRegistry& registry = PanelRegistry::application();
+    makeView(registry);
     for (const Expect& e : kTable) {
+        // Rows whose panel exists now are covered by the panel's own tests.
+        const QString type = QString::fromLatin1(e.rightOff).section(QLatin1Char('|'), 0, 0);
+        if (!type.isEmpty() && registry.has(type)) continue;
         show(e.id, false);
         EXPECT_EQ(area().rightPanelContent()->panel(), nullptr) << e.id;
         EXPECT_EQ(area().fullWidthLayer(), nullptr) << e.id;
