@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/MasterOutputTap.h"
+
 namespace zv {
 
 class AudioGraphState;
@@ -127,6 +129,8 @@ public:
     int64_t scopeBufferCapacity = kScopeFloats;
     RT<int32_t> scopeWriteIndex{0};
     RT<int64_t> scopeFrameCountA{0}, scopeFrameCountB{0};
+    // Every frame played, in order, for the measurements that must not miss any (loudness).
+    MasterOutputTap masterTap;
     RT<uint64_t> lastCallbackDurationNs{0};
     RT<DSPHost*> dspHost{nullptr};
     RT<EffectsBus*> effectsBus{nullptr};

@@ -420,6 +420,7 @@ extern "C" void hostAudioCallback(const float* input, float* output, uint32_t fr
     (wi == 0 ? s.scopeFrameCountA : s.scopeFrameCountB).store(count / 2, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     s.scopeWriteIndex.store(1 - wi, std::memory_order_release);
+    s.masterTap.write(output, frames);
 
     st(s.lastCallbackDurationNs, monotonicNs() - startNs);
     incrementCallbackGeneration();

@@ -11,6 +11,7 @@
 #include "bridge/ZelvarEngine.h"
 #include "bridge/dsp/FactoryActivation.h"
 #include "bridge/dsp/FactoryProgram.h"
+#include "bridge/dsp/LoudnessMeasurement.h"
 #include "bridge/audio/AudioDeviceMonitor.h"
 #include "bridge/audio/AudioWatchdog.h"
 #include "bridge/audio/ForthAudioEngine.h"

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,6 +46,8 @@ class ForthDecodeEngine;
 class ForthParamBridge;
 class AudioFileScanner;
 class EffectsBus;
+class LoudnessMeasurement;
+class AudioCallbackState;
 class AudioFileLoader;
 class DisplayLinkTarget;
 class MidiInput;
@@ -121,6 +124,24 @@ public:
     ScopeStats scopeStats() const;
     std::vector<std::string> scopeMathLines() const;
     static const std::vector<float>& demoScope();
+
+    // ============================================================================================
+    // Loudness of the master output, measured from every frame the render callback played, while
+    // a loudness display holds the measurement (EngineStateLoudness.cpp)
+    struct LoudnessFigures {
+        // LUFS; minus infinity while there is nothing to measure.
+        double momentary = -HUGE_VAL, shortTerm = -HUGE_VAL, integrated = -HUGE_VAL;
+        double range = 0;                   // LU
+        double truePeakL = 0, truePeakR = 0; // highest since the measurement began, linear
+        bool operator==(const LoudnessFigures&) const = default;
+    };
+    Published<LoudnessFigures> loudness{this};
+    // The first hold starts a fresh measurement; it runs until the last hold is released.
+    void holdLoudnessMeasurement();
+    void releaseLoudnessMeasurement();
+    bool isMeasuringLoudness() const { return loudnessHolds_ > 0; }
+    // Starts the measurement afresh (the meter's "Reset").
+    void resetLoudness();
 
     // ============================================================================================
     // Audio devices and engine objects (EngineState.cpp)
@@ -1568,6 +1589,12 @@ private:
     std::vector<float> arcadeSample_;
     void arcadeWrite(int64_t contextIndex, float value);
     void installSynthFeatures(); // the instruments of EngineStateSynthFeatures.h
+    // Loudness (EngineStateLoudness.cpp): drains the engine's copy of the master output.
+    void pollLoudness();
+    int loudnessHolds_ = 0;
+    std::unique_ptr<LoudnessMeasurement> loudnessMeasurement_;
+    AudioCallbackState* loudnessSource_ = nullptr; // whose tap the measurement drains
+    std::vector<float> loudnessBlock_;
     // Declared last so features, which may call back into this state, go first at teardown.
     EngineFeatures features_;
 };

@@ -218,6 +218,7 @@ void EngineState::pollEngine()
         monitor = readEngineMonitor();
     }
 
+    pollLoudness(); // every frame played, whatever the copy below does
     // 4: one copy at a time.
     if (testAndSetPendingUpdate()) return;
 

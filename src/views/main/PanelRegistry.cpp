@@ -12,6 +12,9 @@
 #include "views/transport/PrintToTrackBar.h"
 #include "views/transport/TransportBindings.h"
 #include "views/transport/TransportView.h"
+#include "views/meters/LoudnessMeterView.h"
+#include "views/meters/MeterView.h"
+#include "views/meters/VectorscopeView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
@@ -29,6 +32,9 @@ const PanelRegistry& PanelRegistry::application() {
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
         {"ClipLauncherView", panel<ClipLauncherView>},
         {"TimelineView", panel<TimelineView>},
+        {"LoudnessMeterView", panel<LoudnessMeterView>},
+        {"MeterView", panel<MeterView>},
+        {"VectorscopeView", panel<VectorscopeView>},
     });
     return registry;
 }
