@@ -83,13 +83,6 @@ struct Case {
     int64_t onsetsChecked = 8;
 };
 
-bool listed(const std::vector<std::string>& names, const std::string& suffix)
-{
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-        return n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
-    });
-}
-
 } // namespace
 
 TEST(ArpeggiatorJack, EachArpeggiatorPlaysItsStepsAtTheTempoFromHeldMidiKeys)
@@ -107,7 +100,7 @@ TEST(ArpeggiatorJack, EachArpeggiatorPlaysItsStepsAtTheTempoFromHeldMidiKeys)
 
     RtMidiOut keyboard(RtMidi::UNIX_JACK, "zv-test-keys");
     keyboard.openVirtualPort("Keys");
-    ASSERT_TRUE(test::waitFor([&] { return listed(s.midiDeviceNames.get(), ":Keys"); }, 5000))
+    ASSERT_TRUE(test::waitFor([&] { return test::listed(s.midiDeviceNames.get(), ":Keys"); }, 5000))
         << "the MIDI input did not connect the keyboard";
     test::JackRecorder rec(server.name(), std::size_t(48000) * 90);
     ASSERT_TRUE(rec.ok());

@@ -272,6 +272,8 @@ TEST(Poll, ControlLinkCommands)
         {7, 9, 1.5f, "clips", {}, {}},
         {7, 9, -0.1f, "clips", {}, {}},
         {12, 3, 0.0f, "chain 12 3", {}, {}},
+        {14, 2, 0.0f, "chain 14 2", {}, {}}, // move up
+        {15, 1, 0.0f, "chain 15 1", {}, {}}, // move down
         {9, 0, 0.0f, "clips", {}, {}},
     };
     for (const auto& c : cases) {

@@ -71,6 +71,14 @@ inline bool waitFrames(const JackRecorder& r, std::size_t n)
     return zv::test::waitFor([&] { return r.frames() >= n; }, 5000);
 }
 
+// Whether a MIDI source whose name ends in `suffix` is listed (the input names its JACK ports).
+inline bool listed(const std::vector<std::string>& names, const std::string& suffix)
+{
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
+}
+
 
 // The state's audio host runs on a private jackd with the poly synth active, oscillator B off.
 class PolySynthOnJack : public ::testing::Test {

@@ -26,3 +26,11 @@ zelvar_test(test_state_effects_jack LABEL audio SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EffectsJackTest.cpp
   LIBS zelvar_state PkgConfig::ZV_JACK PkgConfig::FFTW3F)
 add_dependencies(test_state_effects_jack zv_graph_walk zv_audio_daw)
+
+# Every instrument played from a MIDI note, and a synth-maker chain built through the control
+# file, heard through the audio host on the private jackd.
+zelvar_test(test_state_instruments_jack LABEL audio TIMEOUT 300 SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PolySynthOnJack.h
+  ${CMAKE_CURRENT_LIST_DIR}/InstrumentJackTest.cpp
+  LIBS zelvar_state PkgConfig::ZV_JACK PkgConfig::RTMIDI PkgConfig::FFTW3F)
+add_dependencies(test_state_instruments_jack zv_graph_walk zv_audio_daw)

@@ -32,7 +32,7 @@ struct ControlSnapshot {
 };
 
 struct ControlCommand {
-    uint8_t code = 0;  // 1 stop, 2 play, 3 record, 4 loop, 5 metronome, 6 instrument, 7 CC, 10-13 chain
+    uint8_t code = 0;  // 1 stop, 2 play, 3 record, 4 loop, 5 metronome, 6 instrument, 7 CC, 10-15 chain
     uint8_t arg = 0;
     float value = 0;
     bool operator==(const ControlCommand&) const = default;
