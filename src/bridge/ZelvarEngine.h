@@ -2,6 +2,7 @@
 // The engine model: owns the real-time callback state, the effect graph and the graph-walk
 // binding, and carries transport, punch, loop and track flags. Lives on the main thread; the
 // audio thread only ever sees the published AudioCallbackState.
+#include <any>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,8 @@ public:
     struct ProjectSnapshot {
         std::string description;
         std::vector<ProjectTrack> tracks;
+        // What the owner keeps beside the tracks (the timeline's MIDI clips).
+        std::any attached;
     };
 
     // The four sinks EngineState installs at construction.
@@ -168,7 +171,11 @@ public:
     std::vector<std::string> getAutomationLanes(uint32_t trackIndex) const;
     std::optional<std::string> getAutomationJSON(uint32_t trackIndex,
                                                  const std::string& paramName) const;
+    // Every snapshot also takes captureUndoAttachment()'s value; undo and redo hand the value of
+    // the step they restore to restoreUndoAttachment. Both are set by the owner.
     void pushUndo(const std::string& description);
+    std::function<std::any()> captureUndoAttachment;
+    std::function<void(std::any)> restoreUndoAttachment;
     std::optional<std::string> undoAction();
     std::optional<std::string> redoAction();
     std::vector<std::string> undoHistory(uint32_t limit) const;
@@ -232,6 +239,8 @@ public:
     uint32_t bufferSize;
     std::vector<ProjectSnapshot> undoStack;
     std::vector<ProjectSnapshot> redoStack;
+    std::any captureAttachment() const;
+    void restoreSnapshot(ProjectSnapshot& s);
 
     float _tempo = 120.0f;
     bool _isMonitoring = false;

@@ -133,8 +133,20 @@ std::optional<std::string> ZelvarEngine::getAutomationJSON(uint32_t trackIndex,
 
 void ZelvarEngine::pushUndo(const std::string& description)
 {
-    undoStack.push_back(ProjectSnapshot{description, projectTracks});
+    undoStack.push_back(ProjectSnapshot{description, projectTracks, captureAttachment()});
     redoStack.clear();
+}
+
+std::any ZelvarEngine::captureAttachment() const
+{
+    return captureUndoAttachment ? captureUndoAttachment() : std::any();
+}
+
+void ZelvarEngine::restoreSnapshot(ProjectSnapshot& s)
+{
+    projectTracks = std::move(s.tracks);
+    applyProjectTrackMix();
+    if (restoreUndoAttachment && s.attached.has_value()) restoreUndoAttachment(std::move(s.attached));
 }
 
 std::optional<std::string> ZelvarEngine::undoAction()
@@ -142,9 +154,8 @@ std::optional<std::string> ZelvarEngine::undoAction()
     if (undoStack.empty()) return std::nullopt;
     ProjectSnapshot s = std::move(undoStack.back());
     undoStack.pop_back();
-    redoStack.push_back(ProjectSnapshot{s.description, std::move(projectTracks)});
-    projectTracks = std::move(s.tracks);
-    applyProjectTrackMix();
+    redoStack.push_back(ProjectSnapshot{s.description, std::move(projectTracks), captureAttachment()});
+    restoreSnapshot(s);
     return s.description;
 }
 
@@ -153,9 +164,8 @@ std::optional<std::string> ZelvarEngine::redoAction()
     if (redoStack.empty()) return std::nullopt;
     ProjectSnapshot s = std::move(redoStack.back());
     redoStack.pop_back();
-    undoStack.push_back(ProjectSnapshot{s.description, std::move(projectTracks)});
-    projectTracks = std::move(s.tracks);
-    applyProjectTrackMix();
+    undoStack.push_back(ProjectSnapshot{s.description, std::move(projectTracks), captureAttachment()});
+    restoreSnapshot(s);
     return s.description;
 }
 

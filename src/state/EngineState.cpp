@@ -94,6 +94,15 @@ void EngineState::installEngineCallbacks(ZelvarEngine& target)
 {
     // Each callback holds the state weakly: once it is gone they do nothing.
     QPointer<EngineState> weak(this);
+    // The timeline's MIDI clips live here, not in the engine's tracks: each undo step keeps them.
+    target.captureUndoAttachment = [weak]() -> std::any {
+        if (!weak) return {};
+        return weak->timelineMidiClips.get();
+    };
+    target.restoreUndoAttachment = [weak](std::any clips) {
+        using Clips = std::map<std::string, std::vector<MIDIClip>>;
+        if (auto* c = std::any_cast<Clips>(&clips); c && weak) weak->timelineMidiClips = std::move(*c);
+    };
     target.onNoteOn = [weak](uint8_t note, uint8_t velocity, uint8_t channel) {
         if (weak) weak->routeNoteOn(note, velocity, channel);
     };

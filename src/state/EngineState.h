@@ -1325,6 +1325,16 @@ public:
     // Cuts the clip in two at the sample; false when the sample is not strictly inside it.
     bool splitArrangementClip(uint32_t track, uint32_t clip, uint64_t atSample);
     bool deleteArrangementClip(uint32_t track, uint32_t clip);
+    // The MIDI clips of a track row in timelineMidiClips; each edit is one undo step like the
+    // audio clips' (undo and redo restore the clips). Indices are into the track's clip list.
+    std::optional<uint32_t> addTimelineMidiClip(uint32_t track, double startBeat, double durationBeats);
+    // Moves a clip to a new start beat and, when toTrack differs, to the end of that track's
+    // list; the clip's new index. A drag is one step: newStep on its first movement only.
+    std::optional<uint32_t> moveTimelineMidiClip(uint32_t track, uint32_t clip, uint32_t toTrack, double startBeat,
+                                                 bool newStep);
+    // A copy (new id) placed right after the clip; its index.
+    std::optional<uint32_t> duplicateTimelineMidiClip(uint32_t track, uint32_t clip);
+    bool deleteTimelineMidiClip(uint32_t track, uint32_t clip);
     // Replaces the tracks by the template's instruments ("Drums" on channel 9, the others on
     // their own channels), as one step.
     void applyArrangementTemplate(ProjectTemplate projectTemplate);

@@ -1,5 +1,6 @@
-// The arrangement: the timeline's edits on the engine's project tracks. Each edit takes one undo
-// snapshot first, then changes the tracks, then republishes them.
+// The arrangement: the timeline's edits on the engine's project tracks and their MIDI clips. Each
+// edit takes one undo snapshot first (it keeps the MIDI clips too), then changes the tracks or
+// clips, then republishes them.
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -233,6 +234,93 @@ bool EngineState::deleteArrangementClip(uint32_t track, uint32_t clip)
     auto& clips = e->projectTracks[track].clips;
     clips.erase(clips.begin() + clip);
     syncArrangement();
+    return true;
+}
+
+namespace {
+
+const std::vector<MIDIClip>* midiClipsOf(const EngineState& s, uint32_t track)
+{
+    const auto& rows = s.arrangement.get();
+    if (track >= rows.size()) return nullptr;
+    const auto& all = s.timelineMidiClips.get();
+    const auto it = all.find(rows[track].id);
+    static const std::vector<MIDIClip> none;
+    return it == all.end() ? &none : &it->second;
+}
+
+} // namespace
+
+std::optional<uint32_t> EngineState::addTimelineMidiClip(uint32_t track, double startBeat, double durationBeats)
+{
+    const auto& e = engine.get();
+    if (!e || !midiClipsOf(*this, track) || !std::isfinite(startBeat) || !(durationBeats > 0)) return std::nullopt;
+    const std::string id = arrangement.get()[track].id;
+    e->pushUndo("Add MIDI Clip");
+    uint32_t index = 0;
+    timelineMidiClips.modify([&](auto& m) {
+        m[id].push_back(MIDIClip::empty(std::max(0.0, startBeat), durationBeats, 0));
+        index = static_cast<uint32_t>(m[id].size() - 1);
+    });
+    return index;
+}
+
+std::optional<uint32_t> EngineState::moveTimelineMidiClip(uint32_t track, uint32_t clip, uint32_t toTrack,
+                                                          double startBeat, bool newStep)
+{
+    const auto& e = engine.get();
+    const auto* list = midiClipsOf(*this, track);
+    if (!e || !list || clip >= list->size() || !midiClipsOf(*this, toTrack) || !std::isfinite(startBeat))
+        return std::nullopt;
+    startBeat = std::max(0.0, startBeat);
+    if ((*list)[clip].startBeat == startBeat && toTrack == track) return clip;
+    if (newStep) e->pushUndo("Move MIDI Clip");
+    const std::string from = arrangement.get()[track].id, to = arrangement.get()[toTrack].id;
+    uint32_t index = clip;
+    timelineMidiClips.modify([&](auto& m) {
+        auto& src = m[from];
+        src[clip].startBeat = startBeat;
+        if (from == to) return;
+        MIDIClip moved = std::move(src[clip]);
+        src.erase(src.begin() + clip);
+        auto& dst = m[to];
+        dst.push_back(std::move(moved));
+        index = static_cast<uint32_t>(dst.size() - 1);
+    });
+    return index;
+}
+
+std::optional<uint32_t> EngineState::duplicateTimelineMidiClip(uint32_t track, uint32_t clip)
+{
+    const auto& e = engine.get();
+    const auto* list = midiClipsOf(*this, track);
+    if (!e || !list || clip >= list->size()) return std::nullopt;
+    e->pushUndo("Duplicate MIDI Clip");
+    const MIDIClip& source = (*list)[clip];
+    MIDIClip copy = source;
+    // A fresh id; the copy starts where the source ends.
+    copy.id = MIDIClip::empty(0, 1, 0).id;
+    copy.startBeat = source.startBeat + source.durationBeats;
+    const std::string id = arrangement.get()[track].id;
+    timelineMidiClips.modify([&](auto& m) {
+        auto& clips = m[id];
+        clips.insert(clips.begin() + clip + 1, std::move(copy));
+    });
+    return clip + 1;
+}
+
+bool EngineState::deleteTimelineMidiClip(uint32_t track, uint32_t clip)
+{
+    const auto& e = engine.get();
+    const auto* list = midiClipsOf(*this, track);
+    if (!e || !list || clip >= list->size()) return false;
+    e->pushUndo("Delete MIDI Clip");
+    const std::string id = arrangement.get()[track].id;
+    timelineMidiClips.modify([&](auto& m) {
+        auto& clips = m[id];
+        clips.erase(clips.begin() + clip);
+        if (clips.empty()) m.erase(id);
+    });
     return true;
 }
 

@@ -180,6 +180,8 @@ void EngineState::carryProjectInto(ZelvarEngine& from, ZelvarEngine& to)
     to.projectTracks = std::move(from.projectTracks);
     to.undoStack = std::move(from.undoStack);
     to.redoStack = std::move(from.redoStack);
+    to.captureUndoAttachment = from.captureUndoAttachment;
+    to.restoreUndoAttachment = from.restoreUndoAttachment;
     to.markers = std::move(from.markers);
     to.setTempo(from.tempo());
     to.setPunchEnabled(from.isPunchEnabled());

@@ -54,6 +54,7 @@ void EngineState::transportStop()
     if (midiRecordingActive && midiRecordingTrackId) {
         if (std::optional<MIDIClip> clip = stopMidiRecording()) {
             const std::string trackId = *midiRecordingTrackId;
+            if (const auto& e = engine.get()) e->pushUndo("Record MIDI Clip");
             timelineMidiClips.modify([&](auto& clips) { clips[trackId].push_back(std::move(*clip)); });
         }
     }

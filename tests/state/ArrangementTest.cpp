@@ -146,6 +146,87 @@ TEST(Arrangement, ClipEditsAreOneUndoStepEach)
     }
 }
 
+// Start beats of the MIDI clips of every track row.
+std::vector<std::vector<double>> midiStarts(const EngineState& s)
+{
+    std::vector<std::vector<double>> out;
+    for (const ArrangementTrack& t : s.arrangement.get()) {
+        out.emplace_back();
+        const auto& all = s.timelineMidiClips.get();
+        if (const auto it = all.find(t.id); it != all.end())
+            for (const MIDIClip& c : it->second) out.back().push_back(c.startBeat);
+    }
+    return out;
+}
+
+TEST(Arrangement, MidiClipEditsAreOneUndoStepEach)
+{
+    using Starts = std::vector<std::vector<double>>;
+    struct Case {
+        const char* what;
+        std::function<bool(EngineState&)> act;
+        Starts after;
+    };
+    // Rows: 0 "Keys" (synth) holding a bar at beat 4, 1 "Take" (audio), 2 "Bass" (synth).
+    const Case cases[] = {
+        {"add", [](EngineState& s) { return s.addTimelineMidiClip(2, 8, 4) == 0u; }, {{4}, {}, {8}}},
+        {"move in time", [](EngineState& s) { return s.moveTimelineMidiClip(0, 0, 0, 12, true) == 0u; },
+         {{12}, {}, {}}},
+        {"move to another lane", [](EngineState& s) { return s.moveTimelineMidiClip(0, 0, 2, 2, true) == 0u; },
+         {{}, {}, {2}}},
+        {"duplicate", [](EngineState& s) { return s.duplicateTimelineMidiClip(0, 0) == 1u; }, {{4, 8}, {}, {}}},
+        {"delete", [](EngineState& s) { return s.deleteTimelineMidiClip(0, 0); }, {{}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineState s;
+        s.addArrangementTrack("Keys", ForthInstrument::synth, 0);
+        s.addArrangementTrack("Take", std::nullopt, 0);
+        s.addArrangementTrack("Bass", ForthInstrument::synth, 1);
+        ASSERT_EQ(s.addTimelineMidiClip(0, 4, 4), 0u);
+        s.timelineMidiClips.modify([](auto& m) { m["trk-1"][0].notes.push_back({}); });
+        s.clearUndoHistory();
+        const auto before = s.timelineMidiClips.get();
+        ASSERT_TRUE(c.act(s));
+        EXPECT_EQ(midiStarts(s), c.after);
+        EXPECT_EQ(s.undoDepthCount(), 1u);
+        const auto after = s.timelineMidiClips.get();
+        s.undoAction();
+        EXPECT_EQ(s.timelineMidiClips.get(), before) << "undo restores the clips, notes and ids";
+        s.redoAction();
+        EXPECT_EQ(s.timelineMidiClips.get(), after);
+    }
+}
+
+TEST(Arrangement, MidiClipEditsRefuseWhatIsNotThereAndDragsAreOneStep)
+{
+    EngineState s;
+    s.addArrangementTrack("Keys", ForthInstrument::synth, 0);
+    ASSERT_EQ(s.addTimelineMidiClip(0, 0, 4), 0u);
+    EXPECT_FALSE(s.addTimelineMidiClip(3, 0, 4)) << "no such row";
+    EXPECT_FALSE(s.addTimelineMidiClip(0, 0, 0)) << "an empty clip";
+    EXPECT_FALSE(s.moveTimelineMidiClip(0, 5, 0, 1, true));
+    EXPECT_FALSE(s.duplicateTimelineMidiClip(0, 5));
+    EXPECT_FALSE(s.deleteTimelineMidiClip(1, 0));
+    s.clearUndoHistory();
+
+    // A drag: the first movement takes the step, the later ones follow it.
+    for (double beat : {1.0, 2.0, 3.0}) ASSERT_TRUE(s.moveTimelineMidiClip(0, 0, 0, beat, beat == 1.0));
+    EXPECT_EQ(s.undoDepthCount(), 1u);
+    const uint32_t dup = s.duplicateTimelineMidiClip(0, 0).value();
+    const auto& clips = s.timelineMidiClips.get().at("trk-1");
+    EXPECT_NE(clips[dup].id, clips[0].id) << "a copy gets its own id";
+    EXPECT_DOUBLE_EQ(clips[dup].startBeat, 7.0);
+
+    // A track edit after a clip edit: undoing it keeps the clip edit.
+    s.renameArrangementTrack(0, "Lead");
+    s.undoAction();
+    EXPECT_EQ(midiStarts(s), (std::vector<std::vector<double>>{{3, 7}}));
+    s.undoAction();
+    s.undoAction();
+    EXPECT_EQ(midiStarts(s), (std::vector<std::vector<double>>{{0}}));
+}
+
 TEST(Arrangement, SplitKeepsTheSoundInPlaceAndRefusesTheEdges)
 {
     EngineState s;

@@ -247,6 +247,17 @@ std::optional<std::pair<int, int>> TimelineView::clipAt(QPointF p) const
     return std::nullopt;
 }
 
+std::optional<std::pair<int, int>> TimelineView::midiClipAt(QPointF p) const
+{
+    const int row = rowAt(p.y());
+    if (row < 0 || p.x() < kLaneLeft || !tracks()[row].instrument) return std::nullopt;
+    const auto it = snapshot().midiClips.find(tracks()[row].id);
+    if (it == snapshot().midiClips.end()) return std::nullopt;
+    for (int i = int(it->second.size()) - 1; i >= 0; --i)
+        if (midiClipRect(row, it->second[i]).contains(p)) return std::pair{row, i};
+    return std::nullopt;
+}
+
 void TimelineView::clampScrollY()
 {
     const qreal content = (tracks().size()) * kLaneHeight + 2 * kAddButtonHeight;
@@ -498,6 +509,13 @@ void TimelineView::mousePressEvent(QMouseEvent* e)
         update();
         return;
     }
+    if (const auto hit = midiClipAt(p)) {
+        drag_ = Drag::midiClip;
+        dragRow_ = dragCurRow_ = hit->first;
+        dragClip_ = hit->second;
+        dragOriginalBeat_ = snapshot().midiClips.at(tracks()[hit->first].id)[hit->second].startBeat;
+        return;
+    }
     if (p.x() >= kLaneLeft && !selectedClips_.empty()) {
         selectedClips_.clear();
         update();
@@ -536,6 +554,21 @@ void TimelineView::mouseMoveEvent(QMouseEvent* e)
             dragCurRow_ = toRow;
             dragClip_ = int(*index);
             selectedClips_ = {{toRow, int(*index)}};
+        }
+        return;
+    }
+    case Drag::midiClip: {
+        if (std::hypot(d.x(), d.y()) <= 3) return;
+        // Only instrument rows take MIDI clips: over another row the clip stays on its own.
+        int toRow = std::clamp(dragRow_ + int(std::lround(d.y() / kLaneHeight)), 0, int(tracks().size()) - 1);
+        if (!tracks()[toRow].instrument) toRow = dragCurRow_;
+        const double seconds = axis_.secondsForBeats(dragOriginalBeat_) + d.x() / axis_.zoom;
+        const double beat = std::max(0.0, axis_.beatsForSeconds(seconds));
+        const auto index = s.moveTimelineMidiClip(dragCurRow_, dragClip_, toRow, beat, !dragMoved_);
+        dragMoved_ = true;
+        if (index) {
+            dragCurRow_ = toRow;
+            dragClip_ = int(*index);
         }
         return;
     }
@@ -594,14 +627,13 @@ void TimelineView::mouseDoubleClickEvent(QMouseEvent* e)
         return;
     }
     const int row = rowAt(p.y());
-    if (row < 0 || p.x() < kLaneLeft || clipAt(p)) return;
+    if (row < 0 || p.x() < kLaneLeft || clipAt(p) || midiClipAt(p)) return;
     const ArrangementTrack& t = tracks()[row];
     if (!t.instrument) return;
     // A new MIDI clip of one bar at the bar under the pointer.
     const double beat = axis_.beatsForSeconds(axis_.secondsForX(p.x() - kLaneLeft));
     const double at = std::floor(beat / TimelineAxis::kBeatsPerBar) * TimelineAxis::kBeatsPerBar;
-    const std::string id = t.id;
-    s.timelineMidiClips.modify([&](auto& m) { m[id].push_back(MIDIClip::empty(at, TimelineAxis::kBeatsPerBar, 0)); });
+    s.addTimelineMidiClip(row, at, TimelineAxis::kBeatsPerBar);
 }
 
 void TimelineView::wheelEvent(QWheelEvent* e)
@@ -657,6 +689,17 @@ void TimelineView::contextMenuEvent(QContextMenuEvent* e)
             menu.exec(e->globalPos());
             break;
         }
+        return;
+    }
+    if (const auto midi = midiClipAt(p); midi && !clipAt(p)) {
+        const auto [row, clip] = *midi;
+        QMenu menu(this);
+        menu.addAction(SymbolImage::icon("doc.on.doc", &ThemePalette::textPrimary), QStringLiteral("Duplicate"),
+                       [this, row, clip] { engineState().duplicateTimelineMidiClip(row, clip); });
+        menu.addSeparator();
+        menu.addAction(SymbolImage::icon("trash", &ThemePalette::textPrimary), QStringLiteral("Delete"),
+                       [this, row, clip] { engineState().deleteTimelineMidiClip(row, clip); });
+        menu.exec(e->globalPos());
         return;
     }
     const auto hit = clipAt(p);

@@ -127,6 +127,8 @@ private:
     qreal rowTop(int row) const { return mainTop() + row * kLaneHeight - scrollY_; }
     int rowAt(qreal y) const; // -1 outside the rows
     std::optional<std::pair<int, int>> clipAt(QPointF p) const;
+    // The MIDI clip under the point: its row and index in the track's MIDI clip list.
+    std::optional<std::pair<int, int>> midiClipAt(QPointF p) const;
     void seekTo(qreal x);
     void armRow(int row);
     void startNameEdit();
@@ -140,8 +142,12 @@ private:
     void paintTempoLane(QPainter& p) const;
     void paintHeaders(QPainter& p) const;
     void paintHeader(QPainter& p, int row) const;
+    void paintHeaderFace(QPainter& p, int row, bool selected, bool hovered) const;
     void paintLanes(QPainter& p) const;
     void paintClip(QPainter& p, int row, int clip) const;
+    // The clip's face over r; wave draws the loaded file's overview (r then in view coordinates).
+    void paintClipFace(QPainter& p, const QRectF& r, const ArrangementClip& clip, bool selected, bool hovered,
+                       bool wave) const;
     void paintMidiClip(QPainter& p, int row, const MIDIClip& clip) const;
     void paintPlayhead(QPainter& p) const;
     void paintZoomControls(QPainter& p) const;
@@ -163,13 +169,14 @@ private:
     QTimer errorTimer_;
     bool seeded_ = false;
 
-    enum class Drag { none, ruler, clip, track, fader, tempo };
+    enum class Drag { none, ruler, clip, midiClip, track, fader, tempo };
     Drag drag_ = Drag::none;
     QPointF dragStart_;
     int dragRow_ = -1;
     int dragClip_ = -1;
     int dragCurRow_ = -1;
     uint64_t dragOriginalStart_ = 0;
+    double dragOriginalBeat_ = 0;
     bool dragMoved_ = false;
     int trackDragCurrent_ = -1;
     std::optional<QUuid> draggingTempoPoint_;

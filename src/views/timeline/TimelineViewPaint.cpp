@@ -6,7 +6,9 @@
 #include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/SymbolImage.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
@@ -274,9 +276,30 @@ void TimelineView::paintHeader(QPainter& p, int row) const
     const QRectF r = headerRect(row);
     const bool selected = row == selectedRow_;
     const bool hovered = r.contains(hover_) && drag_ == Drag::none;
-    const QColor accent = TrackInstrumentStyle::color(t.instrument);
     p.save();
     if (drag_ == Drag::track && dragMoved_ && row == dragRow_) p.setOpacity(0.4);
+    // A header's face is everything it shows: name, number, instrument, buttons and fader.
+    const qint64 flags = (selected ? 1 : 0) | (hovered ? 2 : 0) | (t.muted ? 4 : 0) | (t.soloed ? 8 : 0) |
+                         (t.recordArmed ? 16 : 0) | (midiArmed_.contains(t.id) ? 32 : 0) |
+                         qint64(t.instrument ? int(*t.instrument) + 1 : 0) << 8;
+    qint32 volumeBits = 0;
+    std::memcpy(&volumeBits, &t.volume, sizeof volumeBits);
+    const FaceKey key{{FaceCache::themePart(), qint64(qHashBits(t.name.data(), t.name.size(), 7)), row, flags,
+                       volumeBits, qint64('H')}};
+    FaceCache::paint(p, r, key, [&](QPainter& fp, const QRectF& local) {
+        fp.translate(local.topLeft() - r.topLeft());
+        paintHeaderFace(fp, row, selected, hovered);
+    });
+    if (drag_ == Drag::track && dragMoved_ && row == trackDragCurrent_ && row != dragRow_)
+        p.fillRect(QRectF(r.left(), r.top(), r.width(), 2), ZelvarColors::accentPrimary());
+    p.restore();
+}
+
+void TimelineView::paintHeaderFace(QPainter& p, int row, bool selected, bool hovered) const
+{
+    const ArrangementTrack& t = tracks()[row];
+    const QRectF r = headerRect(row);
+    const QColor accent = TrackInstrumentStyle::color(t.instrument);
     if (selected || hovered) {
         QLinearGradient g(r.topLeft(), r.topRight());
         g.setColorAt(0, withOpacity(accent, selected ? 0.06 : 0.03));
@@ -360,33 +383,41 @@ void TimelineView::paintHeader(QPainter& p, int row) const
                TrackInstrumentStyle::volumeString(t.volume));
 
     p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), ZelvarColors::borderSubtle());
-    if (drag_ == Drag::track && dragMoved_ && row == trackDragCurrent_ && row != dragRow_)
-        p.fillRect(QRectF(r.left(), r.top(), r.width(), 2), ZelvarColors::accentPrimary());
-    p.restore();
 }
 
 void TimelineView::paintLanes(QPainter& p) const
 {
     const int n = int(tracks().size());
     const qreal laneW = width() - kLaneLeft;
-    const auto ticks = axis_.ticks(laneW);
     const int first = std::max(0, int(scrollY_ / kLaneHeight));
     const int last = std::min(n - 1, int((scrollY_ + height() - mainTop()) / kLaneHeight));
+    if (first > last) return;
+    // Backgrounds first, then the grid once over every visible lane (one-pixel columns: far
+    // cheaper than a stroked line per tick and lane), then each lane's clips.
+    for (int i = first; i <= last; ++i)
+        p.fillRect(laneRect(i), i % 2 == 0 ? rgb(0.627, 0.647, 0.824, 0.012) : QColor(0, 0, 0, 20));
+    const qreal gridTop = rowTop(first), gridH = rowTop(last + 1) - gridTop;
+    const QRectF exposed = p.clipBoundingRect();
+    const QColor barLine(255, 255, 255, 8), beatLine(255, 255, 255, 4);
+    for (const TimelineAxis::Tick& k : axis_.ticks(laneW)) {
+        const qreal x = kLaneLeft + std::round(k.x);
+        if (!exposed.isEmpty() && (x + 1 < exposed.left() || x > exposed.right())) continue;
+        p.fillRect(QRectF(x, gridTop, 1, gridH), k.isBar ? barLine : beatLine);
+    }
     const QFont hintFont = ZelvarFonts::themed(10, QFont::Medium, 1.5);
     for (int i = first; i <= last; ++i) {
         const ArrangementTrack& t = tracks()[i];
         const QRectF lane = laneRect(i);
+        if (!exposed.isEmpty() && !exposed.intersects(lane)) continue;
         p.save();
         p.setClipRect(lane, Qt::IntersectClip);
-        p.fillRect(lane, i % 2 == 0 ? rgb(0.627, 0.647, 0.824, 0.012) : QColor(0, 0, 0, 20));
-        for (const TimelineAxis::Tick& k : ticks)
-            vline(p, kLaneLeft + pixelLine(k.x), lane.top(), lane.bottom(),
-                  k.isBar ? QColor(255, 255, 255, 8) : QColor(255, 255, 255, 4));
         if (t.muted) p.setOpacity(0.4);
-        // Only clips that reach into the view are drawn.
+        // Only clips that reach into the exposed part of the lane are drawn.
+        const qreal left = exposed.isEmpty() ? kLaneLeft : std::max<qreal>(kLaneLeft, exposed.left());
+        const qreal right = exposed.isEmpty() ? width() : std::min<qreal>(width(), exposed.right());
         for (int c = 0; c < int(t.clips.size()); ++c) {
             const QRectF cr = clipRect(i, c);
-            if (cr.right() < kLaneLeft || cr.left() > width()) continue;
+            if (cr.right() + 3 < left || cr.left() - 3 > right) continue;
             paintClip(p, i, c);
         }
         const auto midi = snapshot().midiClips.find(t.id);
@@ -414,9 +445,28 @@ void TimelineView::paintClip(QPainter& p, int row, int index) const
     const ArrangementClip& clip = tracks()[row].clips[index];
     const bool selected = selectedClips_.contains({row, index});
     const bool hovered = hoveredClip_ && *hoveredClip_ == std::pair{row, index};
-    const QColor c = TrackInstrumentStyle::clipColor(clip.colorIndex());
     QRectF r = clipRect(row, index);
     if (hovered) r.translate(0, -0.5);
+    const auto& ov = snapshot().overview;
+    const auto& loaded = snapshot().loadedFileName;
+    const bool wave = loaded && !ov.empty() && snapshot().loadedDuration > 0 &&
+                      QFileInfo(QString::fromStdString(clip.file)).fileName().toStdString() == *loaded;
+    if (wave) {
+        paintClipFace(p, r, clip, selected, hovered, true);
+        return;
+    }
+    // Without a waveform a clip's face depends only on its file (name, colour), state and size.
+    const FaceKey key{{FaceCache::themePart(), qint64(qHashBits(clip.file.data(), clip.file.size(), 7)),
+                       (selected ? 1 : 0) | (hovered ? 2 : 0), qint64('C')}};
+    FaceCache::paint(
+        p, r, key, [&](QPainter& fp, const QRectF& local) { paintClipFace(fp, local, clip, selected, hovered, false); },
+        QMarginsF(3, 3, 3, 3));
+}
+
+void TimelineView::paintClipFace(QPainter& p, const QRectF& r, const ArrangementClip& clip, bool selected,
+                                 bool hovered, bool wave) const
+{
+    const QColor c = TrackInstrumentStyle::clipColor(clip.colorIndex());
     QPainterPath shape;
     shape.addRoundedRect(r, 4, 4);
     if (selected) {
@@ -444,21 +494,19 @@ void TimelineView::paintClip(QPainter& p, int row, int index) const
                                               int(head.width() - 8)));
     }
     // Waveform from the loaded audio's overview when the clip plays the loaded file.
-    const QRectF wave(r.left(), head.bottom(), r.width(), r.bottom() - head.bottom());
-    const auto& ov = snapshot().overview;
-    const auto& loaded = snapshot().loadedFileName;
-    const double dur = snapshot().loadedDuration;
-    const qreal mid = wave.center().y(), amp = wave.height() / 2 - 2;
-    const QColor wc = withOpacity(c, 0.9);
-    const bool same = loaded && !ov.empty() && dur > 0 && QFileInfo(QString::fromStdString(clip.file)).fileName().toStdString() == *loaded;
-    if (same) {
-        const double total = dur * TimelineAxis::kSampleRate;
+    const QRectF waveRect(r.left(), head.bottom(), r.width(), r.bottom() - head.bottom());
+    const qreal mid = waveRect.center().y(), amp = waveRect.height() / 2 - 2;
+    if (wave) {
+        const auto& ov = snapshot().overview;
+        const QColor wc = withOpacity(c, 0.9);
+        const double total = snapshot().loadedDuration * TimelineAxis::kSampleRate;
         const double a = double(clip.offset) / total, b = double(clip.offset + clip.lengthSamples()) / total;
-        const int x0 = int(std::max(wave.left(), qreal(kLaneLeft))), x1 = int(std::min(wave.right(), qreal(width())));
+        const int x0 = int(std::max(waveRect.left(), qreal(kLaneLeft)));
+        const int x1 = int(std::min(waveRect.right(), qreal(width())));
         p.setPen(QPen(wc, 1));
         for (int x = x0; x < x1; ++x) {
-            const double f0 = a + (b - a) * (x - wave.left()) / wave.width();
-            const double f1 = a + (b - a) * (x + 1 - wave.left()) / wave.width();
+            const double f0 = a + (b - a) * (x - waveRect.left()) / waveRect.width();
+            const double f1 = a + (b - a) * (x + 1 - waveRect.left()) / waveRect.width();
             const int i0 = std::clamp(int(f0 * ov.size()), 0, int(ov.size()) - 1);
             const int i1 = std::clamp(int(std::ceil(f1 * ov.size())), i0 + 1, int(ov.size()));
             float peak = 0;
@@ -468,7 +516,7 @@ void TimelineView::paintClip(QPainter& p, int row, int index) const
         }
     } else {
         p.setPen(QPen(withOpacity(c, 0.5), 1));
-        p.drawLine(QPointF(wave.left(), mid), QPointF(wave.right(), mid));
+        p.drawLine(QPointF(waveRect.left(), mid), QPointF(waveRect.right(), mid));
     }
     p.restore();
     p.setPen(QPen(selected ? ZelvarColors::accentPrimary() : c, selected ? 1.5 : 1));
