@@ -18,18 +18,13 @@
 #include "views/theme/ThemeManager.h"
 #include "views/theme/ZelvarColors.h"
 
+#include "FrameTiming.h"
+
 using namespace zv;
+using zv::bench::kFrameSeconds;
+using zv::bench::seconds;
 
 namespace {
-
-constexpr double kFrameSeconds = 1.0 / 60;
-
-template <class F>
-double seconds(F f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 struct Window {
     EngineState engine{48000, 256};

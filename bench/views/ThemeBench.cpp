@@ -21,11 +21,13 @@
 #include "views/theme/ZelvarEffects.h"
 #include "views/theme/ZelvarIcons.h"
 
+#include "FrameTiming.h"
+
 using namespace zv;
+using zv::bench::kFrameSeconds;
+using zv::bench::seconds;
 
 namespace {
-
-constexpr double kFrameSeconds = 1.0 / 60;
 
 QImage canvas() {
     QImage img(QSize(1280, 800) * 2, QImage::Format_ARGB32_Premultiplied);
@@ -66,13 +68,6 @@ void paintFlat(QPainter& p, const Layout& l) {
         p.fillRect(l.buttons[i].adjusted(0, 30, 0, 30), ZelvarColors::bgSurface());
         p.fillRect(l.strips[i], ZelvarColors::bgPanel());
     }
-}
-
-template <class F>
-double seconds(F f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void report(benchmark::State& state, double kit, double baseline) {

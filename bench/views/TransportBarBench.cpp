@@ -21,24 +21,19 @@
 #include "views/transport/TransportView.h"
 #include "views/transport/TransportReadouts.h"
 
+#include "FrameTiming.h"
+
 using namespace zv;
+using zv::bench::kFrameSeconds;
+using zv::bench::seconds;
 
 namespace {
-
-constexpr double kFrameSeconds = 1.0 / 60;
 
 // No sound devices are probed while measuring.
 class NoDevices : public AudioDeviceSource {
 public:
     std::vector<AudioDeviceSnapshot> probe() override { return {}; }
 };
-
-template <class F>
-double seconds(F f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 void report(benchmark::State& state, double measured, double baseline) {
     state.counters["frame_fraction"] = measured / double(state.iterations()) / kFrameSeconds;
