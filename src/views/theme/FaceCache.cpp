@@ -30,6 +30,15 @@ QCache<Key, QImage>& cache() {
     return c;
 }
 
+bool opaque(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
 bool whole(qreal v) { return std::abs(v - std::round(v)) < 1e-3; }
 
 } // namespace
@@ -74,6 +83,9 @@ void FaceCache::paint(QPainter& p, const QRectF& r, const FaceKey& key, const Pa
             fp.translate(bleed.left(), bleed.top());
             paint(fp, QRectF(QPointF(0, 0), r.size()));
         }
+        // An opaque face is kept as RGB32 (the same bits), which the raster engine copies instead
+        // of blending pixel by pixel.
+        if (opaque(drawn)) drawn.reinterpretAsFormat(QImage::Format_RGB32);
         cache().insert(k, new QImage(drawn), int(drawn.sizeInBytes()));
         face = &drawn;
     }

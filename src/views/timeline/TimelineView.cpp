@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/PresetManager.h"
 #include "platform/Notifications.h"
 #include "state/project/ProjectFile.h"
 #include "views/theme/SymbolImage.h"
@@ -330,6 +331,77 @@ void TimelineView::addInstrumentTrack(ForthInstrument kind, std::optional<std::s
     selectTrack(int(*row));
 }
 
+void TimelineView::addPresetTrack(const std::string& name)
+{
+    auto& s = engineState();
+    const auto& universal = EngineState::universalPresets();
+    const auto u = std::find_if(universal.begin(), universal.end(), [&](const auto& p) { return p.name == name; });
+    if (u != universal.end()) {
+        addInstrumentTrack(ForthInstrument::universal, name);
+        s.forthActivateUniversal(*u);
+        return;
+    }
+    addInstrumentTrack(ForthInstrument::synth, name);
+    const auto& factory = PresetManager::factoryRiroDurevPresets();
+    const auto f = std::find_if(factory.begin(), factory.end(), [&](const auto& p) { return p.name == name; });
+    if (f == factory.end()) return;
+    s.riroDurevParams.set(PresetManager::applyPresetToRiroDurevParams(*f, s.riroDurevParams.get()));
+    s.syncRiroDurevParamsToFactory();
+}
+
+void TimelineView::fillInstrumentMenu(QMenu& menu)
+{
+    using FI = ForthInstrument;
+    struct Item {
+        const char* label;
+        std::optional<FI> kind; // none: a preset of that name
+        const char* name = nullptr;
+    };
+    const std::pair<const char*, std::vector<Item>> groups[] = {
+        {"Bass", {{"Sub Bass", {}}, {"Warm Bass", {}}, {"Acid Bass", {}}}},
+        {"Lead", {{"Bright Lead", {}}, {"Sync Lead", {}}, {"Mono Glide", {}}}},
+        {"Keys", {{"Electric Piano", {}}, {"Organ", {}}, {"FM Synth", FI::fm, "FM Synth"}}},
+        {"Pad",
+         {{"Warm Pad", {}}, {"Digital Pad", {}}, {"Ambient Wash", {}}, {"String Pad", FI::string, "String Pad"},
+          {"Choir", FI::choir, "Choir"}}},
+        {"Strings", {{"Ensemble", {}}, {"Solo String", {}}}},
+        {"Pluck", {{"Basic Pluck", {}}, {"Piano-ish", {}}, {"Bell", {}}, {"Physical Model", FI::pluck, "Pluck"}}},
+        {"Drums", {{"Drum Machine", FI::drums, "Drums"}, {"Reradi Sampler", FI::arcade, "Reradi"}}},
+        {"FX", {{"Noise Sweep", {}}, {"Wobble", {}}}},
+        {"Synthesis",
+         {{"Sculptor \u2014 wave sculpting", FI::synth, "Sculptor"}, {"Wavetable", FI::wavetable, "Wavetable"},
+          {"RiroDurev \u2014 blank", FI::synth, "Synth"}}},
+    };
+    for (const auto& [title, items] : groups) {
+        QMenu* sub = menu.addMenu(QString::fromUtf8(title));
+        for (const Item& it : items) {
+            const std::string label = it.label;
+            if (!it.kind) {
+                sub->addAction(QString::fromStdString(label), [this, label] { addPresetTrack(label); });
+                continue;
+            }
+            const FI kind = *it.kind;
+            const std::string name = it.name;
+            const bool sculptor = name == "Sculptor";
+            sub->addAction(QString::fromStdString(label), [this, kind, name, sculptor] {
+                addInstrumentTrack(kind, name);
+                // The track plays the synth's slot while the current instrument becomes the sculptor.
+                if (sculptor) engineState().forthActivateSculptor(false);
+            });
+        }
+    }
+    menu.addSeparator();
+    const std::pair<const char*, FI> arps[] = {
+        {"Arpeggiator", FI::arp},          {"Analog Arp", FI::analogArp}, {"Quick Arp", FI::quickArp},
+        {"Euclidean Arp", FI::euclideanArp}, {"Chord Arp", FI::chordArp},  {"Drone Arp", FI::droneArp},
+        {"Random Arp", FI::randomArp},     {"Bass Arp", FI::bassArp},     {"Metronome", FI::metronome},
+    };
+    for (const auto& [label, kind] : arps) {
+        const std::string name = kind == FI::arp ? "Arp" : label;
+        menu.addAction(QString::fromUtf8(label), [this, kind, name] { addInstrumentTrack(kind, name); });
+    }
+}
+
 void TimelineView::duplicateClip(int row, int clip)
 {
     if (const auto i = engineState().duplicateArrangementClip(row, clip)) selectedClips_ = {{row, int(*i)}};
@@ -467,11 +539,7 @@ void TimelineView::mousePressEvent(QMouseEvent* e)
         if (addTrackRect().contains(p)) { addAudioTrack(); return; }
         if (addInstrumentRect().contains(p)) {
             QMenu menu(this);
-            for (ForthInstrument k : forthinstrument::allCases()) {
-                if (k == ForthInstrument::none) continue;
-                menu.addAction(QString::fromStdString(EngineState::instrumentDisplayName(k)),
-                               [this, k] { addInstrumentTrack(k); });
-            }
+            fillInstrumentMenu(menu);
             menu.exec(mapToGlobal(addInstrumentRect().bottomLeft().toPoint()));
             return;
         }

@@ -21,6 +21,8 @@
 
 class QLineEdit;
 
+class QMenu;
+
 namespace zv {
 
 struct TimelineSnapshot {
@@ -71,6 +73,11 @@ public:
     // The header actions.
     void addAudioTrack();
     void addInstrumentTrack(ForthInstrument kind, std::optional<std::string> name = {});
+    // A track for a named preset: a universal track when the universal catalogue has the name,
+    // else a synth track with the poly-synth factory preset of that name (if there is one).
+    void addPresetTrack(const std::string& name);
+    // The "+ INSTRUMENT" menu: presets and instruments by family, then the arpeggiators.
+    void fillInstrumentMenu(QMenu& menu);
     void toggleMidiArm(int row);
     // Clip context actions.
     void duplicateClip(int row, int clip);
@@ -144,7 +151,12 @@ private:
     void paintHeader(QPainter& p, int row) const;
     void paintHeaderFace(QPainter& p, int row, bool selected, bool hovered) const;
     void paintLanes(QPainter& p) const;
-    void paintClip(QPainter& p, int row, int clip) const;
+    // Whether the clip draws the loaded file's waveform.
+    bool showsWaveform(const ArrangementClip& clip) const;
+    // Whether the clip is drawn as an opaque face (neither selected, hovered nor a waveform).
+    bool clipRestsOpaque(int row, int index) const;
+    // grid: the lane's grid to lay over a resting clip's opaque face (none in a muted lane).
+    void paintClip(QPainter& p, int row, int clip, const std::vector<TimelineAxis::Tick>* grid) const;
     // The clip's face over r; wave draws the loaded file's overview (r then in view coordinates).
     void paintClipFace(QPainter& p, const QRectF& r, const ArrangementClip& clip, bool selected, bool hovered,
                        bool wave) const;

@@ -1,5 +1,6 @@
 // Painting of the arrangement view, section by section, back to front.
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +44,10 @@ void smallButton(QPainter& p, const QRectF& r, const QString& text, const QFont&
     p.drawText(r, Qt::AlignCenter, text);
 }
 
+// The tint of a lane by the parity of its row, and the grid's bar and beat lines over it.
+QColor laneGround(bool even) { return even ? rgb(0.627, 0.647, 0.824, 0.012) : QColor(0, 0, 0, 20); }
+QColor gridLine(bool bar) { return bar ? QColor(255, 255, 255, 8) : QColor(255, 255, 255, 4); }
+
 const QColor kMidiBlue = QColor::fromRgbF(0.29, 0.51, 0.89);
 
 } // namespace
@@ -60,21 +65,37 @@ void TimelineView::paintEvent(QPaintEvent* e)
     fonts_.number = ZelvarFonts::themed(8, QFont::Bold);
     fonts_.toggle = ZelvarFonts::themed(7, QFont::Black);
     fonts_.readout = ZelvarFonts::themed(7, QFont::Medium);
-    p.fillRect(rect(), ZelvarColors::bgPrimary());
-
     const QRectF main(0, mainTop(), width(), height() - mainTop());
+    // The rows' header faces and empty-lane faces are opaque: the ground shows only around them
+    // (and under the divider and the translucent faces of the selected and hovered headers).
+    const int rows = int(tracks().size());
+    const qreal rowsTop = std::max(main.top(), rowTop(std::max(0, int(scrollY_ / kLaneHeight))));
+    const qreal rowsBottom = std::min(main.bottom(), rowTop(rows));
+    if (rowsBottom > rowsTop) {
+        p.fillRect(QRectF(0, 0, width(), rowsTop), ZelvarColors::bgPrimary());
+        p.fillRect(QRectF(0, rowsBottom, width(), height() - rowsBottom), ZelvarColors::bgPrimary());
+        p.fillRect(QRectF(kHeaderWidth, rowsTop, kLaneLeft - kHeaderWidth, rowsBottom - rowsTop),
+                   ZelvarColors::bgPrimary());
+    } else {
+        p.fillRect(rect(), ZelvarColors::bgPrimary());
+    }
+
     if (e->rect().intersects(main.toAlignedRect())) {
         p.save();
         p.setClipRect(main, Qt::IntersectClip);
         paintLanes(p);
         paintHeaders(p);
         p.restore();
-        // The divider between headers and lanes, with its shadow to the right.
-        QLinearGradient sh(kHeaderWidth + 1, 0, kHeaderWidth + 9, 0);
-        sh.setColorAt(0, QColor(0, 0, 0, 64));
-        sh.setColorAt(1, QColor(0, 0, 0, 0));
-        p.fillRect(QRectF(kHeaderWidth + 1, main.top(), 8, main.height()), sh);
-        p.fillRect(QRectF(kHeaderWidth, main.top(), 1, main.height()), QColor(0, 0, 0, 153));
+        // The divider between headers and lanes, with its shadow to the right: one cached strip,
+        // since tall translucent fills are among the dearest things the raster engine does.
+        const QRectF divider(kHeaderWidth, main.top(), 9, main.height());
+        FaceCache::paint(p, divider, FaceKey{{qint64('D')}}, [](QPainter& fp, const QRectF& r) {
+            QLinearGradient sh(1, 0, 9, 0);
+            sh.setColorAt(0, QColor(0, 0, 0, 64));
+            sh.setColorAt(1, QColor(0, 0, 0, 0));
+            fp.fillRect(QRectF(1, 0, 8, r.height()), sh);
+            fp.fillRect(QRectF(0, 0, 1, r.height()), QColor(0, 0, 0, 153));
+        });
     }
     paintProjectHeader(p);
     p.fillRect(QRectF(kHeaderWidth, 0, 1, kRulerHeight), QColor(0, 0, 0, 153));
@@ -173,7 +194,7 @@ void TimelineView::paintRuler(QPainter& p) const
         }
         if (!label.isEmpty()) p.drawText(QPointF(t.x + 3, 14), label);
     }
-    const qreal px = axis_.xForSamples(snapshot().positionSamples);
+    const qreal px = std::round(axis_.xForSamples(snapshot().positionSamples));
     if (px >= -4 && px <= w + 4) {
         QPainterPath tri;
         tri.moveTo(px - 4, 0);
@@ -251,11 +272,19 @@ void TimelineView::paintHeaders(QPainter& p) const
     QLinearGradient g(0, 0, kHeaderWidth, 0);
     g.setColorAt(0, ZelvarColors::bgSecondary());
     g.setColorAt(1, ZelvarColors::bgPanel());
-    p.fillRect(col, g);
     const int n = int(tracks().size());
     const int first = std::max(0, int((scrollY_) / kLaneHeight));
     const int last = std::min(n - 1, int((scrollY_ + col.height()) / kLaneHeight));
-    for (int i = first; i <= last; ++i) paintHeader(p, i);
+    // The column's gradient shows only below the rows and through the translucent faces of the
+    // selected and hovered rows; the other rows' faces are opaque.
+    const qreal below = std::max(col.top(), rowTop(last + 1));
+    if (below < col.bottom()) p.fillRect(QRectF(0, below, kHeaderWidth, col.bottom() - below), g);
+    for (int i = first; i <= last; ++i) {
+        if (i == selectedRow_ || (headerRect(i).contains(hover_) && drag_ == Drag::none) ||
+            (drag_ == Drag::track && dragMoved_ && i == dragRow_))
+            p.fillRect(headerRect(i), g);
+        paintHeader(p, i);
+    }
 
     // Add-track controls under the last row.
     const bool overAdd = addTrackRect().contains(hover_), overInst = addInstrumentRect().contains(hover_);
@@ -392,17 +421,56 @@ void TimelineView::paintLanes(QPainter& p) const
     const int first = std::max(0, int(scrollY_ / kLaneHeight));
     const int last = std::min(n - 1, int((scrollY_ + height() - mainTop()) / kLaneHeight));
     if (first > last) return;
-    // Backgrounds first, then the grid once over every visible lane (one-pixel columns: far
-    // cheaper than a stroked line per tick and lane), then each lane's clips.
-    for (int i = first; i <= last; ++i)
-        p.fillRect(laneRect(i), i % 2 == 0 ? rgb(0.627, 0.647, 0.824, 0.012) : QColor(0, 0, 0, 20));
-    const qreal gridTop = rowTop(first), gridH = rowTop(last + 1) - gridTop;
+    // An empty lane (background, grid, bottom line) looks the same on every row of its parity, so
+    // it is painted once per parity and zoom and drawn as an opaque image: tall translucent
+    // fills per grid line cost far more than the blit.
+    const std::vector<TimelineAxis::Tick> ticks = axis_.ticks(laneW);
+    qint64 tickHash = 0;
+    for (const TimelineAxis::Tick& k : ticks)
+        tickHash = qint64(qHashMulti(size_t(tickHash), qint64(std::lround(k.x * 64)), k.isBar));
     const QRectF exposed = p.clipBoundingRect();
-    const QColor barLine(255, 255, 255, 8), beatLine(255, 255, 255, 4);
-    for (const TimelineAxis::Tick& k : axis_.ticks(laneW)) {
-        const qreal x = kLaneLeft + std::round(k.x);
-        if (!exposed.isEmpty() && (x + 1 < exposed.left() || x > exposed.right())) continue;
-        p.fillRect(QRectF(x, gridTop, 1, gridH), k.isBar ? barLine : beatLine);
+    const auto paintEmptyLane = [&ticks](QPainter& fp, const QRectF& r, bool even) {
+        fp.fillRect(r, ZelvarColors::bgPrimary());
+        fp.fillRect(r, laneGround(even));
+        for (const TimelineAxis::Tick& k : ticks)
+            fp.fillRect(QRectF(r.left() + std::round(k.x), r.top(), 1, r.height()), gridLine(k.isBar));
+        fp.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), rgb(0.627, 0.647, 0.863, 0.04));
+    };
+    std::vector<std::pair<qreal, qreal>> covered;
+    for (int i = first; i <= last; ++i) {
+        const bool even = i % 2 == 0;
+        const QRectF lane = laneRect(i);
+        const FaceKey key{{FaceCache::themePart(), tickHash, even, qint64('L')}};
+        const auto laneFace = [&](const QRectF& part) {
+            p.save();
+            p.setClipRect(part, Qt::IntersectClip);
+            FaceCache::paint(p, lane, key, [&](QPainter& fp, const QRectF& r) { paintEmptyLane(fp, r, even); });
+            p.restore();
+        };
+        // Resting clips cover their part of the lane with opaque faces: the lane is drawn only
+        // around them (every pixel drawn twice costs as much as the whole view once).
+        covered.clear();
+        if (!tracks()[i].muted)
+            for (int c = 0; c < int(tracks()[i].clips.size()); ++c) {
+                if (!clipRestsOpaque(i, c)) continue;
+                const QRectF cr = clipRect(i, c);
+                const qreal a = std::ceil(std::max(cr.left(), lane.left())), b = std::floor(std::min(cr.right(), lane.right()));
+                if (b > a) covered.emplace_back(a, b);
+            }
+        if (covered.empty()) {
+            laneFace(lane);
+            continue;
+        }
+        std::sort(covered.begin(), covered.end());
+        const QRectF band = clipRect(i, 0);
+        laneFace(QRectF(lane.left(), lane.top(), lane.width(), band.top() - lane.top()));
+        laneFace(QRectF(lane.left(), band.bottom(), lane.width(), lane.bottom() - band.bottom()));
+        qreal x = lane.left();
+        for (const auto& [a, b] : covered) {
+            if (a > x) laneFace(QRectF(x, band.top(), a - x, band.height()));
+            x = std::max(x, b);
+        }
+        if (x < lane.right()) laneFace(QRectF(x, band.top(), lane.right() - x, band.height()));
     }
     const QFont hintFont = ZelvarFonts::themed(10, QFont::Medium, 1.5);
     for (int i = first; i <= last; ++i) {
@@ -418,7 +486,7 @@ void TimelineView::paintLanes(QPainter& p) const
         for (int c = 0; c < int(t.clips.size()); ++c) {
             const QRectF cr = clipRect(i, c);
             if (cr.right() + 3 < left || cr.left() - 3 > right) continue;
-            paintClip(p, i, c);
+            paintClip(p, i, c, t.muted ? nullptr : &ticks);
         }
         const auto midi = snapshot().midiClips.find(t.id);
         const bool hasMidi = t.instrument && midi != snapshot().midiClips.end() && !midi->second.empty();
@@ -431,8 +499,10 @@ void TimelineView::paintLanes(QPainter& p) const
                        t.instrument ? QStringLiteral("DOUBLE-CLICK TO ADD MIDI CLIP") : QStringLiteral("DROP AUDIO HERE"));
         }
         p.setOpacity(1);
-        if (t.muted) p.fillRect(lane, withOpacity(ZelvarColors::bgPrimary(), 0.65));
-        p.fillRect(QRectF(lane.left(), lane.bottom() - 1, lane.width(), 1), rgb(0.627, 0.647, 0.863, 0.04));
+        if (t.muted) {
+            p.fillRect(lane, withOpacity(ZelvarColors::bgPrimary(), 0.65));
+            p.fillRect(QRectF(lane.left(), lane.bottom() - 1, lane.width(), 1), rgb(0.627, 0.647, 0.863, 0.04));
+        }
         p.restore();
     }
     const qreal fillerTop = rowTop(n);
@@ -440,27 +510,55 @@ void TimelineView::paintLanes(QPainter& p) const
         p.fillRect(QRectF(kLaneLeft, fillerTop, laneW, 1), rgb(0.627, 0.647, 0.863, 0.04));
 }
 
-void TimelineView::paintClip(QPainter& p, int row, int index) const
+void TimelineView::paintClip(QPainter& p, int row, int index, const std::vector<TimelineAxis::Tick>* grid) const
 {
     const ArrangementClip& clip = tracks()[row].clips[index];
     const bool selected = selectedClips_.contains({row, index});
     const bool hovered = hoveredClip_ && *hoveredClip_ == std::pair{row, index};
     QRectF r = clipRect(row, index);
     if (hovered) r.translate(0, -0.5);
-    const auto& ov = snapshot().overview;
-    const auto& loaded = snapshot().loadedFileName;
-    const bool wave = loaded && !ov.empty() && snapshot().loadedDuration > 0 &&
-                      QFileInfo(QString::fromStdString(clip.file)).fileName().toStdString() == *loaded;
-    if (wave) {
+    if (showsWaveform(clip)) {
         paintClipFace(p, r, clip, selected, hovered, true);
         return;
     }
+    const qint64 file = qint64(qHashBits(clip.file.data(), clip.file.size(), 7));
+    if (grid && clipRestsOpaque(row, index)) {
+        // A resting clip is drawn as an opaque face over its lane's ground, which blits several
+        // times faster than a translucent one; the faint grid is then laid over it.
+        const bool even = row % 2 == 0;
+        FaceCache::paint(p, r, FaceKey{{FaceCache::themePart(), file, even, qint64('c')}},
+                         [&](QPainter& fp, const QRectF& local) {
+                             fp.fillRect(local, ZelvarColors::bgPrimary());
+                             fp.fillRect(local, laneGround(even));
+                             paintClipFace(fp, local, clip, false, false, false);
+                         });
+        const qreal laneX = kLaneLeft;
+        for (const TimelineAxis::Tick& k : *grid) {
+            const qreal x = laneX + std::round(k.x);
+            if (x < r.left() || x >= r.right()) continue;
+            p.fillRect(QRectF(x, r.top(), 1, r.height()), gridLine(k.isBar));
+        }
+        return;
+    }
     // Without a waveform a clip's face depends only on its file (name, colour), state and size.
-    const FaceKey key{{FaceCache::themePart(), qint64(qHashBits(clip.file.data(), clip.file.size(), 7)),
-                       (selected ? 1 : 0) | (hovered ? 2 : 0), qint64('C')}};
+    // Only a selected clip's outline reaches beyond it.
+    const FaceKey key{{FaceCache::themePart(), file, (selected ? 1 : 0) | (hovered ? 2 : 0), qint64('C')}};
     FaceCache::paint(
         p, r, key, [&](QPainter& fp, const QRectF& local) { paintClipFace(fp, local, clip, selected, hovered, false); },
-        QMarginsF(3, 3, 3, 3));
+        selected ? QMarginsF(3, 3, 3, 3) : QMarginsF());
+}
+
+bool TimelineView::showsWaveform(const ArrangementClip& clip) const
+{
+    const auto& loaded = snapshot().loadedFileName;
+    return loaded && !snapshot().overview.empty() && snapshot().loadedDuration > 0 &&
+           QFileInfo(QString::fromStdString(clip.file)).fileName().toStdString() == *loaded;
+}
+
+bool TimelineView::clipRestsOpaque(int row, int index) const
+{
+    return !selectedClips_.contains({row, index}) && !(hoveredClip_ && *hoveredClip_ == std::pair{row, index}) &&
+           !showsWaveform(tracks()[row].clips[index]);
 }
 
 void TimelineView::paintClipFace(QPainter& p, const QRectF& r, const ArrangementClip& clip, bool selected,
@@ -565,24 +663,28 @@ void TimelineView::paintMidiClip(QPainter& p, int row, const MIDIClip& clip) con
 
 void TimelineView::paintPlayhead(QPainter& p) const
 {
-    const qreal x = kLaneLeft + axis_.xForSamples(snapshot().positionSamples);
+    // The line sits on a whole pixel so its strip can come from the cache while it moves.
+    const qreal x = std::round(kLaneLeft + axis_.xForSamples(snapshot().positionSamples));
     if (x - kLaneLeft < -10) return;
     const qreal top = mainTop(), H = height() - top;
     p.save();
     p.setClipRect(QRectF(kLaneLeft, top, width() - kLaneLeft, H), Qt::IntersectClip);
-    p.fillRect(QRectF(x - 1.5, top, 1, H), QColor(0, 0, 0, 77));
-    p.fillRect(QRectF(x + 0.5, top, 1, H), QColor(0, 0, 0, 77));
-    p.fillRect(QRectF(x - 3, top, 6, H), QColor(255, 255, 255, 10));
-    QLinearGradient g(0, top, 0, top + H);
-    g.setColorAt(0, QColor(255, 255, 255, 242));
-    g.setColorAt(1, QColor(255, 255, 255, 179));
-    p.fillRect(QRectF(x - 0.75, top, 1.5, H), g);
-    QPainterPath head;
-    head.moveTo(x - 3.5, top);
-    head.lineTo(x + 3.5, top);
-    head.lineTo(x, top + 7);
-    head.closeSubpath();
-    p.fillPath(head, QColor(255, 255, 255, 230));
+    FaceCache::paint(p, QRectF(x - 4, top, 8, H), FaceKey{{qint64('P')}}, [](QPainter& fp, const QRectF& r) {
+        const qreal c = 4, h = r.height();
+        fp.fillRect(QRectF(c - 1.5, 0, 1, h), QColor(0, 0, 0, 77));
+        fp.fillRect(QRectF(c + 0.5, 0, 1, h), QColor(0, 0, 0, 77));
+        fp.fillRect(QRectF(c - 3, 0, 6, h), QColor(255, 255, 255, 10));
+        QLinearGradient g(0, 0, 0, h);
+        g.setColorAt(0, QColor(255, 255, 255, 242));
+        g.setColorAt(1, QColor(255, 255, 255, 179));
+        fp.fillRect(QRectF(c - 0.75, 0, 1.5, h), g);
+        QPainterPath head;
+        head.moveTo(c - 3.5, 0);
+        head.lineTo(c + 3.5, 0);
+        head.lineTo(c, 7);
+        head.closeSubpath();
+        fp.fillPath(head, QColor(255, 255, 255, 230));
+    });
     p.restore();
 }
 

@@ -3,11 +3,13 @@
 // and what it paints at both pixel ratios in both themes.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
 #include "bridge/ZelvarEngine.h"
+#include "models/PresetManager.h"
 #include "bridge/files/PrintToTrack.h"
 #include "platform/Notifications.h"
 #include "state/EngineState.h"
@@ -291,6 +293,104 @@ TEST_F(TimelineViewTest, PaintsLanesClipsAndRulerInBothThemesAtBothRatios)
             EXPECT_LT(std::abs(empty.red() - bg.red()) + std::abs(empty.blue() - bg.blue()), 24);
             // The header column differs from the lanes.
             EXPECT_NE(test::at(img, 100, 60), empty);
+        }
+    }
+}
+
+TEST_F(TimelineViewTest, ClipsCoverOnlyTheirOwnPixelsAndKeepTheGridOverThem)
+{
+    // Resting clips are opaque faces and their lane is drawn only around them: everything outside
+    // a clip must look exactly as the lane does without it, at edges that fall between pixels too.
+    view->addAudioTrack();
+    state.addArrangementClip(1, "/music/far.wav", 48000 * 60, 48000); // keeps the lane from being empty
+    const auto place = [&] {
+        state.addArrangementClip(1, "/music/a.wav", 12345, 300001);
+        state.addArrangementClip(1, "/music/b.wav", 330000, 50000);
+        settle();
+    };
+    place();
+    const QRectF a = view->clipRect(1, 1), b = view->clipRect(1, 2);
+    const QRectF lane = view->laneRect(1);
+    for (qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        const QImage withClips = test::renderWidget(*view, dpr);
+        // Inside a clip the faint grid still shows: on a grid line the clip differs from beside it.
+        int lines = 0;
+        for (const TimelineAxis::Tick& t : view->axis().ticks(lane.width())) {
+            const qreal x = TimelineView::kLaneLeft + std::round(t.x);
+            if (x < a.left() + 2 || x > a.right() - 3) continue;
+            const qreal y = a.center().y() + 8;
+            EXPECT_NE(test::at(withClips, x + 0.25 / dpr, y), test::at(withClips, x + 1.5, y));
+            ++lines;
+        }
+        EXPECT_GT(lines, 0);
+        for (int c = 2; c >= 1; --c) state.deleteArrangementClip(1, c);
+        settle();
+        const QImage without = test::renderWidget(*view, dpr);
+        int differing = 0;
+        for (qreal y = lane.top(); y < lane.bottom(); y += 1 / dpr)
+            for (qreal x = lane.left(); x < lane.right(); x += 1 / dpr) {
+                const QPointF pt(x + 0.25 / dpr, y + 0.25 / dpr);
+                if (a.adjusted(-1, -1, 1, 1).contains(pt) || b.adjusted(-1, -1, 1, 1).contains(pt)) continue;
+                if (test::at(withClips, pt.x(), pt.y()) != test::at(without, pt.x(), pt.y())) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+        place();
+    }
+}
+
+TEST_F(TimelineViewTest, TheInstrumentMenuAddsPresetAndInstrumentTracks)
+{
+    QMenu menu;
+    view->fillInstrumentMenu(menu);
+    QStringList top;
+    for (QAction* a : menu.actions()) top << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(top.join("|"), "Bass|Lead|Keys|Pad|Strings|Pluck|Drums|FX|Synthesis|-|Arpeggiator|Analog Arp|Quick Arp|"
+                             "Euclidean Arp|Chord Arp|Drone Arp|Random Arp|Bass Arp|Metronome");
+    const auto trigger = [&](const QString& label) {
+        for (QAction* a : menu.actions()) {
+            if (a->text() == label) return a->trigger();
+            if (a->menu())
+                for (QAction* b : a->menu()->actions())
+                    if (b->text() == label) return b->trigger();
+        }
+        ADD_FAILURE() << "no item " << label.toStdString();
+    };
+    struct Case {
+        QString item;
+        ForthInstrument kind;
+        std::string name;
+        int channel; // -1: by position
+    };
+    const Case cases[] = {
+        {"Sub Bass", ForthInstrument::universal, "Sub Bass", -1},
+        {"Sync Lead", ForthInstrument::synth, "Sync Lead", -1},
+        {"Physical Model", ForthInstrument::pluck, "Pluck", -1},
+        {"Drum Machine", ForthInstrument::drums, "Drums", 9},
+        {"Reradi Sampler", ForthInstrument::arcade, "Reradi", -1},
+        {QString::fromUtf8("Sculptor \u2014 wave sculpting"), ForthInstrument::synth, "Sculptor", -1},
+        {"Arpeggiator", ForthInstrument::arp, "Arp", -1},
+        {"Euclidean Arp", ForthInstrument::euclideanArp, "Euclidean Arp", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        const std::size_t n = tracks().size();
+        trigger(c.item);
+        settle();
+        ASSERT_EQ(tracks().size(), n + 1);
+        EXPECT_EQ(tracks().back().instrument, c.kind);
+        EXPECT_EQ(tracks().back().name, c.name);
+        EXPECT_EQ(tracks().back().midiChannel, c.channel < 0 ? int(n % 16) : c.channel);
+        EXPECT_EQ(view->selectedRow(), int(n));
+        if (c.name == "Sync Lead") {
+            // The poly synth's factory preset of that name is applied.
+            const auto& f = PresetManager::factoryRiroDurevPresets();
+            const auto it = std::find_if(f.begin(), f.end(), [](const auto& p) { return p.name == "Sync Lead"; });
+            ASSERT_NE(it, f.end());
+            EXPECT_EQ(state.riroDurevParams.get(), PresetManager::applyPresetToRiroDurevParams(*it, state.riroDurevParams.get()));
+        }
+        if (c.name == "Sculptor") {
+            EXPECT_EQ(state.forthInstrument, ForthInstrument::sculptor);
         }
     }
 }
