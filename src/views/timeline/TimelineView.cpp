@@ -71,6 +71,7 @@ TimelineView::TimelineView(EngineState& state, QWidget* parent) : StateView(stat
         dropError_.clear();
         update();
     });
+    connect(&peaks_, &ClipPeaks::ready, this, qOverload<>(&QWidget::update));
     connect(&Notifications::shared(), &Notifications::zelvarSetupTemplate, this,
             [this](const QVariant& o) { applyTemplateNotification(o); });
 }
@@ -99,9 +100,6 @@ TimelineSnapshot TimelineView::read(const EngineState& s) const
     n.bpm = s.projectBPM.get();
     n.tempoPoints = s.tempoPoints.get();
     n.selectedInstrumentTrack = s.selectedInstrumentTrack.get();
-    n.loadedFileName = s.loadedFileName.get();
-    n.loadedDuration = s.loadedDuration.get();
-    n.overview = s.waveformOverview.get();
     return n;
 }
 

@@ -17,6 +17,7 @@
 
 #include "state/EngineState.h"
 #include "views/StateView.h"
+#include "views/timeline/ClipPeaks.h"
 #include "views/timeline/TimelineAxis.h"
 
 class QLineEdit;
@@ -33,9 +34,6 @@ struct TimelineSnapshot {
     double bpm = 120;
     std::vector<TempoPoint> tempoPoints;
     int64_t selectedInstrumentTrack = 0;
-    std::optional<std::string> loadedFileName;
-    double loadedDuration = 0;
-    std::vector<float> overview;
     bool operator==(const TimelineSnapshot&) const = default;
 };
 
@@ -151,15 +149,14 @@ private:
     void paintHeader(QPainter& p, int row) const;
     void paintHeaderFace(QPainter& p, int row, bool selected, bool hovered) const;
     void paintLanes(QPainter& p) const;
-    // Whether the clip draws the loaded file's waveform.
-    bool showsWaveform(const ArrangementClip& clip) const;
-    // Whether the clip is drawn as an opaque face (neither selected, hovered nor a waveform).
+    // Whether the clip is drawn as an opaque face over its lane (neither selected nor hovered).
     bool clipRestsOpaque(int row, int index) const;
     // grid: the lane's grid to lay over a resting clip's opaque face (none in a muted lane).
     void paintClip(QPainter& p, int row, int clip, const std::vector<TimelineAxis::Tick>* grid) const;
-    // The clip's face over r; wave draws the loaded file's overview (r then in view coordinates).
+    // The clip's face over r: header, name and the waveform of its part of the file (peaks) or,
+    // while there are none, a placeholder seeded by the clip.
     void paintClipFace(QPainter& p, const QRectF& r, const ArrangementClip& clip, bool selected, bool hovered,
-                       bool wave) const;
+                       const ClipPeaks::File* peaks) const;
     void paintMidiClip(QPainter& p, int row, const MIDIClip& clip) const;
     void paintPlayhead(QPainter& p) const;
     void paintZoomControls(QPainter& p) const;
@@ -168,6 +165,7 @@ private:
         QFont clipName, midiName, trackName, badge, number, toggle, readout;
     };
     mutable Fonts fonts_;
+    mutable ClipPeaks peaks_;
     TimelineAxis axis_;
     qreal scrollY_ = 0;
     int selectedRow_ = 0;

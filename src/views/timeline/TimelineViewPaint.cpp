@@ -1,5 +1,4 @@
 // Painting of the arrangement view, section by section, back to front.
-#include <QFileInfo>
 #include <QHashFunctions>
 #include <QLinearGradient>
 #include <QPainter>
@@ -517,52 +516,114 @@ void TimelineView::paintClip(QPainter& p, int row, int index, const std::vector<
     const bool hovered = hoveredClip_ && *hoveredClip_ == std::pair{row, index};
     QRectF r = clipRect(row, index);
     if (hovered) r.translate(0, -0.5);
-    if (showsWaveform(clip)) {
-        paintClipFace(p, r, clip, selected, hovered, true);
-        return;
+    const ClipPeaks::File* peaks = peaks_.file(clip.file);
+    // A resting clip is an opaque face over its lane's ground, which blits several times faster
+    // than a translucent one; the faint grid is then laid over it.
+    const bool resting = grid && clipRestsOpaque(row, index);
+    const bool even = row % 2 == 0;
+    const auto paint = [&](QPainter& fp, const QRectF& local) {
+        if (resting) {
+            fp.fillRect(local, ZelvarColors::bgPrimary());
+            fp.fillRect(local, laneGround(even));
+        }
+        paintClipFace(fp, local, clip, selected, hovered, peaks);
+    };
+    // Only a selected clip's outline reaches beyond it.
+    const QMarginsF bleed = selected ? QMarginsF(3, 3, 3, 3) : QMarginsF();
+    if (r.width() > 2048) {
+        // Too wide to keep as an image: painted in place (its visible part only).
+        p.save();
+        paint(p, r);
+        p.restore();
+    } else {
+        // A face depends on its file (name, colour, peaks), the part of the file it shows, its
+        // state, its ground and its size.
+        const FaceKey key{{FaceCache::themePart(), qint64(qHashBits(clip.file.data(), clip.file.size(), 7)),
+                           peaks ? qint64(clip.offset) : -1, peaks ? qint64(clip.lengthSamples()) : -1,
+                           (selected ? 1 : 0) | (hovered ? 2 : 0) | (resting ? (even ? 4 : 8) : 0), qint64('C')}};
+        FaceCache::paint(p, r, key, paint, bleed);
     }
-    const qint64 file = qint64(qHashBits(clip.file.data(), clip.file.size(), 7));
-    if (grid && clipRestsOpaque(row, index)) {
-        // A resting clip is drawn as an opaque face over its lane's ground, which blits several
-        // times faster than a translucent one; the faint grid is then laid over it.
-        const bool even = row % 2 == 0;
-        FaceCache::paint(p, r, FaceKey{{FaceCache::themePart(), file, even, qint64('c')}},
-                         [&](QPainter& fp, const QRectF& local) {
-                             fp.fillRect(local, ZelvarColors::bgPrimary());
-                             fp.fillRect(local, laneGround(even));
-                             paintClipFace(fp, local, clip, false, false, false);
-                         });
-        const qreal laneX = kLaneLeft;
+    if (resting)
         for (const TimelineAxis::Tick& k : *grid) {
-            const qreal x = laneX + std::round(k.x);
+            const qreal x = kLaneLeft + std::round(k.x);
             if (x < r.left() || x >= r.right()) continue;
             p.fillRect(QRectF(x, r.top(), 1, r.height()), gridLine(k.isBar));
         }
-        return;
-    }
-    // Without a waveform a clip's face depends only on its file (name, colour), state and size.
-    // Only a selected clip's outline reaches beyond it.
-    const FaceKey key{{FaceCache::themePart(), file, (selected ? 1 : 0) | (hovered ? 2 : 0), qint64('C')}};
-    FaceCache::paint(
-        p, r, key, [&](QPainter& fp, const QRectF& local) { paintClipFace(fp, local, clip, selected, hovered, false); },
-        selected ? QMarginsF(3, 3, 3, 3) : QMarginsF());
-}
-
-bool TimelineView::showsWaveform(const ArrangementClip& clip) const
-{
-    const auto& loaded = snapshot().loadedFileName;
-    return loaded && !snapshot().overview.empty() && snapshot().loadedDuration > 0 &&
-           QFileInfo(QString::fromStdString(clip.file)).fileName().toStdString() == *loaded;
 }
 
 bool TimelineView::clipRestsOpaque(int row, int index) const
 {
-    return !selectedClips_.contains({row, index}) && !(hoveredClip_ && *hoveredClip_ == std::pair{row, index}) &&
-           !showsWaveform(tracks()[row].clips[index]);
+    return !selectedClips_.contains({row, index}) && !(hoveredClip_ && *hoveredClip_ == std::pair{row, index});
 }
 
+namespace {
+
+// Bars of the clip's part of the file, one per two points, coloured by loudness (neutral grey
+// towards amber), over faint filled envelopes, with a centre line.
+void paintPeaks(QPainter& p, const QRectF& r, const QColor& c, const std::vector<std::pair<float, float>>& bins)
+{
+    const int n = int(bins.size());
+    const qreal mid = r.center().y(), half = r.height() / 2, bw = r.width() / n, lw = std::max<qreal>(bw - 0.5, 1);
+    const qreal left = std::max(r.left(), p.clipBoundingRect().isEmpty() ? r.left() : p.clipBoundingRect().left());
+    const qreal right = std::min(r.right(), p.clipBoundingRect().isEmpty() ? r.right() : p.clipBoundingRect().right());
+    const auto y = [&](float v) { return mid - 0.9 * half * qreal(v); };
+    for (int i = 0; i < n; ++i) {
+        const qreal x = r.left() + bw * i + bw / 2;
+        if (x > r.right()) break;
+        if (x + lw < left || x - lw > right) continue;
+        const auto [lo, hi] = bins[size_t(i)];
+        const qreal top = y(hi), bottom = y(lo);
+        if (bottom - top < 0.5) continue;
+        const qreal amp = std::min<qreal>(1, 1.5 * std::max(std::abs(lo), std::abs(hi)));
+        QColor bar;
+        if (amp < 0.3) {
+            bar = withOpacity(c, 1.5 * amp + 0.3);
+        } else {
+            const qreal t = (amp - 0.3) / 0.7;
+            bar = QColor::fromRgbF(float((0.72 + 0.23 * amp) * t + 0.5 * (1 - t)), float((0.45 + 0.3 * amp) * t + 0.5 * (1 - t)),
+                                   float((0.2 + 0.2 * amp) * t + 0.4 * (1 - t)), float(0.5 + 0.5 * amp));
+        }
+        p.setPen(QPen(bar, lw, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(x, top), QPointF(x, bottom));
+    }
+    if (n >= 3) {
+        for (int side = 0; side < 2; ++side) {
+            QPainterPath env;
+            env.moveTo(r.left(), mid);
+            for (int i = 0; i < n; ++i)
+                env.lineTo(r.left() + bw * i + bw / 2, y(side == 0 ? bins[size_t(i)].second : bins[size_t(i)].first));
+            env.lineTo(r.left() + bw * (n - 1) + bw / 2, mid);
+            env.closeSubpath();
+            p.fillPath(env, withOpacity(c, 0.08));
+        }
+    }
+    p.setPen(QPen(withOpacity(c, 0.2), 0.5));
+    p.drawLine(QPointF(r.left(), mid), QPointF(r.right(), mid));
+}
+
+// The clip's look while its file has no peaks: bars from a generator seeded by the clip, the
+// same on every repaint.
+void paintPlaceholder(QPainter& p, const QRectF& r, const QColor& c, uint64_t seed)
+{
+    const int bars = std::max(1, int(r.width() * 0.5));
+    uint64_t s = seed + 0x9E3779B9ull;
+    const qreal h = r.height();
+    for (int i = 0; i < bars; ++i) {
+        const qreal x = 2.0 * i + 0.5;
+        if (x > r.width()) break;
+        s = s * 0x5851F42D4C957F2Dull + 0x14057B7EF767814Full;
+        const qreal a = qreal(s % 1000) / 1000 * 0.7 + 0.15, half = a * h * 0.8 * 0.5;
+        p.setPen(QPen(withOpacity(c, std::min<qreal>(a * 1.5, 1) * 0.4 + 0.4), 1));
+        p.drawLine(QPointF(r.left() + x, r.top() + h / 2 - half), QPointF(r.left() + x, r.top() + h / 2 + half));
+    }
+    p.setPen(QPen(withOpacity(c, 0.15), 0.5));
+    p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+}
+
+} // namespace
+
 void TimelineView::paintClipFace(QPainter& p, const QRectF& r, const ArrangementClip& clip, bool selected,
-                                 bool hovered, bool wave) const
+                                 bool hovered, const ClipPeaks::File* peaks) const
 {
     const QColor c = TrackInstrumentStyle::clipColor(clip.colorIndex());
     QPainterPath shape;
@@ -591,31 +652,16 @@ void TimelineView::paintClipFace(QPainter& p, const QRectF& r, const Arrangement
                    p.fontMetrics().elidedText(QString::fromStdString(clip.name()).toUpper(), Qt::ElideRight,
                                               int(head.width() - 8)));
     }
-    // Waveform from the loaded audio's overview when the clip plays the loaded file.
+    // The part of the file the clip plays (a split's halves show their own parts).
     const QRectF waveRect(r.left(), head.bottom(), r.width(), r.bottom() - head.bottom());
-    const qreal mid = waveRect.center().y(), amp = waveRect.height() / 2 - 2;
-    if (wave) {
-        const auto& ov = snapshot().overview;
-        const QColor wc = withOpacity(c, 0.9);
-        const double total = snapshot().loadedDuration * TimelineAxis::kSampleRate;
-        const double a = double(clip.offset) / total, b = double(clip.offset + clip.lengthSamples()) / total;
-        const int x0 = int(std::max(waveRect.left(), qreal(kLaneLeft)));
-        const int x1 = int(std::min(waveRect.right(), qreal(width())));
-        p.setPen(QPen(wc, 1));
-        for (int x = x0; x < x1; ++x) {
-            const double f0 = a + (b - a) * (x - waveRect.left()) / waveRect.width();
-            const double f1 = a + (b - a) * (x + 1 - waveRect.left()) / waveRect.width();
-            const int i0 = std::clamp(int(f0 * ov.size()), 0, int(ov.size()) - 1);
-            const int i1 = std::clamp(int(std::ceil(f1 * ov.size())), i0 + 1, int(ov.size()));
-            float peak = 0;
-            for (int k = i0; k < i1; ++k) peak = std::max(peak, std::abs(ov[k]));
-            const qreal hgt = std::max<qreal>(0.5, std::min<qreal>(1, peak) * amp);
-            p.drawLine(QPointF(x + 0.5, mid - hgt), QPointF(x + 0.5, mid + hgt));
-        }
-    } else {
-        p.setPen(QPen(withOpacity(c, 0.5), 1));
-        p.drawLine(QPointF(waveRect.left(), mid), QPointF(waveRect.right(), mid));
-    }
+    thread_local std::vector<std::pair<float, float>> bins;
+    if (peaks)
+        ClipPeaks::bins(*peaks, double(clip.offset), double(clip.offset + clip.lengthSamples()),
+                        std::max(1, int(waveRect.width() * 0.5)), bins);
+    if (peaks && !bins.empty())
+        paintPeaks(p, waveRect, c, bins);
+    else
+        paintPlaceholder(p, waveRect, c, qHashBits(clip.file.data(), clip.file.size(), 11) ^ clip.offset);
     p.restore();
     p.setPen(QPen(selected ? ZelvarColors::accentPrimary() : c, selected ? 1.5 : 1));
     p.setBrush(Qt::NoBrush);

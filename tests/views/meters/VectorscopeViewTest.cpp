@@ -8,10 +8,10 @@
 #include <fstream>
 #include <numbers>
 
-#include "bridge/files/WavWriter.h"
 #include "state/AudioFileScanner.h"
 #include "state/EngineState.h"
 #include "support/EventLoop.h"
+#include "support/WavFile.h"
 #include "views/meters/AnalysisRun.h"
 #include "views/meters/DisplaySource.h"
 #include "views/meters/StereoField.h"
@@ -92,12 +92,7 @@ protected:
 
     std::string writeWav(const std::string& name, const std::vector<float>& interleaved)
     {
-        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
-        files::WavFormat f;
-        std::ofstream out(path, std::ios::binary);
-        out << *files::canonicalWavHeader(f, interleaved.size() * sizeof(float));
-        out.write(reinterpret_cast<const char*>(interleaved.data()), std::streamsize(interleaved.size() * sizeof(float)));
-        return path;
+        return test::writeFloatWav(dir.filePath(QString::fromStdString(name)).toStdString(), interleaved);
     }
     void useLibrary(const std::optional<std::string>& recent)
     {

@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -14,6 +15,7 @@
 #include "platform/Notifications.h"
 #include "state/EngineState.h"
 #include "support/EventLoop.h"
+#include "support/WavFile.h"
 #include "views/theme/ThemeTestSupport.h"
 #include "views/theme/ZelvarColors.h"
 #include "state/project/ProjectFile.h"
@@ -392,5 +394,39 @@ TEST_F(TimelineViewTest, TheInstrumentMenuAddsPresetAndInstrumentTracks)
         if (c.name == "Sculptor") {
             EXPECT_EQ(state.forthInstrument, ForthInstrument::sculptor);
         }
+    }
+}
+
+TEST_F(TimelineViewTest, ClipsDrawTheWaveformOfTheirOwnFilesOnceRead)
+{
+    // Two clips of two different files (neither is the loaded file): a loud square wave shows
+    // loud amber bars reaching near the top of its wave area; silence draws no bars there.
+    QTemporaryDir dir;
+    std::vector<float> square(48000 * 2);
+    for (std::size_t i = 0; i < square.size(); ++i) square[i] = (i / 2 / 100) % 2 ? 0.9f : -0.9f;
+    const std::string loud = test::writeFloatWav(dir.filePath("loud.wav").toStdString(), square);
+    const std::string quiet = test::writeFloatWav(dir.filePath("quiet.wav").toStdString(), std::vector<float>(96000, 0.0f));
+    view->addAudioTrack();
+    state.addArrangementClip(1, loud, 0, 48000);
+    state.addArrangementClip(1, quiet, 60000, 48000);
+    settle();
+    const QRectF a = view->clipRect(1, 0), b = view->clipRect(1, 1);
+    // Wave area below the 18-point header; a point a fifth of the way down it.
+    const auto probe = [](const QRectF& r) { return QPointF(r.center().x(), r.top() + 18 + (r.height() - 18) * 0.2); };
+    // Bars are one per two points with a gap between them: look across a few points.
+    const auto amber = [](const QImage& img, QPointF pt) {
+        for (qreal dx = -2; dx <= 2; dx += 0.5) {
+            const QColor c = test::at(img, pt.x() + dx, pt.y());
+            if (c.red() > 150 && c.red() - c.blue() > 60) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return amber(test::renderWidget(*view, 1), probe(a)); }))
+        << "the loud clip's bars appear once its file is read";
+    for (qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        const QImage img = test::renderWidget(*view, dpr);
+        EXPECT_TRUE(amber(img, probe(a)));
+        EXPECT_FALSE(amber(img, probe(b)));
     }
 }
