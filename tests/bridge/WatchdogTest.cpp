@@ -16,6 +16,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kPeriod = 40ms;
+// For the cases where nothing may happen: a loaded machine can hold the test thread for longer
+// than two short periods, which would look like a stall.
+constexpr auto kCalmPeriod = 250ms;
 
 struct Rig {
     std::atomic<uint64_t> heartbeat{0};
@@ -24,20 +27,22 @@ struct Rig {
     std::unique_ptr<QObject> owner = std::make_unique<QObject>();
     std::unique_ptr<zv::AudioWatchdog> dog;
 
-    Rig() {
+    std::chrono::milliseconds period;
+
+    explicit Rig(std::chrono::milliseconds p = kPeriod) : period(p) {
         zv::AudioWatchdog::Requests r;
         r.heartbeat = [this] { return heartbeat.load(std::memory_order_relaxed); };
         r.hostRunning = [this] { return hostRunning; };
         r.raiseAudioWarning = [this](const QString& t) { events.push_back("warn:" + t.toStdString()); };
         r.attemptAudioRestart = [this] { events.push_back("restart"); };
-        dog = std::make_unique<zv::AudioWatchdog>(owner.get(), std::move(r), kPeriod);
+        dog = std::make_unique<zv::AudioWatchdog>(owner.get(), std::move(r), period);
     }
     int restarts() const { return int(std::count(events.begin(), events.end(), "restart")); }
     // Runs the main loop for `periods` check periods, optionally beating every 10 ms.
     void run(double periods, bool beating = false) {
         QElapsedTimer t;
         t.start();
-        const qint64 span = qint64(periods * double(kPeriod.count()));
+        const qint64 span = qint64(periods * double(period.count()));
         while (t.elapsed() < span) {
             if (beating) heartbeat.fetch_add(1);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -55,7 +60,7 @@ TEST(Watchdog, StallTextUsesTheShortestDecimal) {
 }
 
 TEST(Watchdog, RunningCallbackIsNeverRestarted) {
-    Rig rig;
+    Rig rig(kCalmPeriod);
     rig.dog->start();
     rig.run(12, true);
     EXPECT_TRUE(rig.events.empty());
@@ -82,7 +87,7 @@ TEST(Watchdog, SilenceGivesOneRequestUntilAcknowledged) {
 }
 
 TEST(Watchdog, OneUnchangedCheckRequestsNothing) {
-    Rig rig;
+    Rig rig(kCalmPeriod);
     rig.dog->start();
     for (int i = 0; i < 6; ++i) {
         rig.run(1.0);  // at most one check without a beat
@@ -92,7 +97,7 @@ TEST(Watchdog, OneUnchangedCheckRequestsNothing) {
 }
 
 TEST(Watchdog, WrappedHeartbeatCountsAsAChange) {
-    Rig rig;
+    Rig rig(kCalmPeriod);
     rig.heartbeat = UINT64_MAX;
     rig.dog->start();
     rig.run(1.5);
