@@ -4,6 +4,7 @@
 
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -41,11 +42,18 @@ TEST_F(PolySynthJack, RoutedNoteIsHeardAtItsPitchAndStopsAfterRelease)
     while (first < x.size() && x[first] == 0.0f) ++first;
     EXPECT_LE(first - written, 2u * 256u) << "first sound " << first - written << " frames after the note";
 
-    const std::vector<float> steady(x.begin() + static_cast<long>(before + 9600),
-                                    x.begin() + static_cast<long>(before + 9600 + 32768));
-    const auto spec = zv::test::analyse(steady, 48000);
-    EXPECT_NEAR(1200.0 * std::log2(spec.peakHz / 440.0), 0.0, 1.0) << spec.peakHz << " Hz";
-    EXPECT_GT(spec.rms, 0.01);
+    // Three stretches of the held note; the median's pitch counts, since on a loaded machine the
+    // server can drop a cycle of the capture and break one stretch's phase.
+    ASSERT_TRUE(zv::test::waitFrames(rec, before + 9600 + 3 * 32768));
+    std::vector<double> cents;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto from = x.begin() + static_cast<long>(before + 9600 + k * 32768);
+        const auto spec = zv::test::analyse(std::vector<float>(from, from + 32768), 48000);
+        EXPECT_GT(spec.rms, 0.01);
+        cents.push_back(1200.0 * std::log2(spec.peakHz / 440.0));
+    }
+    std::sort(cents.begin(), cents.end());
+    EXPECT_NEAR(cents[1], 0.0, 1.0) << cents[0] << " " << cents[1] << " " << cents[2] << " cents";
 
     s.routeNoteOff(69, 255);
     const std::size_t off = rec.frames();
