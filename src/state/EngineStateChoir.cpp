@@ -20,11 +20,6 @@ constexpr float kSampleRate = 48000.0f;
 
 float clampTo(float x, float lo, float hi) { return std::isnan(x) ? lo : std::clamp(x, lo, hi); }
 
-bool voiceCodeBuilt(const EngineState& s)
-{
-    return s.forthInstrument == ForthInstrument::choir || s.forthInstrument == ForthInstrument::voice;
-}
-
 // Bases of each identity field for voices 0-3, in the order of the draws.
 struct IdentityBases {
     float vtl[4] = {0.06f, -0.04f, 0.02f, -0.08f};

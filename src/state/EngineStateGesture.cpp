@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kTickMs = 16; // about 60 Hz
 
-bool voiceCodeBuilt(const EngineState& s)
-{
-    return s.forthInstrument == ForthInstrument::choir || s.forthInstrument == ForthInstrument::voice;
-}
-
 // Channels applied as an offset on one universal slot (sung through each voice's settings).
 struct SlotChannel {
     int64_t channel, slot;

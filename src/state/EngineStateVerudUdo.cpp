@@ -113,8 +113,7 @@ static void writeLabFormants(EngineState& s, const std::array<float, 5>& freqs, 
         sungF[k] = freqs[k];
         sungQ[k] = q;
     }
-    if (s.forthInstrument == ForthInstrument::choir || s.forthInstrument == ForthInstrument::voice)
-        s.singFormants(sungF, sungQ);
+    if (voiceCodeBuilt(s)) s.singFormants(sungF, sungQ);
 }
 
 void EngineState::verudUdoUpdateMorpherFormants(float padX, float padY)

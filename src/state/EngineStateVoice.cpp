@@ -18,11 +18,6 @@ namespace {
 constexpr float kSampleRate = 48000.0f;
 constexpr std::size_t kFreqIndex[5] = {12, 17, 22, 27, 32};
 
-bool voiceCodeBuilt(const EngineState& s)
-{
-    return s.forthInstrument == ForthInstrument::choir || s.forthInstrument == ForthInstrument::voice;
-}
-
 bool implemented(int64_t id)
 {
     const VoiceDimension* d = VoiceDimension::byId(id);
