@@ -72,6 +72,7 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
     connect(&hub, &Notifications::zvAudioDeviceSampleRateChanged, this,
             [this](const QVariant& info) { handleDeviceSampleRateChanged(info); });
     installVocalFeature();
+    installVoiceFeatures();
     installArpeggiators();
     installSynthFeatures();
     constructing_ = false;

@@ -31,9 +31,11 @@
 #include "state/EngineFeatures.h"
 #include "state/EngineTypes.h"
 #include "state/FeatureTypes.h"
+#include "state/GestureDefinition.h"
 #include "state/ObservableObject.h"
 #include "state/Published.h"
 #include "state/TimelineTypes.h"
+#include "state/VoiceDimension.h"
 
 namespace zv {
 
@@ -767,6 +769,39 @@ public:
     static const std::array<ChoirScene, 10>& choirScenes();
     void loadChoirScene(const ChoirScene& scene);
 
+    // Voice dimensions, codec channels, glottal tables and voice presets (EngineStateVoice.cpp);
+    // setVoiceDimension and routeCodecParam are feature entry points (below).
+    static const std::vector<VoiceDimension>& voiceDimensions();
+    static const std::vector<float>& wavetableRdValues(); // the 16 Rd values of the glottal tables
+    // Installs a whole vector of exactly 256 values and routes it; any other length changes nothing.
+    void loadVoicePreset(const std::vector<float>& dimensions);
+    // 16 single-cycle pulse tables of 1024 floats, one per Rd of wavetableRdValues.
+    void computeGlottalWavetable();
+    // The singers sing these formants (no glide) and every sounding voice takes them.
+    void singFormants(const std::vector<float>& freqs, const std::vector<float>& qs);
+    // Sounding choir voices take the current universal settings (their own filters and scalars).
+    void rewriteSoundingVoices();
+
+    // Gestures (EngineStateGesture.cpp). Started gestures are applied to the voice code's codec
+    // channels over their durations by the gesture tick (every 1/60 s while any runs), on top of
+    // the values they found; finished ones are dropped and their channels return.
+    static const std::vector<GestureDefinition>& gestureLibrary();
+    Published<std::vector<float>> gestureDeltas{this, std::vector<float>(16, 0.0f)};
+    Published<QPointer<QTimer>> gestureTimer{this};
+    // Seconds on a steady clock for gestures and the vocal lab's gesture slots; replaceable so a
+    // test can drive time.
+    std::function<double()> vocalClock = steadySeconds;
+    void triggerGesturesForNoteOn(uint8_t note, float velocity);
+    void triggerGesturesForNoteOff(uint8_t note);
+    void triggerGestureManual(const std::string& name, uint8_t note, float velocity);
+    void enableGesture(const std::string& name);
+    void disableGesture(const std::string& name);
+    bool isGestureEnabled(const std::string& name) const;
+    // One step: the 16 channel deltas at the clock's time, applied while the voice code is built.
+    std::vector<float> tickGestureEngine();
+    // The curve's offset at progress 0...1 (clamped).
+    static float interpolateGestureCurve(const GestureCurve& curve, float progress);
+
     // ============================================================================================
     // Vocal lab: state of the vocal lab feature (defaults in EngineState.cpp)
     Published<VerudUdoEngine> verudUdoEngine{this, VerudUdoEngine::formantSynth};
@@ -783,6 +818,23 @@ public:
     static std::vector<VowelTarget> defaultVowelTargets();
     static std::vector<VoiceDesignerPreset> defaultVoicePresets();
     static std::vector<GestureSlot> defaultGestureSlots();
+    // Engines, programs, A/B snapshots, the morph, the vowel morpher, the designer vector and the
+    // gesture slots (EngineStateVerudUdo.cpp).
+    void activateVerudUdo(VerudUdoEngine engine);
+    FactoryProgram buildVocalProgram(VerudUdoEngine engine) const;
+    void verudUdoCaptureSnapshot(int64_t slot); // 0 captures into A, anything else into B
+    void verudUdoRestoreSnapshot(const VerudUdoSnapshot& snapshot);
+    void verudUdoMorph(float position);
+    void verudUdoUpdateMorpherFormants(float padX, float padY);
+    void verudUdoApplyVoiceVector(const std::vector<float>& vector);
+    void verudUdoStartGestureRecording(int64_t slot);
+    void verudUdoStopGestureRecording();
+    void verudUdoStartGesturePlayback(int64_t slot);
+    void verudUdoStopGesturePlayback();
+    void verudUdoPlayGesture(int64_t slot, float normalizedTime);
+    // What the recording and playback timers do on each fire (every 1/60 s).
+    void verudUdoGestureRecordTick();
+    void verudUdoGesturePlaybackTick();
 
     // ============================================================================================
     // Wave-bend instrument: state of the wave-bend feature
@@ -1510,6 +1562,24 @@ private:
     // EngineStateFormants.cpp); reached through the feature entry points.
     friend class VocalState;
     void installVocalFeature();
+    friend class VoiceDimensionState;
+    void installVoiceFeatures();
+    void installVocalLabFeature();
+    void singVectorFormants();
+    float vocalLabRecordDuration_ = 0, vocalLabPlaybackDuration_ = 0;
+    void writeVoiceDimension(int64_t id, float value);
+    void routeVoiceDimToForth(int64_t id, float value);
+    void recomputeDerivedDimensions();
+    void writeCodecParam(int64_t index, float value);
+    void applyGestureDeltas(const std::vector<float>& deltas, const std::array<float, 128>& noteCents,
+                            const std::array<bool, 128>& noteMoved);
+    void startGestureTimer();
+    // The values the gesture tick found on each channel when it began moving it, and which
+    // channels and choir voices it moves now.
+    std::array<float, 16> gestureBase_{};
+    std::array<bool, 16> gestureMoving_{};
+    std::array<bool, 4> gesturePitchVoices_{};
+    float gestureTractScale_ = 1.0f;
     void prepareVoiceCodeNow(bool choir);
     void writeChoirVowel(ChoirVowel vowel);
     void writeLFParams(float rd);

@@ -20,11 +20,6 @@ constexpr float kSampleRate = 48000.0f;
 
 float clampTo(float x, float lo, float hi) { return std::isnan(x) ? lo : std::clamp(x, lo, hi); }
 
-bool voiceCodeBuilt(const EngineState& s)
-{
-    return s.forthInstrument == ForthInstrument::choir || s.forthInstrument == ForthInstrument::voice;
-}
-
 // Bases of each identity field for voices 0-3, in the order of the draws.
 struct IdentityBases {
     float vtl[4] = {0.06f, -0.04f, 0.02f, -0.08f};
@@ -84,6 +79,7 @@ void EngineState::choirNoteOn(uint8_t note, uint8_t velocity)
         c->choirVoiceTargetVel[static_cast<std::size_t>(v)] = vel;
     }
     vCPULastNote = note;
+    triggerGesturesForNoteOn(note, vel);
     if (!audioEngineActive) startWithForthAudio();
 }
 
@@ -95,6 +91,7 @@ void EngineState::choirNoteOff(uint8_t note)
         if (voices[v].note != note || !voices[v].active) continue;
         setUniversalParam(51 + 4 * static_cast<int64_t>(v), 0.0f);
         choirVoices.modify([&](auto& list) { list[v].active = false; });
+        triggerGesturesForNoteOff(note);
         return;
     }
 }
@@ -193,7 +190,7 @@ void EngineState::writePerVoiceToGuest(int64_t voice)
         clampTo(u(5) + id.breathinessOffset, 0.0f, 1.0f),
     };
 
-    const float tract = vtlScaleFactor() * id.vtlScale;
+    const float tract = vtlScaleFactor() * gestureTractScale_ * id.vtlScale;
     const float qScale = std::pow(1.0f / std::max(tract, 0.5f), 0.3f);
     float formants[25] = {};
     const auto& freqs = formantCurrentFreqs.get();

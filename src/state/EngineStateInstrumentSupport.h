@@ -37,6 +37,12 @@ inline VCPUInstrumentState* slot(const EngineState& s, int64_t i)
 
 inline int64_t slotKind(ForthInstrument k) { return static_cast<int64_t>(k); }
 
+// The choir or the voice synthesizer is the built native instrument: the voice code sings.
+inline bool voiceCodeBuilt(const EngineState& s)
+{
+    return s.forthInstrument == ForthInstrument::choir || s.forthInstrument == ForthInstrument::voice;
+}
+
 // First slot holding that kind, or null.
 inline VCPUInstrumentState* firstSlotOf(const EngineState& s, ForthInstrument k)
 {

@@ -108,6 +108,35 @@ struct ChoirScene {
 };
 enum class VerudUdoEngine : uint8_t { formantSynth, chainBuilder, sourceLab, vowelMorpher,
                                       gestureEngine, voiceDesigner };
+namespace verududoengine {
+inline constexpr std::array<VerudUdoEngine, 6> allCases{
+    VerudUdoEngine::formantSynth, VerudUdoEngine::chainBuilder,  VerudUdoEngine::sourceLab,
+    VerudUdoEngine::vowelMorpher, VerudUdoEngine::gestureEngine, VerudUdoEngine::voiceDesigner};
+// Raw value, display label and the engine button's symbol name.
+struct Names {
+    const char* rawValue;
+    const char* label;
+    const char* icon;
+};
+inline Names names(VerudUdoEngine e)
+{
+    switch (e) {
+    case VerudUdoEngine::formantSynth: return {"formant", "Formant Synth", "waveform.path.ecg"};
+    case VerudUdoEngine::chainBuilder: return {"chain", "Chain Builder", "link"};
+    case VerudUdoEngine::sourceLab: return {"source", "Source Lab", "waveform"};
+    case VerudUdoEngine::vowelMorpher: return {"morpher", "Vowel Morpher", "arrow.triangle.2.circlepath"};
+    case VerudUdoEngine::gestureEngine: return {"gesture", "Gesture Engine", "hand.draw"};
+    case VerudUdoEngine::voiceDesigner: return {"designer", "Voice Designer", "person.wave.2"};
+    }
+    return {"", "", ""};
+}
+inline std::optional<VerudUdoEngine> fromRaw(std::string_view raw)
+{
+    for (VerudUdoEngine e : allCases)
+        if (raw == names(e).rawValue) return e;
+    return std::nullopt;
+}
+} // namespace verududoengine
 
 struct VerudUdoSnapshot {
     std::vector<float> extParams = std::vector<float>(64, 0.0f);

@@ -35,8 +35,6 @@ const EntryPoint kEntryPoints[] = {
     {"wave-bend instrument", "routeVuzuvedaSpectralCC",
      [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); }},
     {"vintage poly", "vintagePolyInitEnvState", [](EngineState& s) { return s.vintagePolyInitEnvState(); }},
-    {"voice dimensions", "setVoiceDimension", [](EngineState& s) { return s.setVoiceDimension(74, 20); }},
-    {"voice dimensions", "routeCodecParam", [](EngineState& s) { return s.routeCodecParam(3, 0.5f); }},
 };
 
 } // namespace
@@ -73,6 +71,19 @@ TEST(EngineFeatures, AnInstalledFeatureTakesTheCall)
     const test::Trace expected{"custom " + std::to_string(kProgram.stages.size()), "chain 12 3",
                                "record off 61 0", "visual 22 64", "stopRecording"};
     EXPECT_EQ(trace, expected);
+    EXPECT_FALSE(lines.has("[Features]"));
+}
+
+TEST(EngineFeatures, TheVoiceDimensionsAndTheVocalLabAreBuiltIn)
+{
+    test::TempHome home;
+    test::LineCapture lines;
+    EngineState s;
+    EXPECT_TRUE(s.features().voiceDimensions.built());
+    EXPECT_TRUE(s.features().vocalLab.built());
+    EXPECT_TRUE(s.setVoiceDimension(74, 20));
+    EXPECT_EQ(s.voiceVector.get()[73], 20.0f);
+    EXPECT_TRUE(s.routeCodecParam(3, 0.5f));
     EXPECT_FALSE(lines.has("[Features]"));
 }
 

@@ -1,10 +1,14 @@
 # Vocal synthesis state: voice trajectories and their recorder, the LF glottal source, formant
-# filters, the choir's voices, singers and scenes, played through the real DSP host and choir code.
+# filters, the choir's voices, singers and scenes, the voice vector with its catalogue, routing and
+# presets, gestures and the vocal lab, played through the real DSP host and choir code.
 zelvar_test(test_state_vocal LABEL unit SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VocalFixture.h
   ${CMAKE_CURRENT_LIST_DIR}/VoiceTrajectoryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GlottalFormantTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChoirVoicesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VoiceDimensionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GestureTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VocalLabTest.cpp
   LIBS zelvar_state Qt6::Test PkgConfig::FFTW3F)
 add_dependencies(test_state_vocal zv_graph_walk zelvar_factory_code)
 
