@@ -398,6 +398,11 @@ void EngineState::vintagePolyArpNoteOn(uint8_t note, uint8_t velocity)
     if (std::find(arpHeldNotes.begin(), arpHeldNotes.end(), note) == arpHeldNotes.end()) arpHeldNotes.push_back(note);
     arpWriteNoteList();
     c->arpStepVelocity = static_cast<float>(velocity) / 127.0f;
+    // Lane 0 sounds at the key's velocity and the oscillators' lane levels, as a played note
+    // does: otherwise it keeps what the last program left there, silence after a program switch.
+    writeFloat(dspHost(), 20, 0.5f);
+    writeFloat(dspHost(), 36, 0.5f);
+    writeFloat(dspHost(), 120, std::pow(static_cast<float>(velocity) / 127.0f, 3.0f));
     if (!c->arpStepActive.load()) {
         const int64_t count = c->arpStepNoteCount.load();
         const int64_t dir = c->arpStepDirection.load();

@@ -1,11 +1,14 @@
 // End to end on a private jackd: the vintage poly and the chorus play a routed MIDI note at its
 // pitch and fall silent after its release; the vintage poly's arpeggiator plays its steps in time.
+// One test on one server, the instruments in turn, as a user switches between them.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "PolySynthOnJack.h"
 #include "bridge/AudioCallbackState.h"
+#include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
 
 using namespace zv;
@@ -20,9 +23,9 @@ protected:
         s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
         s.routeLogPath = (home.path() + "/factory-route.log").toStdString();
         ASSERT_TRUE(s.startWithForthAudio()) << "audio host did not start";
-        ASSERT_TRUE(rec.ok());
-        ASSERT_TRUE(rec.connectFrom("Zelvar"));
-        ASSERT_TRUE(test::waitFrames(rec, 4800));
+        ASSERT_TRUE(recorder->ok());
+        ASSERT_TRUE(test::waitFor([&] { return recorder->connectFrom("Zelvar"); }, 5000)) << "the engine's output port";
+        ASSERT_TRUE(test::waitFrames(*recorder, 4800));
     }
     void TearDown() override { s.stopDawEngine(); }
 
@@ -31,9 +34,9 @@ protected:
     void playsA440()
     {
         s.routeNoteOn(69, 127, 0);
-        const std::size_t on = rec.frames();
-        ASSERT_TRUE(test::waitFrames(rec, on + 9600 + 32768));
-        const auto& x = rec.left();
+        const std::size_t on = recorder->frames();
+        ASSERT_TRUE(test::waitFrames(*recorder, on + 9600 + 32768));
+        const auto& x = recorder->left();
         const std::vector<float> steady(x.begin() + static_cast<long>(on + 9600),
                                         x.begin() + static_cast<long>(on + 9600 + 32768));
         const auto spec = test::analyse(steady, 48000);
@@ -41,8 +44,8 @@ protected:
         EXPECT_GT(spec.rms, 0.005);
 
         s.routeNoteOff(69, 0);
-        const std::size_t off = rec.frames();
-        ASSERT_TRUE(test::waitFrames(rec, off + 24000));
+        const std::size_t off = recorder->frames();
+        ASSERT_TRUE(test::waitFrames(*recorder, off + 24000));
         float tail = 0;
         for (std::size_t i = off + 14400; i < off + 24000; ++i) tail = std::max(tail, std::fabs(x[i]));
         EXPECT_LT(tail, 1e-4f) << "still sounding 300 ms after a 50 ms release";
@@ -52,25 +55,45 @@ protected:
     test::JackServerEnv env{server.name()};
     test::TempHome home;
     EngineState s{48000, 256};
-    test::JackRecorder rec{server.name(), 48000 * 6};
+    void vintagePolyPitch();
+    void chorusPitch();
+    void arpeggiatorInTime();
+
+    // One server for the three parts: the engine's client is started once.
+    std::unique_ptr<test::JackRecorder> recorder = std::make_unique<test::JackRecorder>(server.name(), 48000 * 30);
 };
 
 } // namespace
 
-TEST_F(InstrumentOnJack, VintagePolyPlaysANoteAtItsPitch)
+TEST_F(InstrumentOnJack, VintagePolyAndChorusPlayAtTheirPitchAndTheArpeggiatorInTime)
+{
+    {
+        SCOPED_TRACE("vintage poly");
+        vintagePolyPitch();
+    }
+    {
+        SCOPED_TRACE("chorus");
+        chorusPitch();
+    }
+    SCOPED_TRACE("arpeggiator");
+    arpeggiatorInTime();
+}
+
+void InstrumentOnJack::vintagePolyPitch()
 {
     s.forthEnsureInstrument(ForthInstrument::vintagePoly);
+    ASSERT_EQ(s.instrumentMode.kind, InstrumentMode::Case::vintagePoly);
     ASSERT_TRUE(s.factoryActive.get());
     s.riroDurevDetuneCents = 0.0f; // the unison copies in tune: one partial for the FFT
-    s.vintagePolySetOscShape(false, false); // triangle: its fundamental is the peak
     s.vintagePolyWriteADSR(0.002f, 0.1f, 0.9f, 0.05f);
     s.vintagePolyWriteGain(0.75f);
     playsA440();
 }
 
-TEST_F(InstrumentOnJack, ChorusPlaysANoteAtItsPitch)
+void InstrumentOnJack::chorusPitch()
 {
     s.forthEnsureInstrument(ForthInstrument::chorus);
+    ASSERT_EQ(s.instrumentMode.kind, InstrumentMode::Case::chorus);
     ASSERT_TRUE(s.factoryActive.get());
     s.setChorusParam(100, 1.0f); // the narrowest spread
     s.setChorusParam(28, 0.0f);  // oscillator B off
@@ -80,11 +103,13 @@ TEST_F(InstrumentOnJack, ChorusPlaysANoteAtItsPitch)
 
 // Two held keys alternate on the step clock: every step of 3000 samples (an eighth of a beat at
 // 120 BPM) sounds the expected key, for sixteen steps.
-TEST_F(InstrumentOnJack, VintagePolyArpeggiatorPlaysItsStepsInTime)
+void InstrumentOnJack::arpeggiatorInTime()
 {
     s.forthEnsureInstrument(ForthInstrument::vintagePoly);
     ASSERT_TRUE(s.factoryActive.get());
+    s.riroDurevDetuneCents = 0.0f;
     s.vintagePolySetOscShape(false, false);
+    s.vintagePolyWriteGain(0.75f);
     s.vintagePolyWriteADSR(0.001f, 0.1f, 0.9f, 0.005f);
     s.arpChordIntervals = {0};
     s.vintagePolySetArpEnabled(true);
@@ -95,11 +120,11 @@ TEST_F(InstrumentOnJack, VintagePolyArpeggiatorPlaysItsStepsInTime)
     s.vintagePolySetArpRate(1.0f);
     ASSERT_EQ(s.engine->callbackState->arpStepSamplesPerStep.load(), 3000);
 
-    const std::size_t before = rec.frames();
+    const std::size_t before = recorder->frames();
     s.routeNoteOn(60, 127, 0);
     s.routeNoteOn(67, 127, 0);
-    ASSERT_TRUE(test::waitFrames(rec, before + 3000 * 18));
-    const auto& x = rec.left();
+    ASSERT_TRUE(test::waitFrames(*recorder, before + 3000 * 18));
+    const auto& x = recorder->left();
     std::size_t start = before;
     while (start < x.size() && x[start] == 0.0f) ++start;
     ASSERT_LT(start, before + 48000) << "no sound";

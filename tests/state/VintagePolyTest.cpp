@@ -736,3 +736,19 @@ TEST_F(LoudnessModes, AReleasedNoteKeepsItsLastLoudness)
     const auto v = trace(4);
     EXPECT_EQ(v.back(), 0.5f) << "the release starts where the note was";
 }
+
+// The arpeggiator sounds from a fresh activation, after another program left its lane values.
+TEST_F(InstrumentTest, VintagePolyArpeggiatorSoundsAfterAnotherInstrument)
+{
+    s.forthEnsureInstrument(FI::chorus);
+    s.forthEnsureInstrument(FI::vintagePoly);
+    s.arpChordIntervals = {0};
+    s.vintagePolySetArpEnabled(true);
+    s.routeNoteOn(60, 127, 0);
+    EXPECT_EQ(ff(116), 1.0f);
+    EXPECT_EQ(ff(120), 1.0f) << "lane 0 at the key's velocity";
+    const auto out = render(0, 256 * 8);
+    float peak = 0;
+    for (float x : out) peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.01f);
+}
