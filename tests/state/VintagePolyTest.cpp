@@ -752,3 +752,15 @@ TEST_F(InstrumentTest, VintagePolyArpeggiatorSoundsAfterAnotherInstrument)
     for (float x : out) peak = std::max(peak, std::fabs(x));
     EXPECT_GT(peak, 0.01f);
 }
+
+// The panel's tab, the controller button and note routing name the instrument alike, so showing
+// the tab or pressing the button selects it and a routed note shows its tab.
+TEST_F(InstrumentTest, TheVintagePolyHasOneTabName)
+{
+    EXPECT_EQ(forthinstrument::tabName(FI::vintagePoly), "vintagepoly");
+    EXPECT_EQ(EngineState::lcxlButtonTab(57), "vintagepoly");
+    EXPECT_EQ(EngineState::lcxlButtonInstrument(57), FI::vintagePoly);
+    s.activateInstrumentForTab("vintagepoly");
+    EXPECT_EQ(s.instrumentMode.kind, Case::vintagePoly);
+    EXPECT_EQ(s.forthInstrument, FI::vintagePoly);
+}
