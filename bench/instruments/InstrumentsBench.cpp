@@ -1,7 +1,8 @@
 // Instruments through the real render callback, cost per 256-frame buffer as a fraction of the
 // 5.33 ms buffer budget and against the same callback with no instrument (measured in the same
 // run): the poly synth with four held notes on the four lanes, every other instrument with one
-// held note, the master arpeggiator with 128 steps at 300 BPM; and the buffers from routeNoteOn
+// held note, the vintage poly with eight keys and its sequencer, the chorus with four notes, the
+// master arpeggiator with 128 steps at 300 BPM; and the buffers from routeNoteOn
 // to the first non-zero sample.
 #include <benchmark/benchmark.h>
 
@@ -53,6 +54,14 @@ double timeCallback(benchmark::State& st)
            static_cast<double>(n ? n : 1);
 }
 
+// A held-note measurement: per buffer, as a budget fraction and over the empty callback.
+void reportHeld(benchmark::State& st, double ns)
+{
+    st.counters["ns_per_buffer"] = ns;
+    st.counters["budget_fraction"] = ns / kBudgetNs;
+    st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
+}
+
 void BM_EmptyCallback(benchmark::State& st)
 {
     Rig rig;
@@ -69,10 +78,38 @@ void BM_PolySynthFourNotes(benchmark::State& st)
         return;
     }
     for (uint8_t note : {60, 64, 67, 71}) rig.s->routeNoteOn(note, 100, 0);
-    const double ns = timeCallback(st);
-    st.counters["ns_per_buffer"] = ns;
-    st.counters["budget_fraction"] = ns / kBudgetNs;
-    st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
+    reportHeld(st, timeCallback(st));
+}
+
+// The vintage poly with eight keys held (its four lanes all sounding, the older keys stolen) and
+// its gate sequencer stepping every buffer.
+void BM_VintagePolyEightKeysSequencer(benchmark::State& st)
+{
+    Rig rig;
+    rig.s->forthEnsureInstrument(zv::ForthInstrument::vintagePoly);
+    if (!rig.s->factoryActive.get()) {
+        st.SkipWithError("vintage poly program did not start");
+        return;
+    }
+    for (uint8_t note : {48, 52, 55, 59, 60, 64, 67, 71}) rig.s->routeNoteOn(note, 100, 0);
+    rig.s->vintagePolySetSeqLength(16);
+    for (int64_t k = 0; k < 16; k += 2) rig.s->vintagePolySetSeqStep(k, true);
+    rig.s->engine->callbackState->arpStepSamplesPerStep = kFrames;
+    rig.s->vintagePolySetSeqEnabled(true);
+    reportHeld(st, timeCallback(st));
+}
+
+// The chorus with four keys held.
+void BM_ChorusFourNotes(benchmark::State& st)
+{
+    Rig rig;
+    rig.s->forthEnsureInstrument(zv::ForthInstrument::chorus);
+    if (!rig.s->factoryActive.get()) {
+        st.SkipWithError("chorus program did not start");
+        return;
+    }
+    for (uint8_t note : {60, 64, 67, 71}) rig.s->routeNoteOn(note, 100, 0);
+    reportHeld(st, timeCallback(st));
 }
 
 void BM_NoteOnLatency(benchmark::State& st)
@@ -123,10 +160,7 @@ void BM_MasterArpeggiator128Steps300BPM(benchmark::State& st)
     rig.s->setArpModLFORate(2);
     rig.s->setArpModFilterDepth(0.3f);
     rig.s->routeNoteOn(48, 100, 0);
-    const double ns = timeCallback(st);
-    st.counters["ns_per_buffer"] = ns;
-    st.counters["budget_fraction"] = ns / kBudgetNs;
-    st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
+    reportHeld(st, timeCallback(st));
 }
 
 // One held note on each instrument (the drum kit: all three groups hit on every beat at 120 bpm).
@@ -182,6 +216,8 @@ void BM_InstrumentHeldNote(benchmark::State& st)
 BENCHMARK(BM_EmptyCallback);
 BENCHMARK(BM_InstrumentHeldNote)->DenseRange(0, 8);
 BENCHMARK(BM_PolySynthFourNotes);
+BENCHMARK(BM_VintagePolyEightKeysSequencer);
+BENCHMARK(BM_ChorusFourNotes);
 BENCHMARK(BM_MasterArpeggiator128Steps300BPM);
 BENCHMARK(BM_NoteOnLatency)->Iterations(20);
 

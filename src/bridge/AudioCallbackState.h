@@ -335,6 +335,21 @@ public:
     ModBase modBaseChoirPitch[4];     // extended 50 + 4v
     ModBase modBaseChoirLevel[4];     // extended 52 + 4v
     ModBase modBaseChoirFormant[20];  // extended 445 + 25v + 5k
+    ModBase modBaseLaneVelocity[4];   // factory 120..123 (the vintage poly's loudness modes)
+    // The vintage poly's loudness-envelope modes that its envelope stage leaves plain, shaped per
+    // lane every buffer (vintagePolyLoudnessModes). Audio thread only, apart from the switch.
+    RT<bool> vintagePolyLoudnessModesOn{false};
+    struct LaneShape {
+        bool open = false;     // the lane's gate in the last buffer
+        uint32_t notes = 0;    // notes started on the lane
+        int64_t age = 0;       // samples since the lane's note started
+        float draw = 1.0f;     // the note's random loudness (RANDOM), the held step (S&H)
+        float walk = 1.0f;     // CHAOS
+        float gain = 1.0f;     // the last gain, kept through the release
+        bool overHeld = false; // started while another lane was held (LEGATO)
+    };
+    LaneShape laneShape[4];
+    int64_t duckAge = INT64_MAX / 4; // samples since the last note started anywhere (DUCK)
     float modMatrixLFOIncFactor = 1.0f; // LFO-rate destination, applied to the next buffer's advance
     // Generator of the sample-and-hold LFO shapes (a private one: the audio thread must not
     // reach the C library's locked generator).

@@ -124,6 +124,7 @@ void renderFactoryPath(AudioCallbackState& s, float* out, int64_t F, DSPHost* h)
         }
     }
     riroDurevModulate(s, F);
+    vintagePolyLoudnessModes(s, F);
     const float coeff = ld(s.psGlideCoeff);
     if (ld(s.psGlideActive) && coeff > 0.0f && h != nullptr) {
         for (int k = 0; k < 4; ++k) {

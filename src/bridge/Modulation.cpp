@@ -547,17 +547,23 @@ void riroDurevModulate(AudioCallbackState& s, int64_t frames) {
     }
 
     // 9. Matrix destinations written into the program's parameters.
-    if (mx.pitch1 || mx.pitch2) {
-        for (int lane = 0; lane < 8; ++lane) {
-            const bool osc2 = lane >= 4;
-            if (osc2 ? !mx.pitch2 : !mx.pitch1) continue;
-            const int64_t idx = osc2 ? 32 + (lane - 4) : 16 + lane;
-            const float factor = std::exp2((osc2 ? mx.pitch2Semis : mx.pitch1Semis) / 12.0f);
-            modulateFromBase(
-                s.modBaseOscPitch[lane], [&] { return fpGet(h, idx); },
-                [&](float v) { fpSet(h, idx, v); },
-                [&](float base) { return base > 0.0f ? base * factor : base; });
+    for (int lane = 0; lane < 8; ++lane) {
+        const bool osc2 = lane >= 4;
+        const int64_t idx = osc2 ? 32 + (lane - 4) : 16 + lane;
+        AudioCallbackState::ModBase& mb = s.modBaseOscPitch[lane];
+        if (osc2 ? !mx.pitch2 : !mx.pitch1) {
+            // A route that went away gives the pitch back its base, unless a note has written a
+            // new pitch since.
+            if (mb.valid && std::bit_cast<uint32_t>(fpGet(h, idx)) == std::bit_cast<uint32_t>(mb.written))
+                fpSet(h, idx, mb.base);
+            mb.valid = false;
+            continue;
         }
+        const float factor = std::exp2((osc2 ? mx.pitch2Semis : mx.pitch1Semis) / 12.0f);
+        modulateFromBase(
+            mb, [&] { return fpGet(h, idx); },
+            [&](float v) { fpSet(h, idx, v); },
+            [&](float base) { return base > 0.0f ? base * factor : base; });
     }
     if (mx.pw1) fpSet(h, 10, mx.pw1Val);
     if (mx.pw2) fpSet(h, 11, mx.pw2Val);
@@ -565,6 +571,80 @@ void riroDurevModulate(AudioCallbackState& s, int64_t frames) {
     if (mx.lanes)
         for (int k = 0; k < 4; ++k) fpSet(h, 20 + k, mx.lanesVal);
     if (mx.osc2Level) fpSet(h, 48, mx.osc2LevelVal);
+}
+
+// ---- vintage poly loudness modes -----------------------------------------------------------------
+
+namespace {
+
+// The gain of a loudness mode for a lane t seconds into its note (duck: seconds since the last
+// note started; newest: the lane of that note); 1 for the modes the envelope stage shapes itself.
+float loudnessModeGain(uint32_t mode, double t, const AudioCallbackState::LaneShape& lane, double duck, bool newest) {
+    constexpr double kTwoPiD = 6.283185307179586;
+    switch (mode) {
+    case 1: return (lane.notes & 1u) == 0 ? 0.5f : 1.0f;                          // FLIP: every other note soft
+    case 5: return lane.overHeld ? static_cast<float>(std::min(1.0, 0.4 + 0.6 * t / 0.08)) : 1.0f; // LEGATO
+    case 6: return lane.draw;                                                        // RANDOM
+    case 7:                                                                          // DUCK
+        if (newest || duck >= 0.3) return 1.0f;
+        return duck < 0.15 ? 0.35f : static_cast<float>(0.35 + 0.65 * (duck - 0.15) / 0.15);
+    case 8: return static_cast<float>(std::min(1.0, 0.1 + 0.9 * t));                // RAMP over 1 s
+    case 10: return static_cast<float>(0.65 + 0.35 * std::sin(kTwoPiD * 0.5 * t));  // BREATHE at 0.5 Hz
+    case 11: {                                                                        // MULTI: strikes every 125 ms
+        const double phase = t / 0.125 - std::floor(t / 0.125);
+        return static_cast<float>(1.0 - 0.7 * phase);
+    }
+    case 12: return lane.draw;                                                       // S&H: a new level every 100 ms
+    case 13: return 0.25f * static_cast<float>(std::min(4.0, std::floor(t / 0.1) + 1.0)); // STAIR
+    case 14:                                                                          // BOUNCE
+        return static_cast<float>(0.2 + 0.8 * std::fabs(std::cos(kTwoPiD * 2.0 * t)) * std::exp(-1.5 * t));
+    case 15: return lane.walk;                                                       // CHAOS
+    default: return 1.0f;
+    }
+}
+
+} // namespace
+
+void vintagePolyLoudnessModes(AudioCallbackState& s, int64_t frames) {
+    DSPHost* h = s.dspHost.load(std::memory_order_relaxed);
+    if (h == nullptr || h->factoryParamsBuffer == nullptr || !ld(s.vintagePolyLoudnessModesOn)) return;
+    const uint32_t mode = rt::load(reinterpret_cast<const uint32_t*>(h->factoryParamsBuffer), 124);
+    uint32_t seed = ld(s.psEnvRngSeed);
+    // Note starts: a gate that opened, or an open lane whose velocity a new note rewrote.
+    bool open[4];
+    for (int l = 0; l < 4; ++l) open[l] = fpGet(h, 116 + l) > 0.5f;
+    for (int l = 0; l < 4; ++l) {
+        AudioCallbackState::LaneShape& lane = s.laneShape[l];
+        const AudioCallbackState::ModBase& mb = s.modBaseLaneVelocity[l];
+        const bool rewritten = !mb.valid || std::bit_cast<uint32_t>(fpGet(h, 120 + l)) != std::bit_cast<uint32_t>(mb.written);
+        if (open[l] && (!lane.open || rewritten)) {
+            bool over = false;
+            for (int k = 0; k < 4; ++k) over = over || (k != l && open[k] && s.laneShape[k].open && s.laneShape[k].age > 0);
+            lane = {true, lane.notes + 1u, 0, 0.4f + 0.6f * unitDraw(seed), 1.0f, lane.gain, over};
+            s.duckAge = 0;
+        }
+        lane.open = open[l];
+    }
+    const double duck = static_cast<double>(s.duckAge) / 48000.0;
+    for (int l = 0; l < 4; ++l) {
+        AudioCallbackState::LaneShape& lane = s.laneShape[l];
+        const double t = static_cast<double>(lane.age) / 48000.0;
+        if (lane.open) {
+            if (mode == 12 && lane.age > 0 && lane.age / 4800 != (lane.age + frames) / 4800)
+                lane.draw = 0.3f + 0.7f * unitDraw(seed);
+            if (mode == 15) lane.walk = std::clamp(lane.walk + 0.2f * (unitDraw(seed) - 0.5f), 0.2f, 1.0f);
+            lane.gain = loudnessModeGain(mode, t, lane, duck, lane.age <= s.duckAge);
+            lane.age = std::min<int64_t>(lane.age + frames, INT64_MAX / 4);
+        }
+        // A released lane keeps the gain it had, so its release starts where the note was.
+        const float g = lane.gain;
+        const int64_t idx = 120 + l;
+        modulateFromBase(
+            s.modBaseLaneVelocity[l], [&] { return fpGet(h, idx); }, [&](float v) { fpSet(h, idx, v); },
+            [&](float base) { return base * g; });
+    }
+    s.duckAge = std::min<int64_t>(s.duckAge + frames, INT64_MAX / 4);
+    st(s.psEnvRngSeed, seed);
 }
 
 // ---- choir --------------------------------------------------------------------------------------

@@ -19,6 +19,9 @@ void arpStepCheck(AudioCallbackState& state, int64_t frames);
 void arpAdvanceStep(AudioCallbackState& state);
 void arpModulate(AudioCallbackState& state, int64_t frames);
 void riroDurevModulate(AudioCallbackState& state, int64_t frames);
+// The vintage poly's loudness modes that its envelope stage runs as the plain envelope: each
+// scales a lane's velocity (from its base) by the mode's gain while the lane sounds.
+void vintagePolyLoudnessModes(AudioCallbackState& state, int64_t frames);
 void choirMicroVariation(AudioCallbackState& state);
 
 } // namespace zv

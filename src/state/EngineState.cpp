@@ -279,7 +279,7 @@ const std::map<int64_t, std::string>& lcxlButtonTabMap()
 {
     static const std::map<int64_t, std::string> map{
         {41, "rirodurev"},     {42, "master-arp"},     {43, "sculptor"},      {44, "dezavorora"},
-        {57, "vintagePoly"},   {58, "fiber"},          {59, "chorus"},        {60, "wavebender"},
+        {57, "vintagepoly"},   {58, "fiber"},          {59, "chorus"},        {60, "wavebender"},
         {73, "choir"},         {74, "mono-synth"},     {75, "partials-synth"}, {76, "chain-synth"},
         {89, "audio-library"}, {90, "mixer"},          {91, "midi-controller"}, {92, "drums"}};
     return map;
@@ -301,7 +301,7 @@ std::optional<ForthInstrument> EngineState::lcxlButtonInstrument(int64_t cc)
     static const std::map<std::string, ForthInstrument> byTab{
         {"rirodurev", ForthInstrument::synth},     {"master-arp", ForthInstrument::arp},
         {"sculptor", ForthInstrument::sculptor},   {"dezavorora", ForthInstrument::synth},
-        {"vintagePoly", ForthInstrument::vintagePoly}, {"fiber", ForthInstrument::fiber},
+        {"vintagepoly", ForthInstrument::vintagePoly}, {"fiber", ForthInstrument::fiber},
         {"chorus", ForthInstrument::chorus},       {"wavebender", ForthInstrument::bullet},
         {"choir", ForthInstrument::choir},         {"mono-synth", ForthInstrument::fm},
         {"partials-synth", ForthInstrument::string}, {"chain-synth", ForthInstrument::pluck},

@@ -36,6 +36,7 @@
 #include "state/Published.h"
 #include "state/TimelineTypes.h"
 #include "state/VoiceDimension.h"
+#include "state/VintagePolyPatch.h"
 
 namespace zv {
 
@@ -525,6 +526,95 @@ public:
     void factoryNEONAllNotesOff();
     int64_t allocateRiroDurevVoice();
     static std::vector<float> defaultRiroDurevParams();
+
+    // ============================================================================================
+    // Vintage poly: voices, keyboard modes and drift, arpeggiator and step sequencer, sound and
+    // modulation (EngineStateVintagePoly.cpp); patches and patch files
+    // (EngineStateVintagePolyPatch.cpp). It keeps its settings in riroDurevParams and the lane
+    // arrays of the poly synth.
+    using VintagePolyPatch = zv::VintagePolyPatch;
+    // What each lane sounds besides its note and the coarse and detune ratios (a chord interval,
+    // a unison spread, the double offset) and whose drift it takes (-1: none), so a drift or
+    // detune change retunes every lane as it was started.
+    std::array<double, 4> vintagePolyLaneShift{1, 1, 1, 1};
+    std::array<int64_t, 4> vintagePolyLaneDriftLane{0, 1, 2, 3};
+    void vintagePolyNoteOn(uint8_t note, uint8_t velocity);
+    void vintagePolyNoteOff(uint8_t note);
+    void vintagePolyFillUnisonLanes();
+    void vintagePolySetUnison(bool on);
+    void vintagePolySetChordMode(bool on);
+    void vintagePolySetSplitMode(bool on);
+    void vintagePolySetDoubleMode(bool on);
+    void vintagePolySetLowerSelected(bool on);
+    void vintagePolySetHoldMode(bool on);
+    void vintagePolySetPortamento(float seconds);
+    void vintagePolySetMasterTune(float knob);
+    void vintagePolyWriteDetune(float knob);
+    void vintagePolySetOsc1Coarse(float knob);
+    void vintagePolySetOsc2Coarse(float knob);
+    void vintagePolySetTranspose(int64_t semitones);
+    void vintagePolyUpdateOsc2Frequencies();
+    void vintagePolySetVintageMode(int64_t mode);
+    void vintagePolyArpNoteOn(uint8_t note, uint8_t velocity);
+    void vintagePolyArpNoteOff(uint8_t note);
+    void vintagePolySetArpEnabled(bool on);
+    void vintagePolySyncArpTuningCache();
+    void vintagePolySetArpMode(int64_t mode);
+    void vintagePolySetArpRate(float knob);
+    void vintagePolySetArpSync(bool on);
+    void vintagePolySetArpGate(float fraction);
+    void vintagePolySetArpHold(bool on);
+    void vintagePolySetSeqEnabled(bool on);
+    void vintagePolySetSeqStep(int64_t index, bool on);
+    void vintagePolySetSeqLength(int64_t steps);
+    void vintagePolyRebuildPipeline(bool sync, float noiseLevel, float fmDepth);
+    void vintagePolySetOscShape(bool saw, bool pulse);
+    void vintagePolySetOsc1Enabled(bool on);
+    void vintagePolySetOsc2Enabled(bool on);
+    void vintagePolyWriteOsc2Level(float level);
+    void vintagePolyWriteNoiseLevel(float level);
+    void vintagePolySetOsc1PulseWidth(float width);
+    void vintagePolySetOsc2PulseWidth(float width);
+    void vintagePolySetOsc2FEnv(bool on);
+    void vintagePolyWriteGain(float gain);
+    void vintagePolyWriteADSR(float attack, float decay, float sustain, float release);
+    void vintagePolySetLoudnessEnvMode(int64_t mode);
+    static float vintagePolyFilterFreqFromKnob(float knob);
+    void vintagePolyWriteFilter(float freq, float reso);
+    void vintagePolySetFilterTrack(bool on, float baseCutoffHz);
+    void vintagePolySetFilterType(int64_t type);
+    void vintagePolyActivateModulation(float baseCutoffHz, float resonance);
+    void vintagePolyUpdateModBase(float cutoffHz, float resonance);
+    void vintagePolySetFilterEnvMode(int64_t mode);
+    void vintagePolyWriteFilterEnv(float attack, float decay, float sustain, float release);
+    void vintagePolyWriteFilterEnvAmount(float amount);
+    void vintagePolySetLFORate(float knob);
+    void vintagePolySetLFOShape(int64_t shape);
+    void vintagePolySetLFOPitchDepth(float depth);
+    void vintagePolySetLFOFilterDepth(float depth);
+    void vintagePolySetMod2Depth(float depth);
+    void vintagePolySetMod2Osc1PW(bool on);
+    void vintagePolySetMod2Osc2PW(bool on);
+    void vintagePolySetMod2VolumeMod(bool on);
+    void vintagePolyUpdateMod2Bases(float osc1PW, float osc2PW, float gain);
+    void vintagePolyPushModMatrix(const std::vector<int64_t>& sources, const std::vector<int64_t>& dests,
+                                  const std::vector<float>& amounts);
+    // The patch file's path for a number ("%03d.json" in the patch folder).
+    static std::string vintagePolyPatchPath(int64_t number);
+    // The written file, or none (the reason, when asked for, in error).
+    std::optional<std::string> vintagePolySavePatch(const VintagePolyPatch& patch, int64_t number,
+                                                    std::string* error = nullptr);
+    // The patch saved under the number, or none: no file (silently), or a damaged or foreign file
+    // (with a line saying why). Changes no engine state.
+    std::optional<VintagePolyPatch> vintagePolyLoadPatch(int64_t number, std::string* error = nullptr);
+
+    // ============================================================================================
+    // Chorus synth (EngineStateChorus.cpp): the poly synth's lanes and parameters with its own
+    // program and default sound.
+    bool chorusActive() const { return instrumentMode.kind == InstrumentMode::Case::chorus; }
+    void activateChorus();
+    void applyChorusDefaults();
+    void setChorusParam(int64_t index, float value);
 
     // ============================================================================================
     // Other synthesizers: the sculptor, fiber, controller, mono, partials, universal and wavetable

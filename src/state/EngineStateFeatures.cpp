@@ -43,6 +43,8 @@ void EngineState::installSynthFeatures()
     features_.installInstrument(C::custom, makeCustomChainFeature(*this));
     features_.samplePlayer.install(makeSamplePlayerFeature(*this));
     features_.synthMaker.install(makeSynthMakerFeature(*this));
+    installVintagePolyFeature(*this, features_);
+    features_.installInstrument(C::chorus, makeChorusFeature(*this));
 }
 
 namespace {

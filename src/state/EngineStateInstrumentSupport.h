@@ -76,6 +76,9 @@ inline void postSwitchTab(const std::string& tab)
 FactoryProgram riroDurevNEONBent(float cutoff, float attack, float decay, float sustain, float release,
                                  float gain);
 
+// Starts the poly-synth modulation engine from the parameter block, its filter envelope idle.
+void startPolyModulation(const EngineState& s, AudioCallbackState& c);
+
 inline float noteHz(double semis) { return static_cast<float>(440.0 * std::pow(2.0, semis / 12.0)); }
 
 } // namespace zv::instr

@@ -141,7 +141,7 @@ void EngineState::activateInstrumentForTab(const std::string& tab)
         {"chain-synth", FI::pluck},       {"chorus", FI::chorus},
         {"choir", FI::choir},             {"universal-synth", FI::universal},
         {"arcade", FI::arcade},           {"voice", FI::voice},
-        {"vintage-poly", FI::vintagePoly}, {"noe", FI::noe},
+        {"vintagepoly", FI::vintagePoly},  {"noe", FI::noe},
         {"gbp", FI::gbp},                 {"hrs", FI::hrs},
         {"acl", FI::binaural},            {"chaos", FI::binaural},
         {"controller", FI::controller},
@@ -261,6 +261,7 @@ void EngineState::deactivateCurrent()
             c->vintagePolySeqActive = false;
             c->vintagePolySeqGateOpen = false;
             c->arpTargetMode = 0;
+            c->vintagePolyLoudnessModesOn = false;
         }
         deactivateFactoryCleanup();
         riroDurevVoiceNotes.modify([&](auto& v) {
@@ -339,12 +340,6 @@ void EngineState::activateFactoryInstrument(ForthInstrument instrument, Case mod
 
 namespace {
 
-FactoryStage withAux(FactoryStage s)
-{
-    s.writesToAux = true;
-    return s;
-}
-
 FactoryStage zeroStage(PFunction f, bool aux, std::optional<float> tableSize = std::nullopt)
 {
     FactoryStage s(f, aux);
@@ -410,16 +405,7 @@ void EngineState::forthActivateWavetable()
 
 void EngineState::forthActivateVintagePoly()
 {
-    const FactoryProgram program({
-        zeroStage(PFunction::syncMasterOscNEON, false, 1024.0f),
-        withAux(FactoryStage::syncSlaveOscNEON(48000, 1024, 0)),
-        FactoryStage::subMixNEON(0.5f),
-        FactoryStage::noiseNEON(0.3f, true),
-        FactoryStage::subMixNEON(0),
-        FactoryStage::lowpassNEON(5000, 0.707f, 48000),
-        coreEnvelope(576u),
-        FactoryStage::gainNEON(0.5f),
-    });
+    const FactoryProgram program = FactoryProgram::vintagePoly(5000, 0.01f, 0.1f, 0.7f, 0.3f, 0, 0, 0.5f);
     removeInstrument(FI::vintagePoly);
     setInstrumentMode(InstrumentMode(Case::vintagePoly, program));
     if (factoryActive) switchFactoryProgram(program);
@@ -428,11 +414,19 @@ void EngineState::forthActivateVintagePoly()
     dspHost().initFactoryMIDI(-1, -1);
     bakeVuzuVedaTable();
     vintagePolyInitEnvState();
+    // The tuning slots are shared with the poly synth, whose values would put the notes out of
+    // tune until the panel pushes its own: start in tune (the panel's push overrides them).
+    riroDurevParams.modify([](auto& p) {
+        if (p.size() < 40) p.resize(40, 0.0f);
+        p[30] = p[31] = p[32] = p[39] = 1.0f;
+        p[33] = 0.0f;
+    });
     if (AudioCallbackState* c = cb(*this)) {
         c->arpTargetMode = 0;
         c->vintagePolySeqActive = false;
         c->vintagePolyVintageMode = 0;
         for (auto& d : c->vintagePolyVintageDrift) d = 1.0f;
+        c->vintagePolyLoudnessModesOn = true;
         c->arpSyncToTempo = false;
         c->psModActive = true;
         c->psResonanceQ = 0.5f;

@@ -194,10 +194,11 @@ void EngineState::allNotesOff()
         return;
     }
     switch (k) {
-    case Case::noe: case Case::gbp: case Case::hrs: case Case::binaural: case Case::vintagePoly:
+    case Case::noe: case Case::gbp: case Case::hrs: case Case::binaural:
     case Case::metronome: case Case::arcade:
         factoryRelease();
         break;
+    case Case::vintagePoly: factoryRelease(); featureAllNotesOff(); break;
     case Case::universal: case Case::wavetable:
         factoryRelease();
         // The lanes' gates close too, or their notes would sound on with no lane owning them.

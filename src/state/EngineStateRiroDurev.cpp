@@ -93,6 +93,30 @@ FactoryProgram instr::riroDurevNEONBent(float cutoff, float attack, float decay,
     });
 }
 
+// The poly-synth modulation engine from the parameter block, its envelope idle (the poly synth's
+// and the chorus's activation).
+void instr::startPolyModulation(const EngineState& s, AudioCallbackState& c)
+{
+    const auto& q = s.riroDurevParams.get();
+    c.psModActive = true;
+    c.psBaseCutoff = s.riroDurevFilterCutoffFromParams();
+    c.psResonanceQ = 0.5f * std::pow(10.0f, std::clamp(param(q, 4), 0.0f, 0.95f));
+    // The poly editor's key tracking and velocity sensitivity; its defaults without one.
+    c.psKeyTrackAmount = 0.5f;
+    c.psVelToFilter = 0.3f;
+    c.psLFOInc = param(q, 31);
+    c.psLFODepth = param(q, 32);
+    c.psFilterEnvAmount = param(q, 33);
+    c.psFilterEnvAtkRate = param(q, 34);
+    c.psFilterEnvDcyRate = param(q, 35);
+    c.psFilterEnvSustain = param(q, 36);
+    c.psFilterEnvRelRate = param(q, 37);
+    c.psFilterEnvLevel = 0.0f;
+    c.psFilterEnvStage = 0;
+    c.psLFOPhase = 0.0f;
+    c.psSmoothCutoffInit = false;
+}
+
 bool EngineState::riroDurevOrChorusActive() const
 {
     return instrumentMode.kind == Case::synth || instrumentMode.kind == Case::chorus;
@@ -141,26 +165,7 @@ void EngineState::activateRiroDurev()
     forthInstrument = ForthInstrument::synth;
     syncRiroDurevParamsToFactory();
 
-    if (AudioCallbackState* c = cb(*this)) {
-        const auto& q = riroDurevParams.get();
-        c->psModActive = true;
-        c->psBaseCutoff = cutoff;
-        c->psResonanceQ = 0.5f * std::pow(10.0f, std::clamp(param(q, 4), 0.0f, 0.95f));
-        // The poly editor's key tracking and velocity sensitivity; its defaults without one.
-        c->psKeyTrackAmount = 0.5f;
-        c->psVelToFilter = 0.3f;
-        c->psLFOInc = param(q, 31);
-        c->psLFODepth = param(q, 32);
-        c->psFilterEnvAmount = param(q, 33);
-        c->psFilterEnvAtkRate = param(q, 34);
-        c->psFilterEnvDcyRate = param(q, 35);
-        c->psFilterEnvSustain = param(q, 36);
-        c->psFilterEnvRelRate = param(q, 37);
-        c->psFilterEnvLevel = 0.0f;
-        c->psFilterEnvStage = 0;
-        c->psLFOPhase = 0.0f;
-        c->psSmoothCutoffInit = false;
-    }
+    if (AudioCallbackState* c = cb(*this)) startPolyModulation(*this, *c);
     log::line("[RiroDurev] NEON factory activated — 4 voices via P30 VuzuVedaOscNEON→P29(B)→P28→"
               "P23(sub)→P28→P20→P21→P22");
 }

@@ -18,5 +18,8 @@ std::shared_ptr<InstrumentFeature> makePartialsFeature(EngineState& s);
 std::shared_ptr<InstrumentFeature> makeCustomChainFeature(EngineState& s);
 std::shared_ptr<SamplePlayerFeature> makeSamplePlayerFeature(EngineState& s);
 std::shared_ptr<SynthMakerFeature> makeSynthMakerFeature(EngineState& s);
+// The vintage poly (its notes and its envelope set-up) and the chorus synth.
+void installVintagePolyFeature(EngineState& s, EngineFeatures& features);
+std::shared_ptr<InstrumentFeature> makeChorusFeature(EngineState& s);
 
 } // namespace zv

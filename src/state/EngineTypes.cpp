@@ -107,7 +107,7 @@ constexpr std::array<Row, kCount> kRows{{
     {ForthInstrument::gbp, "gbp", "gbp", "GBP", "GBP", "GBP"},
     {ForthInstrument::hrs, "hrs", "hrs", "HRS", "HRS", "HRS"},
     {ForthInstrument::binaural, "binaural", "acl", "BINO", "Binaural", "BIN"},
-    {ForthInstrument::vintagePoly, "vintagePoly", "vintagePoly", "VINTAGEPOLY", "Vintage Poly", "VPY"},
+    {ForthInstrument::vintagePoly, "vintagePoly", "vintagepoly", "VINTAGEPOLY", "Vintage Poly", "VPY"},
     {ForthInstrument::controller, "controller", "controller", "CTRL", "Controller", "CTL"},
     {ForthInstrument::analogArp, "analogArp", "analog-arp", "A-ARP", "Analog Arp", "AAR"},
     {ForthInstrument::quickArp, "quickArp", "quick-arp", "Q-ARP", "Quick Arp", "QAR"},

@@ -34,7 +34,6 @@ const EntryPoint kEntryPoints[] = {
     {"MIDI mapping", "updateControllerVisual", [](EngineState& s) { return s.updateControllerVisual(22, 64); }},
     {"wave-bend instrument", "routeVuzuvedaSpectralCC",
      [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); }},
-    {"vintage poly", "vintagePolyInitEnvState", [](EngineState& s) { return s.vintagePolyInitEnvState(); }},
 };
 
 } // namespace

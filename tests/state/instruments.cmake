@@ -7,6 +7,8 @@ zelvar_test(test_state_instruments LABEL unit SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NoteRoutingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PolySynthTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentSoundTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VintagePolyTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VintagePolyPatchTest.cpp
   LIBS zelvar_state Qt6::Test)
 add_dependencies(test_state_instruments zv_graph_walk)
 
@@ -34,3 +36,10 @@ zelvar_test(test_state_instruments_jack LABEL audio TIMEOUT 300 SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentJackTest.cpp
   LIBS zelvar_state PkgConfig::ZV_JACK PkgConfig::RTMIDI PkgConfig::FFTW3F)
 add_dependencies(test_state_instruments_jack zv_graph_walk zv_audio_daw)
+
+# The vintage poly and the chorus heard through the audio host on the private jackd.
+zelvar_test(test_state_vintage_jack LABEL audio TIMEOUT 300 SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PolySynthOnJack.h
+  ${CMAKE_CURRENT_LIST_DIR}/VintagePolyJackTest.cpp
+  LIBS zelvar_state PkgConfig::ZV_JACK PkgConfig::FFTW3F)
+add_dependencies(test_state_vintage_jack zv_graph_walk zv_audio_daw)

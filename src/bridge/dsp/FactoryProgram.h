@@ -197,6 +197,14 @@ struct FactoryProgram {
     // partials) write and their additive stage reads: float 240, the last stage's context.
     static constexpr uint32_t kHarmonicTableByte = 960;
     static FactoryProgram vintagePolyNoSync(float noiseLevel, float gain);
+    // The vintage poly with oscillator sync: P31 master, P32 slave at the FM depth (times in
+    // seconds, envelope state at block byte 576).
+    static FactoryProgram vintagePoly(float cutoff, float attack, float decay, float sustain, float release,
+                                      float fmDepth, float noiseLevel, float gain);
+    // The chorus: two wave-bend oscillators, oscillator B at 0.4, a sine sub at 0.2, low-pass,
+    // envelope (times in seconds) and gain.
+    static FactoryProgram chorusNEON(float cutoff, float attack, float decay, float sustain, float release,
+                                     float gain);
 
     // The arpeggiators' voice, seven stages whose contexts the arpeggiators address by byte:
     // oscillator (shape 0 saw, 1 sine recurrence, 2 triangle, 3 square; any other value saw),

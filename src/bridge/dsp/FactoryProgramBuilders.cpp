@@ -264,6 +264,22 @@ FactoryProgram FactoryProgram::vintagePolyNoSync(float noiseLevel, float g) {
                     S::envelopeNEON(0.01f, 0.1f, 0.7f, 0.3f, 0, 576, kSr), S::gainNEON(g)});
 }
 
+FactoryProgram FactoryProgram::vintagePoly(float cutoff, float attack, float decay, float sustain, float release,
+                                           float fmDepth, float noiseLevel, float g) {
+    S slave = S::syncSlaveOscNEON(kSr, 1024, fmDepth);
+    slave.writesToAux = true;
+    return program({S::syncMasterOscNEON(kSr, 1024), slave, S::subMixNEON(0.5f), S::noiseNEON(0.3f, true),
+                    S::subMixNEON(noiseLevel), S::lowpassNEON(cutoff, 0.707f, kSr),
+                    S::envelopeNEON(attack, decay, sustain, release, 0, 576, kSr), S::gainNEON(g)});
+}
+
+FactoryProgram FactoryProgram::chorusNEON(float cutoff, float attack, float decay, float sustain, float release,
+                                          float g) {
+    return program({S::vuzuVedaOscNEON(kSr, 1024), S::vuzuVedaOscNEON(kSr, 1024, true), S::subMixNEON(0.4f),
+                    S(PFunction::sineNEON, true), S::subMixNEON(0.2f), S::lowpassNEON(cutoff, 0.707f, kSr),
+                    S::envelopeNEON(attack, decay, sustain, release, 0, 0, kSr), S::gainNEON(g)});
+}
+
 namespace {
 
 // An envelope rate per sample from a time in milliseconds, in single precision as the
