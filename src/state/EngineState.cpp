@@ -74,6 +74,8 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
     installVocalFeature();
     installArpeggiators();
     installSynthFeatures();
+    installMidiClips();
+    installMidiMapping();
     constructing_ = false;
 }
 

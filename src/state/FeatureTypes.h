@@ -177,6 +177,7 @@ struct ControllerState {
     Row lkFaders{};
     std::array<bool, 8> lkPadsTop{};
     std::array<bool, 8> lkPadsBot{};
+    bool operator==(const ControllerState&) const = default;
 };
 
 // The instrument editor's per-panel state; EngineState refers to it weakly.
