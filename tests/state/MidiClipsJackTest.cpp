@@ -27,22 +27,6 @@ constexpr std::size_t kBuffer = 256;
 constexpr double kInTime = double(kBuffer) + 48000.0 / 60.0;
 constexpr double kBeat = 24000; // samples per beat at 120 BPM
 
-// Where a sound starts after at least a buffer of silence.
-std::vector<std::size_t> onsets(const std::vector<float>& x, std::size_t from, std::size_t to)
-{
-    std::vector<std::size_t> found;
-    std::size_t quiet = kBuffer;
-    for (std::size_t i = from; i < to; ++i) {
-        if (std::fabs(x[i]) > 1e-4f) {
-            if (quiet >= kBuffer) found.push_back(i);
-            quiet = 0;
-        } else {
-            ++quiet;
-        }
-    }
-    return found;
-}
-
 MidiNoteData noteAt(uint8_t pitch, double beat, double length)
 {
     MidiNoteData n;
@@ -113,7 +97,7 @@ TEST_F(MidiClipsJack, ClipsPlayInTimeAndJackMidiRecordedOnATrackPlaysBackTheSame
         ASSERT_TRUE(playUntil(rec, from + std::size_t(6 * kBeat) + 48000));
         s.togglePlayback();
 
-        const auto found = onsets(rec.left(), from, rec.frames());
+        const auto found = test::onsets(rec.left(), from, rec.frames());
         ASSERT_EQ(found.size(), 4u) << "one onset per clip note";
         const double gap = 0.5 * kBeat;
         for (std::size_t j = 1; j < found.size(); ++j)
@@ -166,7 +150,7 @@ TEST_F(MidiClipsJack, ClipsPlayInTimeAndJackMidiRecordedOnATrackPlaysBackTheSame
             EXPECT_EQ(take.notes[j].velocity, 100);
             EXPECT_GT(take.notes[j].durationSamples, 0u);
         }
-        const auto live = onsets(rec.left(), liveFrom, liveTo);
+        const auto live = test::onsets(rec.left(), liveFrom, liveTo);
         ASSERT_EQ(live.size(), 3u);
 
         // Played back from the start, the take sounds where the notes were played.
@@ -178,7 +162,7 @@ TEST_F(MidiClipsJack, ClipsPlayInTimeAndJackMidiRecordedOnATrackPlaysBackTheSame
         const double end = take.startBeat + take.durationBeats;
         ASSERT_TRUE(playUntil(rec, from + std::size_t(end * kBeat) + 24000));
         s.togglePlayback();
-        const auto played = onsets(rec.left(), from, rec.frames());
+        const auto played = test::onsets(rec.left(), from, rec.frames());
         ASSERT_EQ(played.size(), 3u);
         for (std::size_t j = 1; j < 3; ++j) {
             const double recorded = double(take.notes[j].startSample - take.notes[0].startSample);

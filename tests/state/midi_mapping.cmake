@@ -4,6 +4,7 @@ zelvar_test(test_state_midi_mapping LABEL unit SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MidiClipsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiMappingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerPanelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeyboardRouterTest.cpp
   LIBS zelvar_state)
 add_dependencies(test_state_midi_mapping zv_graph_walk)
 
