@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "state/EngineTypes.h"
 #include "state/FeatureTypes.h"
@@ -73,6 +74,7 @@ public:
     virtual ~MidiClipFeature() = default;
     virtual void pollClips() = 0;
     virtual void resetPlayback() = 0;
+    virtual void startRecording(const std::string& trackId) = 0;
     virtual void recordEvent(MidiRecordEventType type, uint8_t note, uint8_t velocity) = 0;
     virtual std::optional<MIDIClip> stopRecording() = 0;
 };

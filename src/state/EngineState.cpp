@@ -75,6 +75,8 @@ EngineState::EngineState(uint32_t sampleRate, uint32_t bufferSize, QObject* pare
     installVoiceFeatures();
     installArpeggiators();
     installSynthFeatures();
+    installMidiClips();
+    installMidiMapping();
     constructing_ = false;
 }
 

@@ -1382,6 +1382,19 @@ public:
     std::optional<std::string> midiRecordingTrackId;
     uint64_t midiRecordingStartSample = 0;
     std::vector<MidiRecordEvent> midiRecordingEvents;
+    // Captures the notes routed from now on for the track (EngineStateMidiClips.cpp); starts the
+    // transport when it is stopped.
+    void startMidiRecording(const std::string& trackId);
+
+    // ============================================================================================
+    // MIDI mapping: the instruments' controller maps, their parameter names and controller
+    // colours (EngineStateMidiMapping.cpp; the tables: state/ControllerMaps.h)
+    // The map a mode's panels show: empty for chorus and the modes without a map.
+    static const std::map<uint8_t, uint32_t>& ccMap(const InstrumentMode& mode);
+    static std::optional<std::string> paramName(const InstrumentMode& mode, uint32_t paramId);
+    // The zone colour of the lowest control the mode's map puts the parameter on.
+    static std::optional<Color> controllerColor(uint32_t paramId, const InstrumentMode& mode);
+    void installControllerCCMap();
 
     // ============================================================================================
     // Mix snapshots: kept with the project (EngineStateProject.cpp)
@@ -1759,6 +1772,13 @@ private:
     std::vector<float> arcadeSample_;
     void arcadeWrite(int64_t contextIndex, float value);
     void installSynthFeatures(); // the instruments of EngineStateSynthFeatures.h
+    // MIDI clips and mapping (EngineStateMidiClips.cpp, EngineStateMidiMapping.cpp).
+    void installMidiClips();
+    void installMidiMapping();
+    friend class MidiMapper;
+    // Into the MIDI input, under the learned mappings.
+    void installCCMap(const std::map<uint8_t, uint32_t>& map);
+    void mirrorControllerVisual(uint8_t cc, uint8_t value);
     // Loudness (EngineStateLoudness.cpp): drains the engine's copy of the master output.
     void pollLoudness();
     int loudnessHolds_ = 0;

@@ -69,7 +69,7 @@ void EngineState::forthActivateController()
     }
     forthInstrument = FI::controller;
     syncController(*this);
-    // The controller's CC map is installed by the mode switch's map loading.
+    installControllerCCMap();
     log::line("[Controller] factory activated — 4-stage NEON (P19→P20→P21→P22), 0 CCs mapped");
 }
 

@@ -138,9 +138,15 @@ bool EngineState::setArrangementTrackRecordArmed(uint32_t track, bool armed)
 {
     const auto& e = engine.get();
     if (!e || track >= e->projectTracks.size() || e->projectTracks[track].recordArmed == armed) return false;
-    e->pushUndo(armed ? "Arm Track" : "Disarm Track");
+    const ArrangementTrack row = arrangement.get()[track];
+    // An instrument track records what is played into a clip of its own lane: disarming ends the
+    // take, and the disarm and the new clip are one step.
+    std::optional<MIDIClip> take = armed ? std::nullopt : stopMidiRecording();
+    e->pushUndo(take ? "Record MIDI Clip" : armed ? "Arm Track" : "Disarm Track");
     e->projectTracks[track].recordArmed = armed;
+    if (take) timelineMidiClips.modify([&](auto& clips) { clips[row.id].push_back(std::move(*take)); });
     syncArrangement();
+    if (armed && row.instrument) startMidiRecording(row.id);
     return true;
 }
 

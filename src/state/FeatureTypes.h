@@ -206,6 +206,7 @@ struct ControllerState {
     Row lkFaders{};
     std::array<bool, 8> lkPadsTop{};
     std::array<bool, 8> lkPadsBot{};
+    bool operator==(const ControllerState&) const = default;
 };
 
 // The instrument editor's per-panel state; EngineState refers to it weakly.

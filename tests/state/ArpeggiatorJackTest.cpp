@@ -24,22 +24,6 @@ namespace {
 
 constexpr std::size_t kBuffer = 256;
 
-// Where a sound starts after at least a buffer of silence.
-std::vector<std::size_t> onsets(const std::vector<float>& x, std::size_t from, std::size_t to)
-{
-    std::vector<std::size_t> found;
-    std::size_t quiet = kBuffer;
-    for (std::size_t i = from; i < to; ++i) {
-        if (std::fabs(x[i]) > 1e-4f) {
-            if (quiet >= kBuffer) found.push_back(i);
-            quiet = 0;
-        } else {
-            ++quiet;
-        }
-    }
-    return found;
-}
-
 // The fundamental of a stretch of a periodic signal (YIN: cumulative-mean-normalised difference).
 double pitchOf(const std::vector<float>& x, std::size_t from, std::size_t length)
 {
@@ -174,7 +158,7 @@ TEST(ArpeggiatorJack, EachArpeggiatorPlaysItsStepsAtTheTempoFromHeldMidiKeys)
 
         const auto& x = rec.left();
         for (std::size_t i = quietFrom; i < from; ++i) ASSERT_LT(std::fabs(x[i]), 1e-4f) << "silence before the keys";
-        const auto found = onsets(x, from, until);
+        const auto found = test::onsets(x, from, until);
         ASSERT_GE(int64_t(found.size()), c.onsetsChecked);
         // Each step where the grid puts it, counted from the first step the clock made itself
         // (the key press sounds the step before at once, wherever in a buffer it comes).

@@ -23,15 +23,6 @@ struct EntryPoint {
 const FactoryProgram kProgram = FactoryProgram::basicSynth(440, 5000, 0.5f);
 
 const EntryPoint kEntryPoints[] = {
-    {"MIDI clips", "pollMidiClips", [](EngineState& s) { return s.pollMidiClips(); }},
-    {"MIDI clips", "resetMidiPlayback", [](EngineState& s) { return s.resetMidiPlayback(); }},
-    {"MIDI clips", "recordMidiEvent",
-     [](EngineState& s) { return s.recordMidiEvent(MidiRecordEventType::noteOn, 60, 100); }},
-    {"MIDI clips", "stopMidiRecording", [](EngineState& s) { return s.stopMidiRecording().has_value(); }},
-    {"MIDI mapping", "setupPadInstrumentMap", [](EngineState& s) { return s.setupPadInstrumentMap(); }},
-    {"MIDI mapping", "loadCCMapForInstrument",
-     [](EngineState& s) { return s.loadCCMapForInstrument(InstrumentMode(InstrumentMode::Case::drums)); }},
-    {"MIDI mapping", "updateControllerVisual", [](EngineState& s) { return s.updateControllerVisual(22, 64); }},
     {"wave-bend instrument", "routeVuzuvedaSpectralCC",
      [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); }},
 };

@@ -5,6 +5,7 @@
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -69,6 +70,23 @@ private:
 inline bool waitFrames(const JackRecorder& r, std::size_t n)
 {
     return zv::test::waitFor([&] { return r.frames() >= n; }, 5000);
+}
+
+// Where a sound starts after at least `quiet` frames of silence.
+inline std::vector<std::size_t> onsets(const std::vector<float>& x, std::size_t from, std::size_t to,
+                                       std::size_t quiet = 256)
+{
+    std::vector<std::size_t> found;
+    std::size_t silent = quiet;
+    for (std::size_t i = from; i < to; ++i) {
+        if (std::fabs(x[i]) > 1e-4f) {
+            if (silent >= quiet) found.push_back(i);
+            silent = 0;
+        } else {
+            ++silent;
+        }
+    }
+    return found;
 }
 
 // Whether a MIDI source whose name ends in `suffix` is listed (the input names its JACK ports).

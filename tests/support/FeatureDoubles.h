@@ -55,6 +55,7 @@ public:
     explicit TracingMidiClips(Trace& trace) : trace_(trace) {}
     void pollClips() override { trace_.push_back("clips"); }
     void resetPlayback() override { trace_.push_back("resetPlayback"); }
+    void startRecording(const std::string& trackId) override { trace_.push_back("startRecording " + trackId); }
     void recordEvent(MidiRecordEventType type, uint8_t note, uint8_t velocity) override
     {
         trace_.push_back(std::string(type == MidiRecordEventType::noteOn ? "record on " : "record off ") +

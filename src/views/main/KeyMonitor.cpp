@@ -1,6 +1,7 @@
 #include "views/main/KeyMonitor.h"
 
 #include <QApplication>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -43,6 +44,11 @@ KeyInput KeyInput::from(const QKeyEvent& e, bool textEntry) {
     in.control = m.testFlag(Qt::MetaModifier);
     in.autoRepeat = e.isAutoRepeat();
     in.textEntry = textEntry;
+    // Only a platform that tells keyboards apart gives a key a device of its own; the shared
+    // core keyboard (X11, Wayland, offscreen) does not say which keyboard typed.
+    if (const QInputDevice* d = e.device();
+        d && d != QInputDevice::primaryKeyboard() && d->type() == QInputDevice::DeviceType::Keyboard)
+        in.sender = d->systemId();
     return in;
 }
 
