@@ -1635,6 +1635,49 @@ public:
     bool setSculptorHarmonics(const std::vector<float>& amplitudes);
 
     // ============================================================================================
+    // Instrument panel's engine side (EngineStateInstrumentPanel.cpp): the synth instrument's
+    // patch, the panel's five-effect chain, the poly-synth preset taken over slot by slot, the
+    // arpeggiator's note values and the record-arm and MPE switches of the panel header.
+    struct FxChainSettings {
+        bool reverbEnabled = true;
+        float reverbRoomSize = 0.5f, reverbDamping = 0.5f, reverbWet = 0.2f, reverbWidth = 1.0f;
+        bool delayEnabled = false;
+        float delayTimeMs = 250.0f, delayFeedback = 0.3f, delayMix = 0.2f;
+        bool compEnabled = false;
+        float compThresholdDb = -18.0f, compRatio = 4.0f, compAttackMs = 10.0f, compReleaseMs = 100.0f,
+              compMakeupDb = 0.0f;
+        bool morpherEnabled = false;
+        float morpherAmount = 0.0f;
+        bool pitchShiftEnabled = false;
+        float pitchShiftRatio = 1.0f, pitchShiftGrainSize = 512.0f, pitchShiftMix = 0.5f;
+    };
+    // Rewrites the "reverb", "delay", "compressor", "morpher" and "pitch-shift" entries of the
+    // effect-chain maps (every other key stays) and rebuilds the effect graph once.
+    void applyFxChain(const FxChainSettings& fx);
+    // The synth instrument's envelope (milliseconds, sustain level), low-pass cutoff (Hz) and
+    // gain. The synth instrument is the poly synth, so its envelope is also what the voices play.
+    void synthApplyPatch(float attackMs, float decayMs, float sustain, float releaseMs, float filterCutoffHz,
+                         float filterResonance, uint32_t filterType, float gain);
+    // Oscillator B's shape by its position in the panel's list: sine, sawtooth, square, triangle.
+    void setRiroDurevOscBShape(uint32_t shape);
+    // The poly synth's filter response (0 low-pass, 1 high-pass, 2 band-pass) and LFO wave
+    // (0 sine, 1 falling ramp, 2 square, 3 rising saw, 4 sample and hold, 5 triangle), as the
+    // modulation stage reads them; false for a value it has no case for.
+    bool setRiroDurevFilterType(uint32_t type);
+    bool setRiroDurevLFOShape(uint32_t shape);
+    // Takes over a preset block in the preset layout (42 floats): every named slot goes to the
+    // engine index (and the running program) that holds that parameter.
+    void applyRiroDurevPresetBySlot(std::span<const float> preset);
+    // The arpeggiator's note value on the fourteen-step scale from a whole note (0) to a 1/32
+    // note (13); false for a step beyond it.
+    bool setArpNoteValue(uint32_t step);
+    bool isMidiRecordArmed() const;
+    bool midiRecordArm(uint32_t trackIndex);
+    bool midiRecordDisarm();
+    uint32_t mpeVoiceCount() const;
+    bool mpeConfigureZone(uint32_t zone, uint32_t numChannels);
+
+    // ============================================================================================
     // Class-level values (EngineState.cpp)
     static QDateTime distantPast();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "views/instruments/panel/InstrumentPanelView.h"
+#include "views/main/ContentViewState.h"
 #include "views/main/FullWidthRouter.h"
 #include "views/main/KeyboardShortcutsOverlay.h"
 #include "views/main/MatrixPanelOverlay.h"
@@ -35,6 +37,9 @@ const PanelRegistry& PanelRegistry::application() {
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
         {"VectorscopeView", panel<VectorscopeView>},
+        // The window keeps the panel's settings while other tabs are shown.
+        {"InstrumentPanelView",
+         [](const PanelContext& c) { return new InstrumentPanelView(c.engine, c.view.owned<InstrumentPanelState>()); }},
     });
     return registry;
 }
