@@ -1,0 +1,53 @@
+#pragma once
+// A headless engine state with its callback state and a console on it, for the mixer tests.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "bridge/AudioCallbackState.h"
+#include "bridge/AudioGraphState.h"
+#include "bridge/ZelvarEngine.h"
+#include "state/EngineState.h"
+#include "state/LifecycleFixture.h"
+#include "support/EventLoop.h"
+#include "views/theme/ThemeTestSupport.h"
+
+namespace zv::test {
+
+class MixerFixture : public ThemeTest {
+protected:
+    void SetUp() override
+    {
+        ThemeTest::SetUp();
+        drainEvents();
+        useHeadlessHost(s, home);
+        ASSERT_TRUE(s.engine->startHeadless());
+        ASSERT_NE(cb(), nullptr);
+    }
+    AudioCallbackState* cb() { return s.engine->callbackState.get(); }
+    VCPUInstrumentState& slot(int i) { return *cb()->vcpuInstrumentStates[size_t(i)]; }
+    // An instrument in slot i, published as the poll does.
+    void putSlot(int i, ForthInstrument k = ForthInstrument::drums)
+    {
+        slot(i).instrument = static_cast<int64_t>(k);
+        slot(i).active = true;
+        slot(i).gain = 1.0f;
+    }
+    void publish()
+    {
+        s.pollEngine();
+        drainEvents();
+    }
+    static TrackState track(uint32_t id, uint32_t index, uint32_t nodeType = 0, float gain = 1.0f)
+    {
+        TrackState t;
+        t.id = id;
+        t.index = index;
+        t.nodeType = nodeType;
+        t.gain = gain;
+        return t;
+    }
+
+    EngineState s{48000, 256};
+};
+
+} // namespace zv::test
