@@ -52,7 +52,6 @@ InstrumentChannelStripView::InstrumentChannelStripView(QWidget* parent)
 
 void InstrumentChannelStripView::setChannel(const InstrumentChannel& c, const QString& abbreviation)
 {
-    const bool first = !hasChannel_;
     channel_ = c;
     hasChannel_ = true;
     header_->setText(abbreviation);
@@ -65,7 +64,7 @@ void InstrumentChannelStripView::setChannel(const InstrumentChannel& c, const QS
     sendB_->setLevel(c.sendB);
     mute_->setActive(c.muted);
     solo_->setActive(c.solo);
-    if (!first && isVisible() && fader_.follow(c.gain)) faderMoved();
+    if (isVisible() && fader_.follow(c.gain)) faderMoved();
 }
 
 void InstrumentChannelStripView::showEvent(QShowEvent* e)

@@ -42,7 +42,6 @@ LiveChannelStripView::LiveChannelStripView(QWidget* parent)
 
 void LiveChannelStripView::setTrack(const TrackState& t, const QString& name)
 {
-    const bool first = !hasTrack_;
     track_ = t;
     hasTrack_ = true;
     name_->setText(name.toUpper());
@@ -51,7 +50,7 @@ void LiveChannelStripView::setTrack(const TrackState& t, const QString& name)
     // A muted (bypassed) track lights "M".
     mute_->setActive(t.bypass);
     solo_->setActive(t.solo);
-    if (!first && isVisible() && fader_.follow(t.gain)) faderMoved();
+    if (isVisible() && fader_.follow(t.gain)) faderMoved();
 }
 
 void LiveChannelStripView::showEvent(QShowEvent* e)

@@ -44,7 +44,7 @@ RadialMixerView::RadialMixerView(EngineState& state, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         auto* b = new RadialPresetButton(model_->presets[size_t(i)].label, bar);
         connect(b, &QAbstractButton::clicked, this, [this, i] {
-            // Alt (the design's Option) stores, a plain click recalls.
+            // Alt stores, a plain click recalls.
             if (QApplication::keyboardModifiers() & Qt::AltModifier) model_->savePreset(i);
             else model_->recallPreset(i);
             refresh();

@@ -34,11 +34,10 @@ SendReturnStripView::SendReturnStripView(const QString& label, QWidget* parent)
 
 void SendReturnStripView::setLevels(float peak, float returnLevel)
 {
-    const bool first = !hasLevels_;
     hasLevels_ = true;
     returnLevel_ = returnLevel;
     meter_->setLevel(peak);
-    if (!first && isVisible() && fader_.follow(returnLevel)) faderMoved();
+    if (isVisible() && fader_.follow(returnLevel)) faderMoved();
 }
 
 void SendReturnStripView::showEvent(QShowEvent* e)

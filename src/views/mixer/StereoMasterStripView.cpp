@@ -89,14 +89,13 @@ void StereoMasterStripView::openEQ()
 
 void StereoMasterStripView::setLevels(float masterGain, float leftPeak, float rightPeak)
 {
-    const bool first = !hasLevels_;
     hasLevels_ = true;
     masterGain_ = masterGain;
     left_->setLevel(leftPeak);
     right_->setLevel(rightPeak);
     leftText_->setText(linearToDb(leftPeak));
     rightText_->setText(linearToDb(rightPeak));
-    if (!first && isVisible() && fader_.follow(masterGain)) faderMoved();
+    if (isVisible() && fader_.follow(masterGain)) faderMoved();
     // The switch may have been turned in the open popover.
     eqButton_->setLit(eq_.enabled);
 }

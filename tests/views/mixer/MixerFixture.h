@@ -32,9 +32,20 @@ protected:
         slot(i).active = true;
         slot(i).gain = 1.0f;
     }
+    // The poll's publication, with `tracks` standing for the engine's track list: each shows
+    // the mixer controls last set on its graph node, as the poll reads them.
     void publish()
     {
         s.pollEngine();
+        std::vector<TrackState> list = tracks;
+        for (TrackState& t : list) {
+            const AudioGraphState::NodeMix m = s.engine->graphState->nodeMix(t.index);
+            t.gain = m.gain;
+            t.pan = m.pan;
+            t.bypass = m.bypass || m.muted;
+            t.solo = m.soloed;
+        }
+        s.tracks = list;
         drainEvents();
     }
     static TrackState track(uint32_t id, uint32_t index, uint32_t nodeType = 0, float gain = 1.0f)
@@ -48,6 +59,7 @@ protected:
     }
 
     EngineState s{48000, 256};
+    std::vector<TrackState> tracks;
 };
 
 } // namespace zv::test

@@ -74,7 +74,7 @@ protected:
 TEST_F(MixerViewTest, EveryStripControlReachesItsEngineOperation)
 {
     putSlot(3);
-    s.tracks = {track(17, 0)};
+    tracks = {track(17, 0)};
     publish();
     showConsole();
     publish();
@@ -148,7 +148,7 @@ TEST_F(MixerViewTest, ListsTheSourcesInOrderWithMarkersAndTheChannelCount)
     };
     struct Case {
         const char* name;
-        int slots;
+        int slotCount;
         std::vector<TrackState> tracks;
         Kinds order;
         QString badge;
@@ -164,8 +164,8 @@ TEST_F(MixerViewTest, ListsTheSourcesInOrderWithMarkersAndTheChannelCount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < 16; ++i) slot(i).active = false;
-        for (int i = 0; i < c.slots; ++i) putSlot(i);
-        s.tracks = c.tracks;
+        for (int i = 0; i < c.slotCount; ++i) putSlot(i);
+        tracks = c.tracks;
         publish();
         EXPECT_EQ(kinds(), c.order);
         EXPECT_EQ(view->header()->badgeText(), c.badge);
@@ -187,7 +187,8 @@ TEST(TrackDisplayName, NamesByNodeTypeAndIndex)
 
 TEST_F(MixerViewTest, StripFadersSeedFromTheEngineAndIgnoreTheirOwnEcho)
 {
-    s.tracks = {track(5, 0, 0, 0.5f)};
+    s.engine->graphState->setNodeGain(0, 0.5f);
+    tracks = {track(5, 0)};
     publish();
     showConsole();
     auto* trk = view->trackStrip(5);
@@ -328,7 +329,7 @@ TEST_F(MixerViewTest, TheMasterEqualiserReachesTheEngineAndIsHeard)
 TEST_F(MixerViewTest, DrawsTheConsoleInBothThemesAtBothRatios)
 {
     putSlot(0);
-    s.tracks = {track(1, 0)};
+    tracks = {track(1, 0)};
     publish();
     showConsole();
     for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {

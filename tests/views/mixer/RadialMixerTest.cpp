@@ -10,6 +10,8 @@
 #include "views/mixer/RadialMixerState.h"
 #include "views/mixer/RadialMixerView.h"
 #include "views/mixer/RadialPresetButton.h"
+#include "views/mixer/SymbolButton.h"
+#include "views/theme/ZelvarColors.h"
 
 namespace zv::test {
 namespace {
@@ -110,7 +112,7 @@ TEST_F(RadialMixerTest, SpokesStandForSlotsThenTracksAndPushToTheEngine)
 {
     putSlot(2);
     putSlot(5);
-    s.tracks = {track(40, 0), track(41, 1, 3)};
+    tracks = {track(40, 0), track(41, 1, 3)};
     publish();
     model.syncFromEngine();
     ASSERT_EQ(model.spokes.size(), 3u) << "two slots, one track; the output node is no spoke";
@@ -137,7 +139,7 @@ TEST_F(RadialMixerTest, SpokesStandForSlotsThenTracksAndPushToTheEngine)
 
     // No sources: eight demonstration spokes within their ranges.
     for (int i = 0; i < 16; ++i) slot(i).active = false;
-    s.tracks = {};
+    tracks = {};
     publish();
     model.groupedIndices = {0};
     model.syncFromEngine();
