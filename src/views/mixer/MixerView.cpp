@@ -37,6 +37,7 @@ QWidget* emptyStateColumn(QWidget* parent)
     col->addWidget(title);
     auto* hint = new StripText(ZelvarFonts::themed(9), ColorRef(&ThemePalette::textDisabled, 0.6), w);
     hint->setText(QObject::tr("Load audio or select an instrument"));
+    hint->setWordWrap(true);
     col->addWidget(hint);
     col->addStretch(1);
     return w;

@@ -40,8 +40,22 @@ QSize StripText::sizeHint() const
     return {int(std::ceil(fm.horizontalAdvance(text_))) + 2, int(std::ceil(fm.height()))};
 }
 
+int StripText::heightForWidth(int w) const
+{
+    const QFontMetricsF fm(font_);
+    return int(std::ceil(fm.boundingRect(QRectF(0, 0, w, 1e4), int(align_) | Qt::TextWordWrap, text_).height()));
+}
+
 void StripText::paintEvent(QPaintEvent*)
 {
+    if (wrap_) {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(font_);
+        p.setPen(color_.resolve());
+        p.drawText(QRectF(rect()), int(align_) | Qt::TextWordWrap, text_);
+        return;
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font_);

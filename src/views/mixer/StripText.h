@@ -20,6 +20,10 @@ public:
     void setColor(ColorRef color);
     QColor color() const { return color_.resolve(); }
     void setAlignment(Qt::Alignment a) { align_ = a; }
+    // Wrapped over as many lines as the width needs (the height follows), instead of shortened.
+    void setWordWrap(bool on) { wrap_ = on; }
+    bool hasHeightForWidth() const override { return wrap_; }
+    int heightForWidth(int w) const override;
     // A glow of the text's colour at that opacity and blur radius (none: no glow).
     void setGlow(std::optional<qreal> opacity, qreal radius = 6);
 
@@ -33,6 +37,7 @@ private:
     ColorRef color_;
     QString text_;
     Qt::Alignment align_ = Qt::AlignCenter;
+    bool wrap_ = false;
     std::optional<qreal> glow_;
     qreal glowRadius_ = 6;
 };
