@@ -286,6 +286,13 @@ void AudioGraphState::applyMixAll() {
         for (int64_t i = 0; i < kMaxNodes; ++i) applyMix(table, i);
 }
 
+AudioGraphState::NodeMix AudioGraphState::nodeMix(int64_t index) const {
+    if (index < 0 || index >= kMaxNodes) return {};
+    const Mix& m = mix_[index];
+    if (!m.touched) return {.soloed = m.soloed};
+    return {m.gain, m.pan, m.bypass, m.muted, m.soloed};
+}
+
 bool AudioGraphState::setNodeGain(int64_t index, float gain) {
     if (index < 0 || index >= kMaxNodes || !std::isfinite(gain)) return false;
     mix_[index].gain = gain;

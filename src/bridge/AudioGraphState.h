@@ -65,6 +65,15 @@ public:
     bool setNodeSolo(int64_t index, bool soloed);
     bool setNodeSend(int64_t index, uint32_t bus, float level);
     float nodeSend(int64_t index, uint32_t bus) const;
+    // The mixer controls last set on a node (main thread); a node never set reads unity gain.
+    struct NodeMix {
+        float gain = 1.0f;
+        float pan = 0.0f;
+        bool bypass = false;
+        bool muted = false;
+        bool soloed = false;
+    };
+    NodeMix nodeMix(int64_t index) const;
     // Audio thread: adds the post-fader node signals of the live walk into the mono send buses.
     void mixSends(float* sendA, float* sendB, uint64_t frames, uint64_t channels) const;
 

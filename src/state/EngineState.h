@@ -1275,6 +1275,36 @@ public:
     bool setInsertFilter(int64_t insertSlot, FilterShape shape, float freqHz, float gainDb, float q);
 
     // ============================================================================================
+    // Mixer console: the insert chain as the master strip shows it, the master equaliser and
+    // input monitoring (EngineStateMixer.cpp)
+    // The four insert positions are one chain on the mix; each holds the chosen effect's name and
+    // whether it is bypassed (a bypassed position runs nothing and keeps its name).
+    struct MasterInsert {
+        std::optional<std::string> effect;
+        bool bypassed = false;
+        bool operator==(const MasterInsert&) const = default;
+    };
+    static constexpr int kMasterInserts = 4;
+    Published<std::vector<MasterInsert>> masterInserts{this, std::vector<MasterInsert>(kMasterInserts)};
+    // Runs the effect (none: nothing) in the position and clears its bypass.
+    void chooseMasterInsert(int64_t slot, const std::optional<std::string>& effectName);
+    void toggleMasterInsertBypass(int64_t slot);
+    // The 8-band master equaliser of the running engine; without one the setters do nothing.
+    static constexpr int kMasterEQBands = 8;
+    bool hasMasterEQ() const;
+    bool masterEQEnabled() const;
+    void setMasterEQEnabled(bool on);
+    // The gain of each band as last set, in dB (a linear 0 reads -80 dB); all 0 without an EQ.
+    std::array<float, kMasterEQBands> masterEQGainsDb() const;
+    void setMasterEQBandGain(int64_t band, float dB);
+    // The return level (0...1) of send bus 0 (A) or 1 (B) into the master output; the poll
+    // copies it back into sendReturnALevel and sendReturnBLevel.
+    void setSendReturnLevel(int64_t send, float level);
+    // Plays the recorder's input through the output while on.
+    Published<bool> inputMonitoring{this, false};
+    void setInputMonitoring(bool on);
+
+    // ============================================================================================
     // Effect graph: modulation routes, the rebuilt graph text, live compilation, and the effects
     // bus that plays the instrument's chain, the inserts and the last compiled graph on the mix
     // (EngineStateEffectGraph.cpp; installed at construction as the effect graph feature)

@@ -242,9 +242,12 @@ void EngineState::pollEngine()
         TrackState t;
         t.id = 0;
         t.index = 0;
-        t.gain = 1.0f;
-        t.pan = 0.0f;
-        t.bypass = false;
+        // What the mixer last set on the node, so a strip's fader stays where it was put.
+        const AudioGraphState::NodeMix mix = e->graphState->nodeMix(0);
+        t.gain = mix.gain;
+        t.pan = mix.pan;
+        t.bypass = mix.bypass || mix.muted;
+        t.solo = mix.soloed;
         t.nodeType = 0;
         t.peak = std::max(lp, rp);
         t.rms = std::max(lr, rr);

@@ -431,9 +431,10 @@ void EngineState::toggleTrackMute(uint32_t index)
     if (it == list.end()) return;
     const auto& e = engine.get();
     if (!e) return;
-    // The mute is heard: a project track flips its mute; a bare graph node flips its bypass.
+    // The mute is heard: a project track flips its mute; a bare graph node (a loaded file) is
+    // muted on the node itself, since a bypassed source still plays.
     if (index < e->projectTracks.size()) e->setTrackMute(index, !e->projectTracks[index].muted);
-    else e->setTrackBypass(index, !it->bypass);
+    else e->setTrackMute(index, !it->bypass);
     syncArrangement();
 }
 

@@ -211,7 +211,8 @@ struct TrackState {
     uint32_t index = 0;
     float gain = 0;
     float pan = 0;
-    bool bypass = false;
+    bool bypass = false; // muted or bypassed: the node is not heard
+    bool solo = false;
     uint32_t nodeType = 0; // graph node type: 0 source, 5 output
     float peak = 0;
     float rms = 0;

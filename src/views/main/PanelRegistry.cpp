@@ -17,6 +17,8 @@
 #include "views/meters/LoudnessMeterView.h"
 #include "views/meters/MeterView.h"
 #include "views/meters/VectorscopeView.h"
+#include "views/mixer/MixerView.h"
+#include "views/mixer/RadialMixerView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
@@ -36,6 +38,8 @@ const PanelRegistry& PanelRegistry::application() {
         {"TimelineView", panel<TimelineView>},
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
+        {"MixerView", panel<MixerView>},
+        {"RadialMixerView", panel<RadialMixerView>},
         {"VectorscopeView", panel<VectorscopeView>},
         // The window keeps the panel's settings while other tabs are shown.
         {"InstrumentPanelView",

@@ -1,0 +1,87 @@
+#include "views/controls/SendKnobView.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "views/controls/KnobGeometry.h"
+#include "views/controls/StripGestures.h"
+#include "views/theme/ZelvarColors.h"
+#include "views/theme/ZelvarFonts.h"
+
+namespace zv {
+
+namespace {
+QFont labelFont() { return ZelvarFonts::themed(7, QFont::Medium); }
+} // namespace
+
+SendKnobView::SendKnobView(const QString& label, QWidget* parent) : QWidget(parent), label_(label)
+{
+    setCursor(Qt::SizeVerCursor);
+    setFixedSize(sizeHint());
+}
+
+QSize SendKnobView::sizeHint() const
+{
+    const QFontMetricsF fm(labelFont());
+    return {int(std::ceil(std::max<qreal>(26, fm.horizontalAdvance(label_)))), int(std::ceil(26 + 2 + fm.height()))};
+}
+
+void SendKnobView::setLevel(float level)
+{
+    if (level == level_) return;
+    level_ = level;
+    update();
+}
+
+void SendKnobView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF k = knobRect();
+    const QPointF c = k.center();
+    const qreal r = 26 / 2.0 - 2;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(withOpacity(ZelvarColors::metalDark(), 0.5), 2));
+    knob::arc(p, c, r, -135, 135);
+    if (level_ > 0.01f) {
+        p.setPen(QPen(withOpacity(ZelvarColors::accentPrimary(), 0.7), 2));
+        knob::arc(p, c, r, -135, 270.0 * std::min(1.0, double(level_)) - 135);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(ZelvarColors::metalMid());
+    p.drawEllipse(c, 2, 2);
+    p.setFont(labelFont());
+    p.setPen(ZelvarColors::textDisabled());
+    p.drawText(QRectF(0, 28, width(), height() - 28), Qt::AlignHCenter | Qt::AlignTop, label_);
+}
+
+void SendKnobView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !knobRect().contains(e->position())) return QWidget::mousePressEvent(e);
+    drag_.begin(e->position(), level_);
+    moved_ = false;
+}
+
+void SendKnobView::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!drag_.active()) return;
+    const QPointF d = drag_.translation(e->position());
+    if (!moved_) {
+        if (std::hypot(d.x(), d.y()) < 1) return;
+        moved_ = true;
+        emit gestureBegan();
+    }
+    emit edited(strip::sendAfterDrag(float(drag_.startValue()), d.y()));
+}
+
+void SendKnobView::mouseReleaseEvent(QMouseEvent*)
+{
+    if (!drag_.active()) return;
+    drag_.end();
+    if (moved_) emit gestureEnded();
+    moved_ = false;
+}
+
+} // namespace zv

@@ -1,0 +1,45 @@
+#pragma once
+// The console's first strip: "INPUT" on a green-tinted card, the monitoring switch, the input
+// meter and its read-out. A click on the switch leaves through onMonitoringToggle.
+#include <QWidget>
+
+#include <functional>
+
+namespace zv {
+
+class MonitorButton;
+class StripText;
+class VerticalMeterView;
+
+class InputMonitorStripView : public QWidget {
+    Q_OBJECT
+public:
+    explicit InputMonitorStripView(QWidget* parent = nullptr);
+
+    void setMonitoring(bool on);
+    void setInputLevel(float level);
+
+    std::function<void()> onMonitoringToggle;
+
+    MonitorButton* monitorButton() const { return button_; }
+    VerticalMeterView* meter() const { return meter_; }
+    StripText* readout() const { return readout_; }
+    bool isHovered() const { return hovered_; }
+
+    // The strip's card within the widget (a 6-point margin follows on the trailing side).
+    QRectF card() const { return {0, 0, 90, qreal(height())}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    StripText* title_;
+    MonitorButton* button_;
+    VerticalMeterView* meter_;
+    StripText* readout_;
+    bool hovered_ = false;
+};
+
+} // namespace zv

@@ -1,0 +1,170 @@
+#include "views/mixer/InsertSlotView.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "views/controls/Popover.h"
+#include "views/mixer/InsertParamsPanel.h"
+#include "views/mixer/InsertSelectorList.h"
+#include "views/theme/Shadows.h"
+#include "views/theme/ZelvarColors.h"
+#include "views/theme/ZelvarEffects.h"
+#include "views/theme/ZelvarFonts.h"
+#include "views/theme/ZelvarShapes.h"
+
+namespace zv {
+
+InsertSlotView::InsertSlotView(EngineState& state, int slotIndex, bool isMaster, QWidget* parent)
+    : QWidget(parent), state_(state), slot_(slotIndex), master_(isMaster)
+{
+    setFixedHeight(16);
+    setMouseTracking(true);
+}
+
+void InsertSlotView::setEffect(const std::optional<std::string>& name, bool bypassed)
+{
+    if (name == effect_ && bypassed == bypassed_) return;
+    effect_ = name;
+    bypassed_ = bypassed;
+    update();
+}
+
+QString InsertSlotView::slotLabel() const
+{
+    if (!effect_) return QStringLiteral("+");
+    const QString name = QString::fromStdString(*effect_);
+    return bypassed_ ? QStringLiteral("(") + name + QStringLiteral(")") : name;
+}
+
+QRectF InsertSlotView::dotRect() const
+{
+    if (!isLoaded()) return {};
+    return {0, height() / 2.0 - 3, 6, 6};
+}
+
+QRectF InsertSlotView::buttonRect() const
+{
+    const qreal x = isLoaded() ? 7 : 0;
+    return {x, 0, width() - x, qreal(height())};
+}
+
+QColor InsertSlotView::foregroundColor() const
+{
+    if (!isLoaded()) return hovered_ ? ZelvarColors::accentPrimary() : ZelvarColors::metalLight();
+    return master_ ? ZelvarColors::accentPrimary() : ZelvarColors::chrome();
+}
+
+QColor InsertSlotView::backgroundColor() const
+{
+    if (!isLoaded()) return hovered_ ? ZelvarColors::metalDark() : ZelvarColors::bgInset();
+    return withOpacity(ZelvarColors::accentPrimary(), master_ ? 0.10 : 0.06);
+}
+
+QColor InsertSlotView::borderColor() const
+{
+    if (!isLoaded()) return hovered_ ? ZelvarColors::metalMid() : black(0.3);
+    return withOpacity(ZelvarColors::accentPrimary(), master_ ? 0.20 : 0.12);
+}
+
+void InsertSlotView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isLoaded()) {
+        const QRectF dot = dotRect();
+        p.setPen(Qt::NoPen);
+        p.setBrush(bypassed_ ? ZelvarColors::metalDark() : ZelvarColors::midiGreen());
+        p.drawEllipse(dot);
+    }
+    const QRectF b = buttonRect();
+    p.fillPath(continuousRoundedRect(b, 2), backgroundColor());
+    p.setPen(QPen(borderColor(), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(continuousRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), 2));
+    ZelvarEffects::slotInset(p, b, 2);
+    p.setOpacity(bypassed_ ? 0.4 : 1.0);
+    p.setFont(ZelvarFonts::themed(8, QFont::Medium, 0.3));
+    p.setPen(foregroundColor());
+    p.drawText(b, Qt::AlignCenter, QFontMetricsF(p.font()).elidedText(slotLabel(), Qt::ElideRight, b.width() - 4));
+}
+
+void InsertSlotView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    if (isLoaded() && dotRect().adjusted(-1, -5, 1, 5).contains(e->position())) {
+        if (onBypassToggle) onBypassToggle();
+        return;
+    }
+    if (isLoaded()) openParams();
+    else openSelector();
+}
+
+void InsertSlotView::closePopovers()
+{
+    if (selector_) selector_->close();
+    if (params_) params_->close();
+}
+
+void InsertSlotView::openSelector()
+{
+    closePopovers();
+    auto* list = new InsertSelectorList(isLoaded());
+    list->onChoose = [this](std::optional<std::string> name) {
+        if (onSelect) onSelect(name);
+        if (selector_) selector_->close();
+    };
+    selector_ = new Popover(this, list);
+    selector_->setAttribute(Qt::WA_DeleteOnClose);
+    selector_->open();
+}
+
+void InsertSlotView::openParams()
+{
+    if (!effect_) return;
+    closePopovers();
+    auto* panel = new InsertParamsPanel(state_, slot_, *effect_);
+    panel->onClear = [this] {
+        if (onSelect) onSelect(std::nullopt);
+        if (params_) params_->close();
+    };
+    panel->onSwap = [this] {
+        // The selector takes the popover's place once it has gone.
+        if (params_) params_->close();
+        QMetaObject::invokeMethod(this, [this] { openSelector(); }, Qt::QueuedConnection);
+    };
+    params_ = new Popover(this, panel);
+    params_->setAttribute(Qt::WA_DeleteOnClose);
+    params_->open();
+}
+
+void InsertSlotView::enterEvent(QEnterEvent* e)
+{
+    hovered_ = true;
+    update();
+    QWidget::enterEvent(e);
+}
+
+void InsertSlotView::leaveEvent(QEvent* e)
+{
+    hovered_ = false;
+    update();
+    QWidget::leaveEvent(e);
+}
+
+bool InsertSlotView::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        if (isLoaded() && dotRect().adjusted(-1, -5, 1, 5).contains(help->pos()))
+            QToolTip::showText(help->globalPos(), bypassed_ ? tr("Enable insert") : tr("Bypass insert"), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+} // namespace zv

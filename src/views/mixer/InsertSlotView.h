@@ -1,0 +1,67 @@
+#pragma once
+// One insert position: a bypass dot (while an effect is loaded) and a button naming the effect
+// ("+" when empty, in parentheses when bypassed). An empty slot opens the effect selector, a
+// loaded one its parameters; choices leave through onSelect and onBypassToggle.
+#include <QPointer>
+
+#include "views/controls/Popover.h"
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zv {
+
+class EngineState;
+
+
+class InsertSlotView : public QWidget {
+    Q_OBJECT
+public:
+    InsertSlotView(EngineState& state, int slotIndex, bool isMaster, QWidget* parent = nullptr);
+
+    void setEffect(const std::optional<std::string>& name, bool bypassed);
+    const std::optional<std::string>& effect() const { return effect_; }
+    bool isBypassed() const { return bypassed_; }
+    bool isLoaded() const { return effect_.has_value(); }
+    int slotIndex() const { return slot_; }
+    QString slotLabel() const;
+    QRectF dotRect() const;
+    QRectF buttonRect() const;
+    QColor foregroundColor() const;
+    QColor backgroundColor() const;
+    QColor borderColor() const;
+
+    std::function<void(std::optional<std::string>)> onSelect;
+    std::function<void()> onBypassToggle;
+
+    // The open popovers (null while closed).
+    Popover* selector() const { return selector_; }
+    Popover* params() const { return params_; }
+    void openSelector();
+    void openParams();
+
+    QSize sizeHint() const override { return {96, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    bool event(QEvent*) override;
+
+private:
+    void closePopovers();
+
+    EngineState& state_;
+    int slot_;
+    bool master_;
+    std::optional<std::string> effect_;
+    bool bypassed_ = false;
+    bool hovered_ = false;
+    QPointer<Popover> selector_;
+    QPointer<Popover> params_;
+};
+
+} // namespace zv

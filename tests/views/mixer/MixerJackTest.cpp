@@ -1,0 +1,102 @@
+// End to end on a private jackd: a loaded file plays through the audio host, and the console's
+// track fader and mute button change the level a JACK client captures from the engine.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "bridge/files/PrintToTrack.h"
+#include "state/PolySynthOnJack.h"
+#include "views/controls/MuteSoloButton.h"
+#include "views/controls/VerticalFaderView.h"
+#include "views/mixer/LiveChannelStripView.h"
+#include "views/mixer/MixerView.h"
+
+namespace zv::test {
+namespace {
+
+class MixerJack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running()) << "could not start a private jackd";
+        s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
+        ASSERT_TRUE(s.startWithForthAudio()) << "audio host did not start";
+    }
+    void TearDown() override { s.stopDawEngine(); }
+
+    // The RMS of the last `frames` captured after `settle` more frames arrived.
+    double levelAfter(std::size_t settle, std::size_t frames)
+    {
+        const std::size_t from = rec->frames() + settle;
+        EXPECT_TRUE(waitFor([&] {
+            s.pollEngine();
+            return rec->frames() >= from + frames;
+        }, 10000));
+        double e = 0;
+        for (std::size_t i = from; i < from + frames; ++i) e += double(rec->left()[i]) * rec->left()[i];
+        return std::sqrt(e / double(frames));
+    }
+
+    PrivateJackd server{48000, 256};
+    JackServerEnv env{server.name()};
+    TempHome home;
+    EngineState s{48000, 256};
+    std::unique_ptr<JackRecorder> rec;
+};
+
+TEST_F(MixerJack, ATracksFaderAndMuteChangeWhatTheEnginePlays)
+{
+    // Eight seconds of a 440 Hz tone.
+    std::vector<float> tone(48000 * 8 * 2);
+    for (std::size_t n = 0; n < tone.size() / 2; ++n)
+        tone[2 * n] = tone[2 * n + 1] = 0.25f * float(std::sin(2 * std::numbers::pi * 440.0 * double(n) / 48000.0));
+    const std::string path = (home.path() + "/tone.wav").toStdString();
+    ASSERT_TRUE(PrintToTrack::writeCaptureToWAV(path, tone.data(), int64_t(tone.size()), 48000, 2));
+    bool loaded = false, ok = false;
+    s.loadAudioFile(path, [&](bool r) {
+        ok = r;
+        loaded = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return loaded; }, 10000));
+    ASSERT_TRUE(ok);
+    s.setMasterGain(1.0f);
+    s.play();
+
+    MixerView view(s);
+    view.resize(900, 520);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(waitFor([&] {
+        s.pollEngine();
+        return view.trackStrip(0) != nullptr;
+    }, 5000)) << "the loaded file has a track strip";
+    LiveChannelStripView* strip = view.trackStrip(0);
+
+    rec = std::make_unique<JackRecorder>(server.name(), 48000 * 12);
+    ASSERT_TRUE(rec->ok());
+    ASSERT_TRUE(rec->connectFrom("Zelvar"));
+    const double full = levelAfter(4800, 9600);
+    ASSERT_GT(full, 0.05) << "the file is heard";
+
+    // The fader at half height: half the gain, 6 dB down.
+    VerticalFaderView* fader = strip->fader();
+    const QPoint half(fader->width() / 2, fader->height() / 2);
+    QTest::mousePress(fader, Qt::LeftButton, {}, half);
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, half);
+    const double halfLevel = levelAfter(4800, 9600);
+    EXPECT_NEAR(20 * std::log10(halfLevel / full), -6.0, 1.5);
+
+    // Mute silences the track; a second click brings it back at the fader's level.
+    QTest::mouseClick(strip->muteButton(), Qt::LeftButton);
+    EXPECT_LT(levelAfter(4800, 9600), full / 100);
+    s.pollEngine();
+    drainEvents();
+    EXPECT_TRUE(strip->muteButton()->isActive());
+    QTest::mouseClick(strip->muteButton(), Qt::LeftButton);
+    EXPECT_NEAR(20 * std::log10(levelAfter(4800, 9600) / full), -6.0, 1.5);
+}
+
+} // namespace
+} // namespace zv::test
