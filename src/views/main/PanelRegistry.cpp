@@ -18,6 +18,7 @@
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
+#include "views/waveform/WaveformEditorView.h"
 
 namespace zv {
 
@@ -35,6 +36,10 @@ const PanelRegistry& PanelRegistry::application() {
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
         {"VectorscopeView", panel<VectorscopeView>},
+        {"WaveformEditorView",
+         [](const PanelContext& c) {
+             return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());
+         }},
     });
     return registry;
 }
