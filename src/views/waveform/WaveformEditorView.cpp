@@ -44,6 +44,8 @@ WaveformEditorView::WaveformEditorView(EngineState& engine, Binding<std::string>
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The editor fills the region it is given; a narrow toolbar gives way instead.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     toolbar_ = new WaveformToolbar(*this);
     area_ = new WaveformArea(*this);
     loading_ = new FileLoadingView(this);
@@ -143,13 +145,22 @@ void WaveformEditorView::apply(const WaveformEditorSnapshot& now, const Waveform
         if (now.playing) startPlayheadTimerIfNeeded();
         else playheadTimer_.stop();
     }
-    WaveformEditorSnapshot moved = was;
-    moved.position = now.position;
-    if (moved == now) {
-        // Only the playhead moved: a seek while stopped, or the poll while playing.
-        if (!now.playing) ++st_.playheadTick;
-        area_->updatePlayhead();
-        minimap_->update();
+    // What changes at display rate (the playhead, the output block, the meters) redraws only
+    // the parts that show it.
+    WaveformEditorSnapshot light = was;
+    light.position = now.position;
+    light.scope = now.scope;
+    light.leftPeak = now.leftPeak;
+    light.rightPeak = now.rightPeak;
+    light.scopeLine = now.scopeLine;
+    light.mathLines = now.mathLines;
+    if (light == now) {
+        if (now.position != was.position) {
+            if (!now.playing) ++st_.playheadTick; // a seek while stopped
+            area_->updatePlayhead();
+        }
+        if (minimap_->isVisible()) minimap_->update();
+        if (idle_->isVisible()) idle_->update();
         return;
     }
     refresh();

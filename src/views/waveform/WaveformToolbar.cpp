@@ -137,6 +137,13 @@ WaveformToolbar::WaveformToolbar(WaveformEditorView& editor) : QWidget(&editor),
             const QFont nameFont = ZelvarFonts::system(11, QFont::DemiBold);
             const QFont metaFont = ZelvarFonts::themed(9);
             const qreal metaW = QFontMetricsF(metaFont).horizontalAdvance(meta);
+            if (metaW + 8 > r.width()) {
+                // No room for the name: the format alone, cut at its end.
+                p.setFont(metaFont);
+                p.setPen(ZelvarColors::textDisabled());
+                p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, QFontMetricsF(metaFont).elidedText(meta, Qt::ElideRight, r.width()));
+                return;
+            }
             const qreal nameW = std::max(r.width() - metaW - 8, 0.0);
             const QString shown = QFontMetricsF(nameFont).elidedText(name, Qt::ElideRight, nameW);
             p.setFont(nameFont);
@@ -219,6 +226,7 @@ WaveformToolbar::WaveformToolbar(WaveformEditorView& editor) : QWidget(&editor),
     pr->addLayout(rateRow);
     pr->addWidget(reset_);
     row->addLayout(pr);
+    pitchRate_ = {pitchLabel_, pitch_, pitchValue_, rateLabel_, rate_, rateValue_};
     row->addStretch(1);
 
     // Bend undo, redo, clear.
@@ -399,6 +407,8 @@ void WaveformToolbar::sync()
         const int w = std::min(textWidth(ZelvarFonts::system(11, QFont::DemiBold), QString::fromStdString(*e.loadedFileName.get())), 220) +
                       8 + textWidth(ZelvarFonts::themed(9), meta) + 2;
         fileInfo_->setFixedFaceSize(QSize(w, 20));
+        fileInfo_->setMinimumWidth(0);
+        fileInfo_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         fileInfo_->show();
     } else {
         fileInfo_->hide();
@@ -408,9 +418,28 @@ void WaveformToolbar::sync()
     zoomReadout_->setFixedFaceSize(QSize(std::max(64, textWidth(gf, zoomText()) + 4), 20));
     for (InstrumentSwitchIcon* icon : icons_)
         icon->setActive(ToolbarTexts::instrumentIsActive(icon->tabId(), e.forthInstrument, e.instrumentMode.kind));
+    fitWidth();
     for (QWidget* w : findChildren<QWidget*>()) w->update();
     update();
 }
+
+void WaveformToolbar::fitWidth()
+{
+    switcherGroup_->show();
+    for (QWidget* w : pitchRate_) w->show();
+    const auto fits = [this] {
+        // The nested rows keep their sizes cached until told.
+        for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+        layout()->invalidate();
+        return layout()->minimumSize().width() <= width();
+    };
+    if (fits()) return;
+    switcherGroup_->hide();
+    if (fits()) return;
+    for (QWidget* w : pitchRate_) w->hide();
+}
+
+void WaveformToolbar::resizeEvent(QResizeEvent*) { fitWidth(); }
 
 void WaveformToolbar::paintEvent(QPaintEvent*)
 {

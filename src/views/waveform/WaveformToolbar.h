@@ -43,9 +43,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     QWidget* divider();
+    // Narrow editors: the file name gives way first, then the instrument switcher, then the
+    // pitch and rate controls.
+    void fitWidth();
     EditorButton* symbolButton(const char* symbol, qreal size, QSize frame, const QString& tip,
                                std::function<void()> action);
 
@@ -58,6 +62,7 @@ private:
     EditorButton *zoomOut_ = nullptr, *zoomReadout_ = nullptr, *zoomIn_ = nullptr, *fit_ = nullptr, *gain_ = nullptr;
     EditorButton *badge_ = nullptr, *import_ = nullptr;
     BendSlider *pitch_ = nullptr, *rate_ = nullptr;
+    std::vector<QWidget*> pitchRate_;
     QWidget *modeGroup_ = nullptr, *zoomGroup_ = nullptr, *switcherGroup_ = nullptr;
     std::vector<InstrumentSwitchIcon*> icons_;
 };

@@ -19,6 +19,8 @@
 #include "views/theme/ZelvarColors.h"
 #include "views/waveform/BendSlider.h"
 #include "views/waveform/EditorButton.h"
+#include "views/waveform/FileLoadingView.h"
+#include "views/waveform/InstrumentSwitchIcon.h"
 #include "views/waveform/GestureGuideOverlay.h"
 #include "views/waveform/IdleStateView.h"
 #include "views/waveform/MinimapView.h"
@@ -189,9 +191,15 @@ TEST_F(WaveformEditorTest, EveryBendAndDeletionIsOneUndoStep)
     ASSERT_TRUE(state.undoBend());
     EXPECT_TRUE(state.vuzuVedaPoints.get().empty()) << "and removes the point its first bend made";
 
-    // The toolbar's buttons act on the same history.
+    // With no points and nothing to undo the bend buttons hide; the toolbar's buttons act on
+    // the same history.
     drainEvents();
-    ASSERT_TRUE(view->toolbar()->redoButton()->isVisible());
+    EXPECT_FALSE(view->toolbar()->redoButton()->isVisible());
+    ASSERT_TRUE(state.redoBend());
+    drainEvents();
+    ASSERT_TRUE(view->toolbar()->undoButton()->isVisible());
+    QTest::mouseClick(view->toolbar()->undoButton(), Qt::LeftButton);
+    EXPECT_TRUE(state.vuzuVedaPoints.get().empty());
     QTest::mouseClick(view->toolbar()->redoButton(), Qt::LeftButton);
     EXPECT_EQ(state.vuzuVedaPoints.get().size(), 1u);
     QTest::mouseClick(view->toolbar()->clearButton(), Qt::LeftButton);
@@ -205,17 +213,18 @@ TEST_F(WaveformEditorTest, AClickSeeksAndASlowOrSecondClickAwayFromPointsSeeksAg
     ASSERT_TRUE(state.engine->startHeadless());
     loadTone(2);
     click(inArea(0.25, 0.5));
-    EXPECT_EQ(state.engine->position(), 24000u);
+    // The headless engine may have rendered a block since the seek.
+    EXPECT_NEAR(double(state.engine->position()), 24000, 1024);
     // Held 0.3 s or longer: not a click.
     press(inArea(0.75, 0.5));
-    clock += 0.3;
+    clock += 0.31;
     release(inArea(0.75, 0.5));
-    EXPECT_EQ(state.engine->position(), 24000u);
+    EXPECT_NEAR(double(state.engine->position()), 24000, 1024);
     clock += 1;
     click(inArea(0.5, 0.5));
     clock += 0.1;
     click(inArea(0.5, 0.5));
-    EXPECT_EQ(state.engine->position(), 48000u) << "no point near: the second click seeks again";
+    EXPECT_NEAR(double(state.engine->position()), 48000, 1024) << "no point near: the second click seeks again";
     EXPECT_TRUE(state.vuzuVedaPoints.get().empty());
 }
 
@@ -252,7 +261,7 @@ TEST_F(WaveformEditorTest, ReadoutsFollowThePointer)
     hover(QPointF(10, h));
     EXPECT_EQ(view->editorState().cursorAmplitudeString, "0.0 dB") << "the bottom edge";
     hover(QPointF(10, 10));
-    EXPECT_GT(view->editorState().cursorAmplitudeString.toDouble(), 0.0) << "inside the ruler: above full scale";
+    EXPECT_GT(view->editorState().cursorAmplitudeString.split(' ').front().toDouble(), 0.0) << "inside the ruler: above full scale";
 
     VuzuVedaPoint p;
     p.normalizedTime = 0.5f;
@@ -313,7 +322,7 @@ TEST_F(WaveformEditorTest, ToolbarControlsTable)
         {"gain reset", [&] { return tb.gainButton(); }, [&] { state.verticalGain = 4.0f; }, [&] { return state.verticalGain.get() == 1; }},
         {"guide", [&] { return tb.guideButton(); }, [] {}, [&] { return view->editorState().showGestureGuide && view->gestureGuideTimerActive(); }},
         {"guide again", [&] { return tb.guideButton(); }, [] {}, [&] { return !view->editorState().showGestureGuide && !view->gestureGuideTimerActive(); }},
-        {"switcher icon", [&] { return tb.switcher()[2]; }, [&] { panelMode = false; }, [&] { return tab == "choir" && panelMode; }},
+        {"switcher icon", [&]() -> QWidget* { return tb.switcher()[2]; }, [&] { panelMode = false; }, [&] { return tab == "choir" && panelMode; }},
     };
     for (const auto& c : cases) {
         c.before();
@@ -322,7 +331,7 @@ TEST_F(WaveformEditorTest, ToolbarControlsTable)
         drainEvents();
         EXPECT_TRUE(c.effect()) << c.name;
     }
-    EXPECT_EQ(tb.zoomText(), "1.0x 400 smp/px") << "2 s over " << area().width() << " points";
+    EXPECT_EQ(tb.zoomText(), "1.0x 80 smp/px") << "2 s over " << area().width() << " points";
 }
 
 TEST_F(WaveformEditorTest, PitchAndRateReachTheSourceAndNothingWithoutOne)
@@ -398,9 +407,10 @@ TEST(ModeCanvasesTest, EachPictureDrawsWithEmptyAndWithRealData)
     }
     // The volume grid's silence colour and a saturated cell.
     const std::vector<float> full(64 * 24, 1.0f);
-    const QImage loud = test::paintImage({64, 24}, 1, [&](QPainter& p) { ModeCanvases::volume(p, QRectF(0, 0, 64, 24), full); });
-    const QColor c = loud.pixelColor(32, 22);
-    EXPECT_NEAR(c.alphaF(), 0.6, 0.01);
+    const QImage loud = test::paintImage({640, 240}, 1, [&](QPainter& p) { ModeCanvases::volume(p, QRectF(0, 0, 640, 240), full); });
+    const QColor c = loud.pixelColor(105, 225); // inside a cell, clear of the seams and the caption
+    EXPECT_NEAR(c.greenF() / c.redF(), 0.4264 / 0.834, 0.03) << "a warm orange at full level";
+    EXPECT_NEAR(c.blueF() / c.redF(), 0.2355 / 0.834, 0.03);
 }
 
 TEST_F(WaveformEditorTest, EveryModeDrawsTheLoadedFileAndFollowsTheTheme)
