@@ -15,6 +15,7 @@
 #include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
 #include "support/EventLoop.h"
+#include "views/main/KeyMonitor.h"
 #include "views/theme/ThemeTestSupport.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/waveform/BendSlider.h"
@@ -491,4 +492,29 @@ TEST_F(WaveformEditorTest, ATenMinuteStereoFileLoadsAndDrawsAtTheWidestAndNarrow
         for (int y = 21; y < area().height() && !drawn; ++y) drawn = img.pixelColor(int(x), y) != ZelvarColors::bgInset();
         EXPECT_TRUE(drawn) << "zoom " << zoom;
     }
+}
+
+TEST_F(WaveformEditorTest, TheWindowsKeyMonitorGivesTheEditorItsKeysOnceWhileItIsOnScreen)
+{
+    QWidget window;
+    KeyMonitor monitor(&window);
+    int windowKeys = 0;
+    monitor.setKeyDownHandler([&](const KeyInput&) { return ++windowKeys, true; });
+    view->setParent(&window);
+    window.resize(1200, 360);
+    window.show();
+    drainEvents();
+    QTest::keyPress(window.windowHandle(), Qt::Key_Equal);
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Equal);
+    EXPECT_FLOAT_EQ(state.zoom, 1.25f) << "zoomed once";
+    EXPECT_EQ(windowKeys, 0) << "the window did not see the key";
+    QTest::keyPress(window.windowHandle(), Qt::Key_Right);
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(windowKeys, 1) << "nothing to scroll without a file: the arrow is the window's";
+    view->hide();
+    QTest::keyPress(window.windowHandle(), Qt::Key_Equal);
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Equal);
+    EXPECT_FLOAT_EQ(state.zoom, 1.25f) << "off screen the editor takes no keys";
+    EXPECT_EQ(windowKeys, 2);
+    view->setParent(nullptr);
 }
