@@ -222,29 +222,20 @@ void WaveformArea::paintWaveform(QPainter& p, const QRect& dirty)
     const int n = x1 - x0;
     if (n <= 0) return;
     peaks.columns(startFrame + x0 * fpc, fpc, n, columns_);
-    // One filled outline per run of columns inside the file: the tops left to right, then the
-    // bottoms right to left.
+    // One bar per column from its minimum to its maximum, all in one call, on whole pixels.
+    rects_.clear();
+    for (int k = 0; k < n; ++k) {
+        const auto& [lo, hi] = columns_[std::size_t(k)];
+        if (lo > hi) continue;
+        const int top = int(std::floor(clampY(hi))), bottom = std::max(int(std::ceil(clampY(lo))), top + 1);
+        rects_.emplace_back(x0 + k, top, 1, bottom - top);
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(withOpacity(colour, 0.85));
-    int i = 0;
-    while (i < n) {
-        while (i < n && columns_[std::size_t(i)].first > columns_[std::size_t(i)].second) ++i;
-        int j = i;
-        while (j < n && columns_[std::size_t(j)].first <= columns_[std::size_t(j)].second) ++j;
-        if (j > i) {
-            outline_.clear();
-            for (int k = i; k < j; ++k) {
-                const double top = clampY(columns_[std::size_t(k)].second);
-                outline_ << QPointF(x0 + k, top) << QPointF(x0 + k + 1, top);
-            }
-            for (int k = j - 1; k >= i; --k) {
-                const double bottom = std::max(clampY(columns_[std::size_t(k)].first), clampY(columns_[std::size_t(k)].second) + 1);
-                outline_ << QPointF(x0 + k + 1, bottom) << QPointF(x0 + k, bottom);
-            }
-            p.drawPolygon(outline_);
-        }
-        i = j;
-    }
+    if (!rects_.empty()) p.drawRects(rects_.data(), int(rects_.size()));
+    p.restore();
 }
 
 void WaveformArea::paintRuler(QPainter& p)

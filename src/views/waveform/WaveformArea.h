@@ -67,6 +67,7 @@ private:
     std::optional<double> shownPlayheadX_;
     std::vector<std::pair<float, float>> columns_;
     QPolygonF outline_;
+    std::vector<QRect> rects_;
     SpectrumAnalyzer spectrumFft_{2048}, spectrogramFft_{1024};
     std::vector<float> spectrum_, spectrogram_;
     struct SpectrumKey {
