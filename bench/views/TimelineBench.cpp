@@ -18,6 +18,7 @@
 #include "views/timeline/TimelineView.h"
 
 #include "FrameTiming.h"
+#include "ViewBenchMain.h"
 
 using namespace zv;
 using zv::bench::kFrameSeconds;
@@ -80,17 +81,4 @@ BENCHMARK(BM_TimelineRepaint)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Zelvar"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zelvar"));
-    ThemeManager::shared();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zv::bench::runViewBenchmarks(argc, argv); }

@@ -1353,6 +1353,27 @@ public:
     uint64_t visibleEndSample() const;
 
     // ============================================================================================
+    // Waveform editor: the view range setters and the loaded samples (EngineStateWaveformEditor.cpp)
+    static constexpr float kMinZoom = 0.1f, kMaxZoom = 10000.0f;
+    // Zoom limited to kMinZoom…kMaxZoom; the scroll offset is then brought back into its range.
+    void setZoom(float z);
+    // Scroll offset limited to 0…max(zoom − 1, 0), so the visible window never starts after
+    // the file's end.
+    void setScrollOffset(float s);
+    // Shared ownership of the loaded file's decoded samples (interleaved), for readers off the
+    // main thread; empty when nothing is loaded.
+    struct LoadedSamples {
+        std::shared_ptr<const float[]> samples;
+        uint64_t frames = 0;
+        uint32_t channels = 0;
+        uint32_t sampleRate = 0;
+        explicit operator bool() const { return samples && frames > 0 && channels > 0; }
+    };
+    LoadedSamples loadedSamples() const;
+    // An instrument is active and its output is above the silence floor.
+    bool instrumentAudioActive() const;
+
+    // ============================================================================================
     // Wave-bend points, bend curves, peaks and clip pitch (EngineStateBends.cpp)
     Published<std::vector<VuzuVedaPoint>> vuzuVedaPoints{this};
     std::vector<BendSnapshot> bendUndoStack, bendRedoStack;

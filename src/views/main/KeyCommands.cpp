@@ -56,7 +56,7 @@ std::function<void(KeyCommands&)> engineDo(std::function<void(EngineState&)> op)
 
 bool noteKeyboardOff(const KeyCommands& k) { return !A::view(k).midiKeyboardEnabled.get(); }
 
-void zoomTo(EngineState& e, double z) { e.zoom = float(z); }
+void zoomTo(EngineState& e, double z) { e.setZoom(float(z)); }
 
 } // namespace
 

@@ -42,6 +42,7 @@ KeyInput KeyInput::from(const QKeyEvent& e, bool textEntry) {
     in.command = m.testFlag(Qt::ControlModifier);
     in.shift = m.testFlag(Qt::ShiftModifier);
     in.control = m.testFlag(Qt::MetaModifier);
+    in.option = m.testFlag(Qt::AltModifier);
     in.autoRepeat = e.isAutoRepeat();
     in.textEntry = textEntry;
     // Only a platform that tells keyboards apart gives a key a device of its own; the shared
@@ -64,6 +65,28 @@ KeyMonitor::~KeyMonitor() {
 
 int KeyMonitor::installed() { return installed_; }
 
+std::vector<KeyMonitor::ScreenHandler>& KeyMonitor::screenHandlers() {
+    static std::vector<ScreenHandler> handlers;
+    return handlers;
+}
+
+void KeyMonitor::addScreenHandler(QWidget* owner, Handler h) {
+    auto& all = screenHandlers();
+    std::erase_if(all, [](const ScreenHandler& s) { return !s.owner; });
+    all.push_back({owner, std::move(h)});
+}
+
+bool KeyMonitor::screenHandlersUse(const KeyInput& in) const {
+    if (!view_) return false;
+    // A copy: a handler may add or drop panels.
+    const std::vector<ScreenHandler> handlers = screenHandlers();
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+        if (it->owner && it->owner->isVisible() && it->owner->window() == view_->window() && it->handler &&
+            it->handler(in))
+            return true;
+    return false;
+}
+
 bool KeyMonitor::fieldUses(QWidget* focus, const QKeyEvent& e) {
     // The field says which keys it takes for itself by accepting their shortcut check. It is
     // asked directly, past the application's filters.
@@ -82,7 +105,8 @@ bool KeyMonitor::press(QKeyEvent& e, QWidget* focus) {
     const bool textEntry = KeyDownModifier::takesText(focus);
     // The field's own keys are the field's; Escape always reaches the window.
     if (textEntry && focus && key != Qt::Key_Escape && fieldUses(focus, e)) return false;
-    const bool used = keyDown_ && keyDown_(KeyInput::from(e, textEntry));
+    const KeyInput in = KeyInput::from(e, textEntry);
+    const bool used = screenHandlersUse(in) || (keyDown_ && keyDown_(in));
     if (used) usedKeys_.insert(key);
     return used;
 }

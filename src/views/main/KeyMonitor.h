@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 class QKeyEvent;
 class QWidget;
@@ -34,6 +35,7 @@ struct KeyInput {
     bool command = false;    // Ctrl
     bool shift = false;
     bool control = false;    // Meta
+    bool option = false;     // Alt
     bool autoRepeat = false;
     bool textEntry = false;  // a text field has the focus
     int64_t sender = 0;      // the typing device; 0: not told apart
@@ -54,6 +56,11 @@ public:
 
     void setKeyDownHandler(Handler h) { keyDown_ = std::move(h); }
     void setKeyUpHandler(Handler h) { keyUp_ = std::move(h); }
+
+    // A panel's own keys, tried before the window's handler while `owner` is on screen in the
+    // monitored window; the panel added last is asked first and the first that uses a press
+    // ends it, so each press acts once. Removed when `owner` goes.
+    static void addScreenHandler(QWidget* owner, Handler h);
 
     // Number of monitors alive in the application (each window content installs one).
     static int installed();
@@ -76,6 +83,12 @@ private:
     std::optional<Decided> decided_;
     std::set<int> usedKeys_; // keys held down whose press was used
     static inline int installed_ = 0;
+    struct ScreenHandler {
+        QPointer<QWidget> owner;
+        Handler handler;
+    };
+    static std::vector<ScreenHandler>& screenHandlers();
+    bool screenHandlersUse(const KeyInput& in) const;
 };
 
 } // namespace zv

@@ -22,6 +22,7 @@
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
+#include "views/waveform/WaveformEditorView.h"
 
 namespace zv {
 
@@ -44,6 +45,10 @@ const PanelRegistry& PanelRegistry::application() {
         // The window keeps the panel's settings while other tabs are shown.
         {"InstrumentPanelView",
          [](const PanelContext& c) { return new InstrumentPanelView(c.engine, c.view.owned<InstrumentPanelState>()); }},
+        {"WaveformEditorView",
+         [](const PanelContext& c) {
+             return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());
+         }},
     });
     return registry;
 }
