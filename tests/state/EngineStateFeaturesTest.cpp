@@ -491,7 +491,7 @@ TEST(Bends, CurvesReachTheSourceNodeSortedByTime)
     ASSERT_TRUE(t.started);
     EngineState& s = t.s;
     EXPECT_FALSE(s.activeSourceNodeId());
-    s.tracks = std::vector<TrackState>{TrackState{9, 0, 1, 0, false, 5}, TrackState{3, 1, 1, 0, false, 0}};
+    s.tracks = std::vector<TrackState>{TrackState{.id = 9, .index = 0, .gain = 1, .nodeType = 5}, TrackState{.id = 3, .index = 1, .gain = 1, .nodeType = 0}};
     ASSERT_EQ(s.activeSourceNodeId(), 3u);
     s.vuzuVedaPoints = {bendPoint(0.8f, 0.5f), bendPoint(0.2f, 1.5f)};
     s.syncAllBendCurves(); // must not fail; the graph keeps the curves of node 3
@@ -508,7 +508,7 @@ TEST(Bends, ClipPitchAndStretchNeedASource)
     EngineState s;
     s.setClipPitch(3);
     EXPECT_EQ(s.engine->_clipPitchSemitones, 0.0f); // no source track
-    s.tracks = std::vector<TrackState>{TrackState{4, 0, 1, 0, false, 0}};
+    s.tracks = std::vector<TrackState>{TrackState{.id = 4, .index = 0, .gain = 1, .nodeType = 0}};
     s.setClipPitch(3);
     s.setClipStretch(1.5f);
     EXPECT_EQ(s.engine->_clipPitchSemitones, 3.0f);

@@ -138,7 +138,7 @@ TEST(ValueJSON, RecordsRoundTripExactly)
 
     InstrumentChannel ch{3, ForthInstrument::vintagePoly, 0.8f, -0.25f, 0.1f, true, false, 0.2f, 0.4f, true};
     EXPECT_EQ(roundTrip(ch), ch);
-    TrackState ts{7, 2, 0.9f, 0.1f, true, 5, 0.5f, 0.25f};
+    TrackState ts{7, 2, 0.9f, 0.1f, true, true, 5, 0.5f, 0.25f};
     EXPECT_EQ(roundTrip(ts), ts);
     EQBand band;
     band.frequency = 1234.5f;
