@@ -43,6 +43,10 @@ void EngineState::installSynthFeatures()
     features_.installInstrument(C::custom, makeCustomChainFeature(*this));
     features_.samplePlayer.install(makeSamplePlayerFeature(*this));
     features_.synthMaker.install(makeSynthMakerFeature(*this));
+    features_.installInstrument(C::vuzuveda, makeWaveBendInstrument(*this));
+    features_.waveBend.install(makeWaveBendFeature(*this));
+    features_.installInstrument(C::controller, makeControllerFeature(*this));
+    features_.installInstrument(C::fm, makeMonoSynthFeature(*this));
 }
 
 namespace {

@@ -18,5 +18,10 @@ std::shared_ptr<InstrumentFeature> makePartialsFeature(EngineState& s);
 std::shared_ptr<InstrumentFeature> makeCustomChainFeature(EngineState& s);
 std::shared_ptr<SamplePlayerFeature> makeSamplePlayerFeature(EngineState& s);
 std::shared_ptr<SynthMakerFeature> makeSynthMakerFeature(EngineState& s);
+// The wave-bend instrument's notes (by play mode) and its panel and spectral controllers.
+std::shared_ptr<InstrumentFeature> makeWaveBendInstrument(EngineState& s);
+std::shared_ptr<WaveBendFeature> makeWaveBendFeature(EngineState& s);
+std::shared_ptr<InstrumentFeature> makeControllerFeature(EngineState& s);
+std::shared_ptr<InstrumentFeature> makeMonoSynthFeature(EngineState& s);
 
 } // namespace zv

@@ -32,8 +32,6 @@ const EntryPoint kEntryPoints[] = {
     {"MIDI mapping", "loadCCMapForInstrument",
      [](EngineState& s) { return s.loadCCMapForInstrument(InstrumentMode(InstrumentMode::Case::drums)); }},
     {"MIDI mapping", "updateControllerVisual", [](EngineState& s) { return s.updateControllerVisual(22, 64); }},
-    {"wave-bend instrument", "routeVuzuvedaSpectralCC",
-     [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); }},
     {"vintage poly", "vintagePolyInitEnvState", [](EngineState& s) { return s.vintagePolyInitEnvState(); }},
     {"voice dimensions", "setVoiceDimension", [](EngineState& s) { return s.setVoiceDimension(74, 20); }},
     {"voice dimensions", "routeCodecParam", [](EngineState& s) { return s.routeCodecParam(3, 0.5f); }},
@@ -91,6 +89,7 @@ TEST(EngineFeatures, InstrumentsWithoutTheirFeatureAreReportedByCase)
     test::TempHome home;
     test::LineCapture lines;
     EngineState s;
+    s.features().installInstrument(InstrumentMode::Case::fm, nullptr); // as if never built
     s.instrumentMode = InstrumentMode(InstrumentMode::Case::fm);
     s.routeNoteOn(36, 100, 0);
     s.routeNoteOn(38, 100, 0);
