@@ -6,39 +6,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "bridge/AudioCallbackState.h"
-#include "bridge/HostAudioCallback.h"
-#include "bridge/ZelvarEngine.h"
-#include "state/EngineState.h"
+#include "CallbackRig.h"
 
 namespace {
 
-constexpr uint32_t kFrames = 256;
-constexpr double kBudgetNs = 1e9 * kFrames / 48000.0;
+using zv::bench::kBudgetNs;
+using zv::bench::Rig;
+using zv::bench::timeCallback;
 constexpr double kTickNs = 1e9 / 46.0;
 double g_emptyNs = 0.0;
-
-struct Rig {
-    QTemporaryDir home;
-    std::unique_ptr<zv::EngineState> s;
-    Rig()
-    {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        s = std::make_unique<zv::EngineState>(48000, 256);
-        s->audioHostLibraryName = "zv_audio_absent";
-        s->routeLogPath = (home.path() + "/route.log").toStdString();
-        s->engine->startHeadless();
-    }
-};
 
 std::vector<float> bentCycle(std::size_t n)
 {
@@ -47,20 +29,6 @@ std::vector<float> bentCycle(std::size_t n)
         w[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * std::pow(double(i) / double(n), 1.4)) +
                                   0.2 * std::sin(2.0 * std::numbers::pi * 7.0 * double(i) / double(n)));
     return w;
-}
-
-double timeCallback(benchmark::State& st)
-{
-    std::vector<float> out(2 * kFrames);
-    int64_t n = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : st) {
-        hostAudioCallback(nullptr, out.data(), kFrames, 0);
-        benchmark::DoNotOptimize(out.data());
-        ++n;
-    }
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
-           static_cast<double>(n ? n : 1);
 }
 
 void report(benchmark::State& st, double ns)
