@@ -7,52 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdlib>
 #include <vector>
 
-#include "bridge/ZelvarEngine.h"
+#include "CallbackRig.h"
 #include "bridge/AudioCallbackState.h"
-#include "bridge/HostAudioCallback.h"
-#include "state/EngineState.h"
 
 namespace {
 
-constexpr uint32_t kFrames = 256;
-constexpr double kBudgetNs = 1e9 * kFrames / 48000.0;
+using zv::bench::kBudgetNs;
+using zv::bench::kFrames;
+using zv::bench::Rig;
+using zv::bench::timeCallback;
 double g_emptyNs = 0.0;
-
-// A headless engine state (no audio host) whose callback state the benchmark drives by hand.
-struct Rig {
-    QTemporaryDir home;
-    std::unique_ptr<zv::EngineState> s;
-    Rig()
-    {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        s = std::make_unique<zv::EngineState>(48000, 256);
-        s->audioHostLibraryName = "zv_audio_absent";
-        s->routeLogPath = (home.path() + "/route.log").toStdString();
-        s->engine->startHeadless();
-    }
-};
-
-double timeCallback(benchmark::State& st)
-{
-    std::vector<float> out(2 * kFrames);
-    int64_t n = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : st) {
-        hostAudioCallback(nullptr, out.data(), kFrames, 0);
-        benchmark::DoNotOptimize(out.data());
-        ++n;
-    }
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
-           static_cast<double>(n ? n : 1);
-}
 
 // A held-note measurement: per buffer, as a budget fraction and over the empty callback.
 void reportHeld(benchmark::State& st, double ns)
@@ -205,10 +174,7 @@ void BM_InstrumentHeldNote(benchmark::State& st)
         benchmark::DoNotOptimize(out.data());
         ++n;
     }
-    ns /= static_cast<double>(n ? n : 1);
-    st.counters["ns_per_buffer"] = ns;
-    st.counters["budget_fraction"] = ns / kBudgetNs;
-    st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
+    reportHeld(st, ns / static_cast<double>(n ? n : 1));
 }
 
 } // namespace

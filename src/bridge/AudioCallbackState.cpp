@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
@@ -124,6 +125,21 @@ AudioCallbackState::AudioCallbackState(std::shared_ptr<AudioGraphState> graph,
 AudioCallbackState::~AudioCallbackState() {
     for (void* p : blocks_) std::free(p);
     for (const auto& [p, bytes] : mapped_) ::munmap(p, bytes);
+}
+
+void AudioCallbackState::publishVuzuvedaWaveform(const float* samples, int64_t count) {
+    const int64_t n = std::clamp<int64_t>(count, 0, 4096);
+    if (n == 0 || samples == nullptr) return;
+    for (int64_t i = 0; i < n; ++i)
+        rt::store(vuzuvedaWaveform, i, std::isfinite(samples[i]) ? samples[i] : 0.0f);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    vuzuvedaWaveformLength.store(n, std::memory_order_relaxed);
+}
+
+int64_t AudioCallbackState::vuzuvedaReadableLength() const {
+    const int64_t n = vuzuvedaWaveformLength.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return std::clamp<int64_t>(n, 0, 4096);
 }
 
 void AudioCallbackState::stop() {

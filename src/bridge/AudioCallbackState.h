@@ -211,6 +211,11 @@ public:
     float* vuzuvedaFormantState = nullptr; // 12
     RT<bool> vuzuvedaFormantEnabled{false};
     float* vuzuvedaFormantCoeffs = nullptr; // 15
+    // The wave-bend hand-off. The writer stores the samples, then a full fence, then the length;
+    // the reader loads the length, then an acquire fence, so every sample below the length it
+    // sees is one already written. Non-finite samples are stored as 0.
+    void publishVuzuvedaWaveform(const float* samples, int64_t count);
+    int64_t vuzuvedaReadableLength() const;
 
     // Print capture, choir and diagnostics
     float* printCaptureBuffer = nullptr; // 5,760,000

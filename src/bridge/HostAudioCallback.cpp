@@ -200,15 +200,21 @@ void renderWaveformPath(AudioCallbackState& s, float* out, int64_t F) {
         if (sent >= ld(s.bulletBufferCap)) sent = 0;
         st(s.bulletBuffersSent, sent);
     }
-    const int64_t L = std::min<int64_t>(ld(s.vuzuvedaWaveformLength), 4096);
+    // The flag and the gates are read before the acquire fence of the length, so the note
+    // parameters written before them are seen.
     const bool vPlaying = ld(s.vuzuvedaPlaying);
+    bool gate[4];
+    for (int j = 0; j < 4; ++j) gate[j] = rt::load(s.vuzuvedaVoiceGates, j) != 0;
+    const int64_t L = s.vuzuvedaReadableLength();
     if (vPlaying && L > 0) {
         const double Ld = static_cast<double>(L);
         const float* w = s.vuzuvedaWaveform;
         double lastPhase;
         if (ld(s.vuzuvedaPolyMode) == 0) {
             double ph = ld(s.vuzuvedaPhase);
-            if (!std::isfinite(ph) || ph < 0.0 || ph >= Ld) ph = 0.0;
+            // A shorter new cycle wraps the phase; it is never reset.
+            if (!std::isfinite(ph) || ph < 0.0) ph = 0.0;
+            else if (ph >= Ld) ph = std::fmod(ph, Ld);
             const double inc = ld(s.vuzuvedaPhaseIncrement);
             const float vel = ld(s.vuzuvedaVelocity);
             for (int64_t i = 0; i < F; ++i) {
@@ -232,16 +238,15 @@ void renderWaveformPath(AudioCallbackState& s, float* out, int64_t F) {
             }
             double phase[4], inc[4];
             float vel[4];
-            bool gate[4];
             for (int j = 0; j < 4; ++j) {
                 phase[j] = rt::load(s.vuzuvedaVoicePhases, j);
-                if (!std::isfinite(phase[j]) || phase[j] < 0.0 || phase[j] >= Ld) phase[j] = 0.0;
+                if (!std::isfinite(phase[j]) || phase[j] < 0.0) phase[j] = 0.0;
+                else if (phase[j] >= Ld) phase[j] = std::fmod(phase[j], Ld);
                 inc[j] = rt::load(s.vuzuvedaVoiceIncs, j);
                 if (d > 0.0f)
                     inc[j] *= 1.0 + d * std::sin(2.0 * std::numbers::pi *
                                                  rt::load(s.vuzuvedaDriftPhases, j)) * 0.01;
                 vel[j] = rt::load(s.vuzuvedaVoiceVels, j);
-                gate[j] = rt::load(s.vuzuvedaVoiceGates, j) != 0;
             }
             for (int64_t i = 0; i < F; ++i) {
                 float sum = 0.0f;

@@ -56,6 +56,7 @@ class DisplayLinkTarget;
 class MidiInput;
 class FactoryActivation;
 class FactoryCallbackPort;
+class SpectralFlowTransform;
 struct FactoryStage;
 enum class PFunction : uint16_t;
 namespace project {
@@ -392,7 +393,7 @@ public:
 
     // ============================================================================================
     // Instrument selection, mode switching, activators and slots (EngineStateInstruments.cpp;
-    // the bullet and controller activators in EngineStateActivators.cpp; the arpeggiators',
+    // the bullet activator in EngineStateActivators.cpp, the controller's in its own file; the arpeggiators',
     // sculptor's, fiber's and partials' with their instruments)
     InstrumentMode instrumentMode;
     ForthInstrument forthInstrument = ForthInstrument::none;
@@ -754,6 +755,21 @@ public:
     void partialsRetune(float hz);
 
     // ============================================================================================
+    // Controller instrument, four lanes of P19-P22 (EngineStateController.cpp)
+    void routeControllerParam(int64_t index, float value);
+    void syncControllerParamsToFactory();
+    void controllerNoteOn(uint8_t note, uint8_t velocity);
+    void controllerNoteOff(uint8_t note);
+
+    // ============================================================================================
+    // Mono synthesizer, three oscillators in an eight-stage program (EngineStateMonoSynth.cpp)
+    void activateMono();
+    void setMonoParam(int64_t index, float value);
+    void syncMonoParams();
+    void monoNoteOn(uint8_t note, uint8_t velocity);
+    void monoNoteOff(uint8_t note);
+
+    // ============================================================================================
     // Synth maker chains (EngineStateDezavOrora.cpp): activateCustom and handleDezavOroraCommand
     // reach them through the synth maker feature.
     static constexpr int64_t kDezavOroraPresetCount = 31;
@@ -985,6 +1001,72 @@ public:
     Published<bool> vuzuvedaRingModEnabled{this, false};
     Published<float> vuzuvedaRingModDepth{this, 0.5f};
     Published<bool> vuzuvedaKeyTrackEnabled{this, false};
+    // Hand-off of the single cycle to the render callback, the synth table and programs, play
+    // modes and notes (EngineStateWaveBend.cpp)
+    void setVuzuvedaWaveform(const std::vector<float>& waveform);
+    void bakeVuzuvedaSynthTable(const std::vector<float>& waveform);
+    // The 1025 floats of the synth table for a cycle: up to 1024 samples, the first again, zeros.
+    static std::vector<float> vuzuvedaSynthTable(const std::vector<float>& waveform);
+    FactoryProgram vuzuvedaCurrentProgram() const;
+    void activateVuzuvedaSynth();
+    void deactivateVuzuvedaSynth();
+    void reloadVuzuvedaSynthPipeline();
+    void activateVuzuveda();
+    void deactivateVuzuveda();
+    void setVuzuvedaPlayMode(VuzuvedaPlayMode mode);
+    void vuzuvedaSetFlowVelocityOffset(uint8_t velocity);
+    void vuzuvedaNoteOn(uint8_t note, uint8_t velocity);
+    void vuzuvedaNoteOff(uint8_t note);
+    void vuzuvedaPolyNoteOn(uint8_t note, uint8_t velocity);
+    void vuzuvedaPolyNoteOff(uint8_t note);
+    void vuzuvedaUnisonNoteOn(uint8_t note, uint8_t velocity);
+    void vuzuvedaUnisonNoteOff(uint8_t note);
+    void vuzuvedaAllNotesOff();
+    // Synth mode: the running program's four lanes (oscillator stage 0, the envelope's gates).
+    void vuzuvedaSynthNoteOn(uint8_t note, uint8_t velocity);
+    void vuzuvedaSynthNoteOff(uint8_t note);
+    static std::string vuzuvedaPlayModeLabel(VuzuvedaPlayMode mode);
+    // Flow clock, curvature flow and flow surface (EngineStateWaveBendFlow.cpp)
+    static constexpr float kVuzuvedaFlowDt = 0.02173913f;
+    void vuzuvedaStartFlowTimer();
+    void vuzuvedaStopFlowTimer();
+    void vuzuvedaFlowTick();
+    void vuzuvedaSetFlowVelocity(float v);
+    void vuzuvedaStepCurvatureFlow();
+    void applyCurvatureFlowStep(std::vector<float>& state, float scale) const;
+    void vuzuvedaStep2DSurface();
+    void vuzuvedaSetSurfaceAnchorA();
+    void vuzuvedaSetSurfaceAnchorB();
+    void vuzuvedaResetSurface();
+    // The curvature field of a cyclic waveform for a flow mode (empty for a mode outside 0...4).
+    static std::vector<float> vuzuvedaCurvatureField(const std::vector<float>& w, int64_t mode);
+    static std::vector<float> curvatureMorphWaveforms(const std::vector<float>& a,
+                                                      const std::vector<float>& b, float t);
+    // Spectral flow, scan frames, morph and motion (EngineStateWaveBendFlow.cpp)
+    void vuzuvedaStepSpectralFlow();
+    void vuzuvedaCaptureScanFrame();
+    void vuzuvedaClearScanFrames();
+    void vuzuvedaUpdateScanPosition(float position);
+    void vuzuvedaCaptureMorphA();
+    void vuzuvedaCaptureMorphB();
+    void vuzuvedaUpdateMorphPosition(float position);
+    void vuzuvedaStartMotionRecording();
+    void vuzuvedaStopMotionRecording();
+    void vuzuvedaStartMotionPlayback();
+    void vuzuvedaStopMotionPlayback();
+    // Timbre controls and spectral macros (EngineStateWaveBendTimbre.cpp)
+    void vuzuvedaSetDriftAmount(float amount);
+    void vuzuvedaSetFormantEnabled(bool on);
+    void vuzuvedaSetFormantFreqs(const std::vector<float>& freqs);
+    void vuzuvedaUpdateFormantCoeffs();
+    void vuzuvedaSetFoldGain(float gain);
+    void vuzuvedaSetSubLevel(float level);
+    void vuzuvedaSetRingModDepth(float depth);
+    void vuzuvedaSetFoldEnabled(bool on);
+    void vuzuvedaSetSubEnabled(bool on);
+    void vuzuvedaSetRingModEnabled(bool on);
+    bool routeVuzuvedaSpectralCCNow(uint8_t cc, uint8_t value);
+    void applySpectralMacro(int64_t index, float value);
 
     // ============================================================================================
     // Sample player: state of the sample-player feature (loop points through arcadeSetLoopPoints)
@@ -1873,6 +1955,15 @@ private:
     // Into the MIDI input, under the learned mappings.
     void installCCMap(const std::map<uint8_t, uint32_t>& map);
     void mirrorControllerVisual(uint8_t cc, uint8_t value);
+    // The wave-bend spectral flow's transforms (made on first use, main thread) and the flow
+    // clock's next due time, which keeps its ticks at 46 per second.
+    std::shared_ptr<SpectralFlowTransform> spectralFlowTransform_;
+    std::chrono::steady_clock::time_point vuzuvedaFlowDue_;
+    // The running wave-bend synth program's envelope stage and whether it has the sub oscillator.
+    int64_t vuzuvedaSynthEnvStage_ = 2;
+    bool vuzuvedaSynthHasSub_ = false;
+    void vuzuvedaNoteProgramBuilt(const FactoryProgram& program);
+    void writeControllerLowpassCoeffs(float cutoff, float q);
     // Loudness (EngineStateLoudness.cpp): drains the engine's copy of the master output.
     void pollLoudness();
     int loudnessHolds_ = 0;

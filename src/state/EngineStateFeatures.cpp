@@ -45,6 +45,10 @@ void EngineState::installSynthFeatures()
     features_.synthMaker.install(makeSynthMakerFeature(*this));
     installVintagePolyFeature(*this, features_);
     features_.installInstrument(C::chorus, makeChorusFeature(*this));
+    features_.installInstrument(C::vuzuveda, makeWaveBendInstrument(*this));
+    features_.waveBend.install(makeWaveBendFeature(*this));
+    features_.installInstrument(C::controller, makeControllerFeature(*this));
+    features_.installInstrument(C::fm, makeMonoSynthFeature(*this));
 }
 
 namespace {

@@ -298,6 +298,8 @@ void EngineState::deactivateCurrent()
     case Case::vuzuveda:
         if (c) c->vuzuvedaPlaying = false;
         vuzuvedaCurrentNote = 0;
+        // A running synth-mode program stops with the instrument.
+        if (vuzuvedaPlayMode.get() == VuzuvedaPlayMode::synth) deactivateFactoryCleanup();
         break;
     case Case::none: break;
     }

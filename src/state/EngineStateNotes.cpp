@@ -136,12 +136,8 @@ void EngineState::routeNoteOn(uint8_t note, uint8_t velocity, uint8_t channel)
     case Case::choir: owned("choir"); break;
     case Case::voice: owned("voice"); break;
     case Case::bullet: owned("bullet"); break;
-    case Case::vuzuveda:
-        vuzuvedaFlowVelocityOffset = static_cast<float>(velocity) / 127.0f * 2.0f - 1.0f;
-        if (vuzuvedaPlayMode.get() == VuzuvedaPlayMode::synth) riroDurevNoteOn(note, velocity);
-        else if (InstrumentFeature* f = features_.instrument(Case::vuzuveda, "noteOn"))
-            f->noteOn(note, velocity, channel);
-        break;
+    // The wave-bend instrument picks its note path by play mode (synth: its program's lanes).
+    case Case::vuzuveda: owned("vuzuveda"); break;
     }
 }
 
@@ -161,10 +157,6 @@ void EngineState::routeNoteOff(uint8_t note, uint8_t channel)
     case Case::none: synthNoteOff(note); break;
     case Case::bullet:
         if (AudioCallbackState* c = cb(*this)) c->bulletPlaying = false;
-        break;
-    case Case::vuzuveda:
-        if (vuzuvedaPlayMode.get() == VuzuvedaPlayMode::synth) riroDurevNoteOff(note);
-        else if (InstrumentFeature* f = features_.instrument(Case::vuzuveda, "noteOff")) f->noteOff(note);
         break;
     default:
         if (InstrumentFeature* f = features_.instrument(instrumentMode.kind, "noteOff")) f->noteOff(note);

@@ -21,5 +21,10 @@ std::shared_ptr<SynthMakerFeature> makeSynthMakerFeature(EngineState& s);
 // The vintage poly (its notes and its envelope set-up) and the chorus synth.
 void installVintagePolyFeature(EngineState& s, EngineFeatures& features);
 std::shared_ptr<InstrumentFeature> makeChorusFeature(EngineState& s);
+// The wave-bend instrument's notes (by play mode) and its panel and spectral controllers.
+std::shared_ptr<InstrumentFeature> makeWaveBendInstrument(EngineState& s);
+std::shared_ptr<WaveBendFeature> makeWaveBendFeature(EngineState& s);
+std::shared_ptr<InstrumentFeature> makeControllerFeature(EngineState& s);
+std::shared_ptr<InstrumentFeature> makeMonoSynthFeature(EngineState& s);
 
 } // namespace zv

@@ -18,13 +18,37 @@ struct EntryPoint {
     const char* feature; // as the line names it
     const char* operation;
     std::function<bool(EngineState&)> call; // the entry point's result
+    std::function<void(EngineFeatures&)> remove; // takes the built feature out again
 };
 
 const FactoryProgram kProgram = FactoryProgram::basicSynth(440, 5000, 0.5f);
 
+void noMidiClips(EngineFeatures& f) { f.midiClips.install(nullptr); }
+void noMidiMapping(EngineFeatures& f) { f.midiMapping.install(nullptr); }
+void noVoiceDimensions(EngineFeatures& f) { f.voiceDimensions.install(nullptr); }
+
+// Every feature is built by now: each row takes its feature out first, as a build without it.
 const EntryPoint kEntryPoints[] = {
-    {"wave-bend instrument", "routeVuzuvedaSpectralCC",
-     [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); }},
+    {"MIDI clips", "pollMidiClips", [](EngineState& s) { return s.pollMidiClips(); }, noMidiClips},
+    {"MIDI clips", "resetMidiPlayback", [](EngineState& s) { return s.resetMidiPlayback(); }, noMidiClips},
+    {"MIDI clips", "recordMidiEvent",
+     [](EngineState& s) { return s.recordMidiEvent(MidiRecordEventType::noteOn, 60, 100); }, noMidiClips},
+    {"MIDI clips", "stopMidiRecording", [](EngineState& s) { return s.stopMidiRecording().has_value(); },
+     noMidiClips},
+    {"MIDI mapping", "setupPadInstrumentMap", [](EngineState& s) { return s.setupPadInstrumentMap(); }, noMidiMapping},
+    {"MIDI mapping", "loadCCMapForInstrument",
+     [](EngineState& s) { return s.loadCCMapForInstrument(InstrumentMode(InstrumentMode::Case::drums)); },
+     noMidiMapping},
+    {"MIDI mapping", "updateControllerVisual", [](EngineState& s) { return s.updateControllerVisual(22, 64); },
+     noMidiMapping},
+    {"vintage poly", "vintagePolyInitEnvState", [](EngineState& s) { return s.vintagePolyInitEnvState(); },
+     [](EngineFeatures& f) { f.vintagePoly.install(nullptr); }},
+    {"voice dimensions", "setVoiceDimension", [](EngineState& s) { return s.setVoiceDimension(74, 20); },
+     noVoiceDimensions},
+    {"voice dimensions", "routeCodecParam", [](EngineState& s) { return s.routeCodecParam(3, 0.5f); },
+     noVoiceDimensions},
+    {"wave-bend instrument", "routeVuzuvedaSpectralCC", [](EngineState& s) { return s.routeVuzuvedaSpectralCC(13, 64); },
+     [](EngineFeatures& f) { f.waveBend.install(nullptr); }},
 };
 
 } // namespace
@@ -36,6 +60,7 @@ TEST(EngineFeatures, AMissingFeatureIsReportedOnceAndNeverSucceeds)
         test::TempHome home;
         test::LineCapture lines;
         EngineState s;
+        e.remove(s.features());
         EXPECT_FALSE(e.call(s));
         EXPECT_FALSE(e.call(s));
         const std::string line = std::string("[Features] ") + e.feature + ": not built, " + e.operation + " ignored";
@@ -92,6 +117,7 @@ TEST(EngineFeatures, InstrumentsWithoutTheirFeatureAreReportedByCase)
     test::TempHome home;
     test::LineCapture lines;
     EngineState s;
+    s.features().installInstrument(InstrumentMode::Case::fm, nullptr); // as if never built
     s.instrumentMode = InstrumentMode(InstrumentMode::Case::fm);
     s.routeNoteOn(36, 100, 0);
     s.routeNoteOn(38, 100, 0);

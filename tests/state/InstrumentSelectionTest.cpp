@@ -281,10 +281,11 @@ TEST_F(InstrumentTest, FmStringAndControllerParamsReachTheirInstrumentOrTheSlot)
     const Case modes[] = {Case::fm, Case::string, Case::controller};
     s.factoryActive = true;
     s.selectedSlotIndex = 2;
-    // Nothing installed (the partials behind the string mode always are): the parameter is not
-    // reported as taken and lands in the selected slot.
+    // Nothing installed (as if never built): the parameter is not reported as taken and lands in
+    // the selected slot.
     for (Case c : {Case::fm, Case::controller}) {
         SCOPED_TRACE(InstrumentMode::caseName(c));
+        s.features().installInstrument(c, nullptr);
         enterMode(c);
         slot(2).params[9] = 0.0f;
         EXPECT_FALSE(s.routeFactoryParam(9, 0.25f));

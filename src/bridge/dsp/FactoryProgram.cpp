@@ -275,6 +275,8 @@ FactoryStage FactoryStage::envelopeNEON(float attack, float decay, float sustain
     return s;
 }
 FactoryStage FactoryStage::gainNEON(float g) { return {PFunction::gainNEON, {g}}; }
+FactoryStage FactoryStage::waveFoldNEON(float g) { return {PFunction::waveFoldNEON, {g}}; }
+FactoryStage FactoryStage::ringModNEON() { return FactoryStage(PFunction::ringModNEON); }
 
 // Programs
 

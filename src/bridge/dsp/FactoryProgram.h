@@ -126,6 +126,8 @@ struct FactoryStage {
     static FactoryStage envelopeNEON(float attack, float decay, float sustain, float release,
                                      float mode, uint32_t stateOffset, float sampleRate = 48000);
     static FactoryStage gainNEON(float g);
+    static FactoryStage waveFoldNEON(float gain);
+    static FactoryStage ringModNEON();
 };
 
 struct FactoryProgram {
@@ -205,6 +207,23 @@ struct FactoryProgram {
     // envelope (times in seconds) and gain.
     static FactoryProgram chorusNEON(float cutoff, float attack, float decay, float sustain, float release,
                                      float gain);
+    // The wave-bend synth programs: the table oscillator (stage 0), an optional layer, the
+    // low-pass at Q 0.707, the four-lane envelope and the gain (times in seconds).
+    static FactoryProgram vuzuvedaSynthRingMod(float noiseAmp, float cutoff, float attack, float decay,
+                                               float sustain, float release, float gain);
+    static FactoryProgram vuzuvedaSynthFolded(float foldGain, float cutoff, float attack, float decay,
+                                              float sustain, float release, float gain);
+    static FactoryProgram vuzuvedaSynthWithSub(float cutoff, float subLevel, float attack, float decay,
+                                               float sustain, float release, float gain);
+    static FactoryProgram vuzuvedaSynth(float cutoff, float attack, float decay, float sustain,
+                                        float release, float gain);
+    // The controller instrument: four lanes of P19 -> P20 -> P21 -> P22, all lanes silent.
+    static FactoryProgram controllerEngine(float cutoff, float attack, float decay, float sustain,
+                                           float release, float gain);
+    // The mono synth: oscillators A and B, a multiply, the recurrence sine C, a multiply, the
+    // low-pass, the envelope and the gain (0 until the parameters are synced).
+    static FactoryProgram monoSynth(float cutoff, float attack, float decay, float sustain,
+                                    float release, float gain);
 
     // The arpeggiators' voice, seven stages whose contexts the arpeggiators address by byte:
     // oscillator (shape 0 saw, 1 sine recurrence, 2 triangle, 3 square; any other value saw),

@@ -320,4 +320,47 @@ FactoryProgram FactoryProgram::euclideanArp(float modFreq, float modDepth, float
                     shaper(1 + 6 * saturation), gain(g)});
 }
 
+namespace {
+
+S tableOsc() { return S::vuzuVedaOscNEON(kSr, 1024); }
+S lanesLowpass(float cutoff) { return S::lowpassNEON(cutoff, 0.707f, kSr); }
+S lanesEnvelope(float a, float d, float s, float r) { return S::envelopeNEON(a, d, s, r, 0, 0, kSr); }
+
+} // namespace
+
+FactoryProgram FactoryProgram::vuzuvedaSynthRingMod(float noiseAmp, float cutoff, float a, float d,
+                                                    float s, float r, float g) {
+    return program({tableOsc(), S::noiseNEON(noiseAmp, true), S::ringModNEON(), lanesLowpass(cutoff),
+                    lanesEnvelope(a, d, s, r), S::gainNEON(g)});
+}
+
+FactoryProgram FactoryProgram::vuzuvedaSynthFolded(float foldGain, float cutoff, float a, float d,
+                                                   float s, float r, float g) {
+    return program({tableOsc(), S::waveFoldNEON(foldGain), lanesLowpass(cutoff),
+                    lanesEnvelope(a, d, s, r), S::gainNEON(g)});
+}
+
+FactoryProgram FactoryProgram::vuzuvedaSynthWithSub(float cutoff, float subLevel, float a, float d,
+                                                    float s, float r, float g) {
+    const float zeros[4] = {0, 0, 0, 0};
+    return program({tableOsc(), S::oscBNEON(zeros, zeros, kSr, true), S::subMixNEON(subLevel),
+                    lanesLowpass(cutoff), lanesEnvelope(a, d, s, r), S::gainNEON(g)});
+}
+
+FactoryProgram FactoryProgram::vuzuvedaSynth(float cutoff, float a, float d, float s, float r, float g) {
+    return program({tableOsc(), lanesLowpass(cutoff), lanesEnvelope(a, d, s, r), S::gainNEON(g)});
+}
+
+FactoryProgram FactoryProgram::controllerEngine(float cutoff, float a, float d, float s, float r, float g) {
+    const float zeros[4] = {0, 0, 0, 0};
+    return program({S::oscillatorNEON(zeros, zeros, kSr), lanesLowpass(cutoff), lanesEnvelope(a, d, s, r),
+                    S::gainNEON(g)});
+}
+
+FactoryProgram FactoryProgram::monoSynth(float cutoff, float a, float d, float s, float r, float) {
+    // The gain stage starts at 0: the sync that follows activation writes the gain.
+    return program({osc(440, 1), osc(440, 0.5f, true), multiply(0.5f, 1), sine(440, 0.3f, true),
+                    multiply(0.3f, 1), lowpass(cutoff), env(a, d, s, r, 0), gain(0)});
+}
+
 } // namespace zv
