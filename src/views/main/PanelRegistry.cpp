@@ -12,9 +12,13 @@
 #include "views/transport/PrintToTrackBar.h"
 #include "views/transport/TransportBindings.h"
 #include "views/transport/TransportView.h"
+#include "views/meters/CPUFlameChartView.h"
+#include "views/meters/FrequencyWaveformView.h"
 #include "views/meters/LoudnessMeterView.h"
 #include "views/meters/MeterView.h"
+#include "views/meters/SpectrogramView.h"
 #include "views/meters/VectorscopeView.h"
+#include "views/meters/WaterfallSpectrumView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
@@ -35,6 +39,10 @@ const PanelRegistry& PanelRegistry::application() {
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
         {"VectorscopeView", panel<VectorscopeView>},
+        {"SpectrogramView", panel<SpectrogramView>},
+        {"FrequencyWaveformView", panel<FrequencyWaveformView>},
+        {"CPUFlameChartView", panel<CPUFlameChartView>},
+        {"WaterfallSpectrumView", panel<WaterfallSpectrumView>},
     });
     return registry;
 }

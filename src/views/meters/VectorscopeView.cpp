@@ -10,8 +10,9 @@
 
 #include "state/EngineState.h"
 #include "views/meters/AnalysisRun.h"
+#include "views/meters/DisplayPainting.h"
 #include "views/meters/DisplaySource.h"
-#include "views/meters/ProjectAudioFile.h"
+#include "ai/ProjectAudioFile.h"
 #include "views/meters/StereoField.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
@@ -76,15 +77,6 @@ QColor stereoWidthColour(float w)
 }
 
 qreal headerHeight() { return 2 * kHeaderPadV + QFontMetricsF(buttonFont()).height() + 6; }
-
-void paintSpinner(QPainter& p, const QRectF& box, int phase, const QColor& c)
-{
-    p.save();
-    p.setPen(QPen(c, 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(box.adjusted(1, 1, -1, -1), -phase * 16 * 30, 270 * 16);
-    p.restore();
-}
 
 } // namespace
 
@@ -253,7 +245,7 @@ void VectorscopeView::paintEvent(QPaintEvent*)
     }
     const int phase = spinPhase_;
     if (analysis_->isAnalyzing())
-        paintSpinner(p, QRectF(x - 12, header.center().y() - 6, 12, 12), phase, ZelvarColors::textSecondary());
+        displaypaint::spinner(p, QRectF(x - 12, header.center().y() - 6, 12, 12), phase, ZelvarColors::textSecondary());
 
     const QRectF area = displayRect();
     if (area.isEmpty()) return;
@@ -263,7 +255,7 @@ void VectorscopeView::paintEvent(QPaintEvent*)
         p.setPen(ZelvarColors::textDisabled());
         QRectF textBox = area;
         if (analysis_->isAnalyzing()) {
-            paintSpinner(p, QRectF(area.center().x() - 8, area.center().y() - 22, 16, 16), phase,
+            displaypaint::spinner(p, QRectF(area.center().x() - 8, area.center().y() - 22, 16, 16), phase,
                          ZelvarColors::textDisabled());
             textBox.translate(0, 6);
         }
