@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ai/PackedRealFFT.h"
+#include "views/meters/DisplaySource.h"
 #include "views/meters/SpectrogramAnalysis.h"
 #include "views/meters/WaterfallAnalysis.h"
 
@@ -97,7 +98,7 @@ void BM_Waterfall4096RowAndCells(benchmark::State& state)
     QImage cells(zv::waterfall::kDisplayBins, zv::waterfall::kMaxRows, QImage::Format_RGB32);
     size_t next = 0;
     for (auto _ : state) {
-        zv::waterfall::liveFrame(scope, n, frame.data());
+        zv::displaysource::newestMonoFrame(scope, n, frame.data(), true);
         zv::waterfall::powerSpectrum(fft, frame.data(), window.data(), scratch.data(), power.data());
         rows[next] = {zv::waterfall::mapToDisplayBins(power.data(), n, 48000, 24000, zv::WaterfallFreqScale::log,
                                                       zv::waterfall::kDisplayBins)};

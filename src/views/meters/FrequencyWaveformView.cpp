@@ -1,7 +1,6 @@
 #include "views/meters/FrequencyWaveformView.h"
 
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -110,18 +109,13 @@ std::vector<FrequencyWaveformView::Column> FrequencyWaveformView::columns(const 
 }
 
 FrequencyWaveformView::FrequencyWaveformView(EngineState& state, QWidget* parent)
-    : StateView<FrequencyWaveformSnapshot>(state, parent), analysis_(new AnalysisRun(this)), spin_(new QTimer(this))
+    : StateView<FrequencyWaveformSnapshot>(state, parent), analysis_(new AnalysisRun(this))
 {
     connect(analysis_, &AnalysisRun::finished, this, [this] {
         offlineColumnsWidth_ = -1;
         update();
     });
-    spin_->setInterval(80);
-    connect(spin_, &QTimer::timeout, this, [this] {
-        if (!analysis_->isAnalyzing()) spin_->stop();
-        ++spinPhase_;
-        update();
-    });
+    connect(analysis_, &AnalysisRun::spinTick, this, qOverload<>(&QWidget::update));
     setMinimumHeight(120);
 }
 
@@ -173,7 +167,6 @@ void FrequencyWaveformView::analyzeProjectAudio()
                 detectedBPM_ = bpm;
             });
     });
-    if (analysis_->isAnalyzing()) spin_->start();
 }
 
 void FrequencyWaveformView::paintEvent(QPaintEvent*)
@@ -189,7 +182,7 @@ void FrequencyWaveformView::paintEvent(QPaintEvent*)
     qreal x = displaypaint::textAt(p, row.left(), row, QStringLiteral("FREQUENCY WAVEFORM"),
                                    ZelvarFonts::themed(9, QFont::Bold), ZelvarColors::textSecondary());
     if (analysis_->isAnalyzing()) {
-        displaypaint::spinner(p, QRectF(x + kSpacing, row.center().y() - 6, 12, 12), spinPhase_,
+        displaypaint::spinner(p, QRectF(x + kSpacing, row.center().y() - 6, 12, 12), analysis_->spinPhase(),
                               ZelvarColors::textSecondary());
         x += kSpacing + 12;
     }

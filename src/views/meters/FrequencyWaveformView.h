@@ -12,7 +12,6 @@
 #include "ai/SpectralProfile.h"
 #include "views/StateView.h"
 
-class QTimer;
 
 namespace zv {
 
@@ -75,8 +74,6 @@ private:
     std::vector<Column> offlineColumns_;
     int offlineColumnsWidth_ = -1;
     AnalysisRun* analysis_;
-    QTimer* spin_;
-    int spinPhase_ = 0;
 };
 
 } // namespace zv

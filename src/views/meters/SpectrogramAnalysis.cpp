@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/meters/DisplaySource.h"
+
 namespace zv::spectrogram {
 
 namespace {
@@ -40,18 +42,6 @@ void logRows(const float* bins, int n, float sampleRate, float* rows)
         const float t = b - float(k);
         rows[r] = (1.0f - t) * bins[k] + t * bins[k2];
     }
-}
-
-bool monoFrame(const std::vector<float>& scope, int n, float* frame)
-{
-    const size_t c = scope.size();
-    if (c < size_t(n)) return false;
-    const size_t start = c >= 2 * size_t(n) ? c - 2 * size_t(n) : 0;
-    for (int i = 0; i < n; ++i) {
-        const size_t j = start + 2 * size_t(i);
-        frame[i] = j + 1 < c ? (scope[j] + scope[j + 1]) * 0.5f : 0.0f;
-    }
-    return true;
 }
 
 QRgb colour(float db)
@@ -112,7 +102,7 @@ void Ring::setFFTSize(int n)
 
 bool Ring::addColumn(const std::vector<float>& scope, float sampleRate)
 {
-    if (!fft_ || !monoFrame(scope, fftSize_, frame_.data())) return false;
+    if (!fft_ || !displaysource::newestMonoFrame(scope, fftSize_, frame_.data(), false)) return false;
     for (size_t i = 0; i < frame_.size(); ++i) frame_[i] *= window_[i];
     fft_->forward(frame_.data());
     fft_->magnitudes(magnitudes_.data());

@@ -24,9 +24,6 @@ const std::vector<FFTSize>& allSizes();
 // Values per FFT bin (n/2 of them) onto 256 rows, row 0 = 20 Hz, the top row at
 // min(rate / 2, 20 kHz); linear interpolation between neighbouring bins, 0 outside them.
 void logRows(const float* bins, int n, float sampleRate, float* rows);
-// The mono frame of the newest n stereo frames of interleaved scope data (zero tail when
-// fewer exist). False when the block holds fewer than n values.
-bool monoFrame(const std::vector<float>& scope, int n, float* frame);
 // The colour of a level (dB) on the fixed −90 … 0 dB ramp, as 0xffRRGGBB.
 QRgb colour(float db);
 

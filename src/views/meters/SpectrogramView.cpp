@@ -1,7 +1,6 @@
 #include "views/meters/SpectrogramView.h"
 
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +43,7 @@ QImage offlinePicture(const std::vector<std::vector<float>>& columns)
 } // namespace
 
 SpectrogramView::SpectrogramView(EngineState& state, QWidget* parent)
-    : StateView<SpectrogramSnapshot>(state, parent), analysis_(new AnalysisRun(this)), spin_(new QTimer(this))
+    : StateView<SpectrogramSnapshot>(state, parent), analysis_(new AnalysisRun(this))
 {
     SegmentButton::Look look;
     for (FFTSize s : spectrogram::allSizes()) {
@@ -55,16 +54,29 @@ SpectrogramView::SpectrogramView(EngineState& state, QWidget* parent)
     }
     ring_.setFFTSize(int(fftSize_));
     connect(analysis_, &AnalysisRun::finished, this, qOverload<>(&QWidget::update));
-    spin_->setInterval(80);
-    connect(spin_, &QTimer::timeout, this, [this] {
-        if (!analysis_->isAnalyzing()) spin_->stop();
-        ++spinPhase_;
-        update();
-    });
+    connect(analysis_, &AnalysisRun::spinTick, this, qOverload<>(&QWidget::update));
     setMinimumHeight(int(headerHeight()) + 200);
 }
 
-SpectrogramView::~SpectrogramView() = default;
+SpectrogramView::~SpectrogramView()
+{
+    if (holdsOutput_) state_.releaseRecentOutput();
+}
+
+void SpectrogramView::showEvent(QShowEvent* e)
+{
+    // The live columns read the newest stretch of the master output while the panel shows.
+    if (!holdsOutput_) state_.holdRecentOutput();
+    holdsOutput_ = true;
+    StateView<SpectrogramSnapshot>::showEvent(e);
+}
+
+void SpectrogramView::hideEvent(QHideEvent* e)
+{
+    if (holdsOutput_) state_.releaseRecentOutput();
+    holdsOutput_ = false;
+    StateView<SpectrogramSnapshot>::hideEvent(e);
+}
 
 SegmentButton* SpectrogramView::fftButton(FFTSize s) const
 {
@@ -100,7 +112,7 @@ SpectrogramSnapshot SpectrogramView::read(const EngineState& s) const
 {
     SpectrogramSnapshot v;
     v.live = displaysource::isLiveMode(s);
-    if (v.live) v.scope = s.displayScopeData();
+    if (v.live) v.scope = displaysource::liveSamples(s);
     v.sampleRate = float(std::max<uint32_t>(s.currentSampleRate.get(), 44100));
     v.loadedFileName = s.loadedFileName.get();
     return v;
@@ -147,7 +159,6 @@ void SpectrogramView::analyzeProjectAudio()
             offlineSampleRate_ = rate;
         });
     });
-    if (analysis_->isAnalyzing()) spin_->start();
 }
 
 void SpectrogramView::resizeEvent(QResizeEvent* e)
@@ -186,7 +197,7 @@ void SpectrogramView::paintEvent(QPaintEvent*)
                                    ZelvarColors::textSecondary());
     if (analysis_->isAnalyzing()) {
         x += kSpacing;
-        displaypaint::spinner(p, QRectF(x, row.center().y() - 6, 12, 12), spinPhase_, ZelvarColors::textSecondary());
+        displaypaint::spinner(p, QRectF(x, row.center().y() - 6, 12, 12), analysis_->spinPhase(), ZelvarColors::textSecondary());
         x += 12;
     }
     if (profile_) {
@@ -211,7 +222,7 @@ void SpectrogramView::paintEvent(QPaintEvent*)
         p.setPen(ZelvarColors::textDisabled());
         QRectF box = area;
         if (analysis_->isAnalyzing()) {
-            displaypaint::spinner(p, QRectF(area.center().x() - 8, area.center().y() - 22, 16, 16), spinPhase_,
+            displaypaint::spinner(p, QRectF(area.center().x() - 8, area.center().y() - 22, 16, 16), analysis_->spinPhase(),
                                   ZelvarColors::textDisabled());
             box.translate(0, 6);
             p.setFont(ZelvarFonts::themed(9));

@@ -13,7 +13,6 @@
 #include "views/StateView.h"
 #include "views/meters/SpectrogramAnalysis.h"
 
-class QTimer;
 
 namespace zv {
 
@@ -52,6 +51,8 @@ protected:
     void apply(const SpectrogramSnapshot& now, const SpectrogramSnapshot& was) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     void analyzeProjectAudio();
@@ -66,8 +67,7 @@ private:
     int offlineSampleRate_ = 48000;
     AnalysisRun* analysis_;
     std::vector<SegmentButton*> sizeButtons_;
-    QTimer* spin_;
-    int spinPhase_ = 0;
+    bool holdsOutput_ = false;
 };
 
 } // namespace zv

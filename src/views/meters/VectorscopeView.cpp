@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -82,19 +81,13 @@ qreal headerHeight() { return 2 * kHeaderPadV + QFontMetricsF(buttonFont()).heig
 
 VectorscopeView::VectorscopeView(EngineState& state, QWidget* parent)
     : StateView<VectorscopeSnapshot>(state, parent), analysis_(new AnalysisRun(this)),
-      xy_(new ModeButton(QStringLiteral("XY"), this)), ms_(new ModeButton(QStringLiteral("M/S"), this)),
-      spin_(new QTimer(this))
+      xy_(new ModeButton(QStringLiteral("XY"), this)), ms_(new ModeButton(QStringLiteral("M/S"), this))
 {
     xy_->setChecked(true);
     connect(xy_, &QAbstractButton::clicked, this, [this] { setGoniometer(false); });
     connect(ms_, &QAbstractButton::clicked, this, [this] { setGoniometer(true); });
     connect(analysis_, &AnalysisRun::finished, this, qOverload<>(&QWidget::update));
-    spin_->setInterval(80);
-    connect(spin_, &QTimer::timeout, this, [this] {
-        if (!analysis_->isAnalyzing()) spin_->stop();
-        ++spinPhase_;
-        update();
-    });
+    connect(analysis_, &AnalysisRun::spinTick, this, qOverload<>(&QWidget::update));
 }
 
 VectorscopeView::~VectorscopeView() = default;
@@ -164,7 +157,6 @@ void VectorscopeView::analyzeProjectAudio()
             hasProfile_ = true;
         });
     });
-    if (analysis_->isAnalyzing()) spin_->start();
 }
 
 void VectorscopeView::setGoniometer(bool on)
@@ -243,7 +235,7 @@ void VectorscopeView::paintEvent(QPaintEvent*)
                   stereoWidthColour(stereoWidth_), 4);
         rightText(QStringLiteral("WIDTH"), ZelvarFonts::themed(8, QFont::Bold), ZelvarColors::textDisabled(), 12);
     }
-    const int phase = spinPhase_;
+    const int phase = analysis_->spinPhase();
     if (analysis_->isAnalyzing())
         displaypaint::spinner(p, QRectF(x - 12, header.center().y() - 6, 12, 12), phase, ZelvarColors::textSecondary());
 

@@ -77,18 +77,6 @@ std::vector<SpectrogramRow> computeSpectrogram(const std::vector<float>& samples
     return rows;
 }
 
-bool liveFrame(const std::vector<float>& scope, int n, float* frame)
-{
-    const size_t count = scope.size();
-    if (count < size_t(n)) return false;
-    const size_t start = count > 2 * size_t(n) ? count - 2 * size_t(n) : 0;
-    for (int j = 0; j < n; ++j) {
-        const size_t i = start + 2 * size_t(j);
-        frame[j] = i + 1 < count ? (scope[i] + scope[i + 1]) * 0.5f : i < count ? scope[i] : 0.0f;
-    }
-    return true;
-}
-
 float normalizeDb(float v, float floor, float ceiling)
 {
     if (!(ceiling - floor > 0)) return 0.0f;

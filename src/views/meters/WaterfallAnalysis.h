@@ -31,8 +31,6 @@ float displayBinFrequency(int j, int displayBins, float sampleRate, WaterfallFre
 std::vector<SpectrogramRow> computeSpectrogram(const std::vector<float>& samples, int sampleRate, int n, int hop,
                                                WaterfallFreqScale scale, int maxRows, int displayBins,
                                                const std::atomic<bool>* cancelled = nullptr);
-// The mono frame of the newest 2n scope values read as pairs; false below n values.
-bool liveFrame(const std::vector<float>& scope, int n, float* frame);
 // Position of a dB value inside floor … ceiling, 0 … 1; 0 when the range is empty.
 float normalizeDb(float v, float floor, float ceiling);
 

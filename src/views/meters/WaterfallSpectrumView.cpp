@@ -672,6 +672,7 @@ WaterfallSpectrumView::~WaterfallSpectrumView()
 {
     stopLiveTimer();
     destroyFFT();
+    if (holdsOutput_) state_.releaseRecentOutput();
 }
 
 SegmentButton* WaterfallSpectrumView::freqScaleButton(WaterfallFreqScale s) const
@@ -798,7 +799,6 @@ void WaterfallSpectrumView::refresh()
     axis_->update();
     cursorReadout_->update();
     status_->update();
-    emit settingsChanged();
 }
 
 // ---- state and analysis -----------------------------------------------------------------------
@@ -838,6 +838,9 @@ void WaterfallSpectrumView::apply(const WaterfallSnapshot& now, const WaterfallS
 
 void WaterfallSpectrumView::showEvent(QShowEvent* e)
 {
+    // Live rows read the newest stretch of the master output while the panel shows.
+    if (!holdsOutput_) state_.holdRecentOutput();
+    holdsOutput_ = true;
     setupFFT();
     StateView<WaterfallSnapshot>::showEvent(e);
     analyzeOrStartLive();
@@ -847,6 +850,8 @@ void WaterfallSpectrumView::hideEvent(QHideEvent* e)
 {
     stopLiveTimer();
     destroyFFT();
+    if (holdsOutput_) state_.releaseRecentOutput();
+    holdsOutput_ = false;
     StateView<WaterfallSnapshot>::hideEvent(e);
 }
 
@@ -886,9 +891,9 @@ void WaterfallSpectrumView::analyzeOrStartLive()
 void WaterfallSpectrumView::liveTick()
 {
     if (isFrozen_ || !fft_) return;
-    const std::vector<float> scope = state_.displayScopeData();
+    const std::vector<float> scope = displaysource::liveSamples(state_);
     const int n = fft_->size();
-    if (!waterfall::liveFrame(scope, n, frame_.data())) return;
+    if (!displaysource::newestMonoFrame(scope, n, frame_.data(), true)) return;
     waterfall::powerSpectrum(*fft_, frame_.data(), hannWindow_.data(), scratch_.data(), power_.data());
     liveRows_.push_back({waterfall::mapToDisplayBins(power_.data(), n, float(sampleRate_), float(sampleRate_) / 2,
                                                      freqScale_, waterfall::kDisplayBins)});

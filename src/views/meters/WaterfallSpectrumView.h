@@ -111,9 +111,6 @@ public:
     QSlider* angleSlider() const { return angleSlider_; }
     QWidget* cursorReadout() const { return cursorReadout_; }
 
-signals:
-    void settingsChanged();
-
 protected:
     WaterfallSnapshot read(const EngineState& s) const override;
     void apply(const WaterfallSnapshot& now, const WaterfallSnapshot& was) override;
@@ -145,6 +142,7 @@ private:
     std::unique_ptr<PackedRealFFT> fft_;
     std::vector<float> hannWindow_, frame_, scratch_, power_;
     int64_t sampleRate_ = 48000;
+    bool holdsOutput_ = false;
 
     QScrollArea* scroll_;
     QWidget* header_;

@@ -16,6 +16,7 @@
 #include "support/Tones.h"
 #include "views/controls/SegmentButton.h"
 #include "views/meters/AnalysisRun.h"
+#include "views/meters/DisplaySource.h"
 #include "views/meters/SpectrogramAnalysis.h"
 #include "views/meters/SpectrogramView.h"
 #include "views/theme/ThemeTestSupport.h"
@@ -87,7 +88,7 @@ TEST(SpectrogramAnalysis, ColumnScalingEqualsAReferenceDft)
     const int n = 1024;
     const auto scope = stereoTone({{3000, 0.5}}, n);
     std::vector<float> frame(n);
-    ASSERT_TRUE(spectrogram::monoFrame(scope, n, frame.data()));
+    ASSERT_TRUE(displaysource::newestMonoFrame(scope, n, frame.data(), false));
     const auto w = PackedRealFFT::hannWindow(n);
     std::complex<double> X;
     for (int i = 0; i < n; ++i) X += double(frame[size_t(i)] * w[size_t(i)]) * std::polar(1.0, -2 * std::numbers::pi * 64 * i / n);
@@ -117,11 +118,14 @@ TEST(SpectrogramAnalysis, RingAdvancesOnlyWithEnoughSamplesAndWraps)
     ring.setFFTSize(1024);
     EXPECT_FALSE(ring.addColumn(std::vector<float>(1000, 0.1f), 48000));
     EXPECT_EQ(ring.currentColumn(), 0);
-    // 1500 values: the first 750 frames, the rest of the mono frame zero.
+    // 1501 values: the first 750 frames, the rest of the mono frame zero.
     std::vector<float> frame(1024, -1.0f);
-    ASSERT_TRUE(spectrogram::monoFrame(std::vector<float>(1500, 0.25f), 1024, frame.data()));
+    ASSERT_TRUE(displaysource::newestMonoFrame(std::vector<float>(1501, 0.25f), 1024, frame.data(), false));
     EXPECT_FLOAT_EQ(frame[749], 0.25f);
-    EXPECT_FLOAT_EQ(frame[750], 0.0f);
+    EXPECT_FLOAT_EQ(frame[750], 0.0f); // a lone last value is silence here …
+    ASSERT_TRUE(displaysource::newestMonoFrame(std::vector<float>(1501, 0.25f), 1024, frame.data(), true));
+    EXPECT_FLOAT_EQ(frame[750], 0.25f); // … and counts alone for the waterfall
+    EXPECT_FLOAT_EQ(frame[751], 0.0f);
     const auto block = stereoTone({{1000, 0.5}}, 2048);
     for (int i = 0; i < spectrogram::kColumns - 1; ++i) ASSERT_TRUE(ring.addColumn(block, 48000));
     EXPECT_EQ(ring.currentColumn(), 511);
@@ -219,10 +223,13 @@ TEST_F(SpectrogramViewTest, SizeButtonsLiveColumnsAndTheFilePicture)
     }
     EXPECT_EQ(view.offlineColumns().size(), 92u); // the file picture keeps its size
 
-    // Live: a column every third block.
+    // Live: a column every third block, from the newest stretch of the master output that the
+    // panel keeps while it shows (one callback's scope block is shorter than the transform).
+    EXPECT_TRUE(engine.isKeepingRecentOutput());
     engine.isPlaying = true;
     for (int i = 0; i < 6; ++i) {
-        engine.scopeData = stereoTone({{1000, 0.5 + 0.01 * i}}, 2048);
+        engine.scopeData = stereoTone({{1000, 0.5}}, 256);
+        engine.recentOutput = stereoTone({{1000, 0.5 + 0.01 * i}}, EngineState::kRecentOutputFrames);
         drainEvents();
     }
     EXPECT_EQ(view.ring().currentColumn(), 2);
@@ -247,6 +254,8 @@ TEST_F(SpectrogramViewTest, SizeButtonsLiveColumnsAndTheFilePicture)
     const QRectF area = view.contentRect();
     const QColor tone = at(img, area.center().x(), area.bottom() - area.height() * (expectedRow(2000, 48000) + 0.5) / 256);
     EXPECT_GT(tone.red() + tone.green(), 200) << tone.name().toStdString();
+    view.hide();
+    EXPECT_FALSE(engine.isKeepingRecentOutput());
 }
 
 TEST_F(SpectrogramViewTest, SaysWhatItShowsWithoutAPicture)
