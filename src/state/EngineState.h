@@ -146,6 +146,14 @@ public:
     bool isMeasuringLoudness() const { return loudnessHolds_ > 0; }
     // Starts the measurement afresh (the meter's "Reset").
     void resetLoudness();
+    // The newest frames the render callback played (interleaved stereo, up to kRecentOutputFrames,
+    // oldest first), drained from the same copy of the master output while a spectrum display
+    // holds them: one continuous stretch of audio, where the scope block is one callback's.
+    static constexpr size_t kRecentOutputFrames = 4096;
+    Published<std::vector<float>> recentOutput{this};
+    void holdRecentOutput();
+    void releaseRecentOutput();
+    bool isKeepingRecentOutput() const { return recentOutputHolds_ > 0; }
 
     // ============================================================================================
     // Audio devices and engine objects (EngineState.cpp)
@@ -1970,6 +1978,8 @@ private:
     std::unique_ptr<LoudnessMeasurement> loudnessMeasurement_;
     AudioCallbackState* loudnessSource_ = nullptr; // whose tap the measurement drains
     std::vector<float> loudnessBlock_;
+    int recentOutputHolds_ = 0;
+    std::vector<float> recentOutput_; // the window recentOutput publishes
     // Declared last so features, which may call back into this state, go first at teardown.
     EngineFeatures features_;
 };

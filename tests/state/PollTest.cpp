@@ -450,3 +450,48 @@ TEST(PollScope, AccessorsAndFallbacks)
     s.forthInstrument = ForthInstrument::drums;
     EXPECT_TRUE(s.scopeMathLines().empty());
 }
+
+namespace {
+
+// The newest stretch of the master output: kept only while held, continuous across drains,
+// capped at its window, and let go with the last hold.
+TEST(Poll, KeepsTheNewestOutputWhileASpectrumDisplayHoldsIt)
+{
+    PollRig rig;
+    MasterOutputTap& tap = rig.s.engine->callbackState->masterTap;
+    float next = 0;
+    const auto play = [&](uint32_t frames) {
+        std::vector<float> block(2 * size_t(frames));
+        for (float& v : block) v = next++;
+        tap.write(block.data(), frames);
+    };
+    play(100);
+    rig.s.pollEngine();
+    EXPECT_TRUE(rig.s.recentOutput.get().empty());
+
+    rig.s.holdRecentOutput();
+    rig.s.holdRecentOutput();
+    rig.s.pollEngine(); // the first drain lets go of what was played before the hold
+    play(1000);
+    rig.s.pollEngine();
+    ASSERT_EQ(rig.s.recentOutput.get().size(), 2000u);
+    EXPECT_EQ(rig.s.recentOutput.get().back(), next - 1);
+    for (int i = 0; i < 3; ++i) play(2000);
+    rig.s.pollEngine();
+    const std::vector<float> recent = rig.s.recentOutput.get();
+    ASSERT_EQ(recent.size(), 2 * EngineState::kRecentOutputFrames);
+    EXPECT_EQ(recent.back(), next - 1);
+    for (size_t i = 1; i < recent.size(); ++i) ASSERT_EQ(recent[i] - recent[i - 1], 1.0f) << i;
+
+    rig.s.releaseRecentOutput();
+    EXPECT_TRUE(rig.s.isKeepingRecentOutput());
+    rig.s.releaseRecentOutput();
+    EXPECT_FALSE(rig.s.isKeepingRecentOutput());
+    EXPECT_TRUE(rig.s.recentOutput.get().empty());
+    play(500);
+    rig.s.pollEngine();
+    EXPECT_TRUE(rig.s.recentOutput.get().empty());
+    rig.s.releaseRecentOutput(); // one release too many is harmless
+}
+
+} // namespace

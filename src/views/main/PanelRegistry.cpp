@@ -14,11 +14,15 @@
 #include "views/transport/PrintToTrackBar.h"
 #include "views/transport/TransportBindings.h"
 #include "views/transport/TransportView.h"
+#include "views/meters/CPUFlameChartView.h"
+#include "views/meters/FrequencyWaveformView.h"
 #include "views/meters/LoudnessMeterView.h"
 #include "views/meters/MeterView.h"
+#include "views/meters/SpectrogramView.h"
 #include "views/meters/VectorscopeView.h"
 #include "views/mixer/MixerView.h"
 #include "views/mixer/RadialMixerView.h"
+#include "views/meters/WaterfallSpectrumView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
@@ -49,6 +53,10 @@ const PanelRegistry& PanelRegistry::application() {
          [](const PanelContext& c) {
              return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());
          }},
+        {"SpectrogramView", panel<SpectrogramView>},
+        {"FrequencyWaveformView", panel<FrequencyWaveformView>},
+        {"CPUFlameChartView", panel<CPUFlameChartView>},
+        {"WaterfallSpectrumView", panel<WaterfallSpectrumView>},
     });
     return registry;
 }

@@ -3,8 +3,18 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace zv {
+
+AnalysisRun::AnalysisRun(QObject* parent) : QObject(parent), spin_(new QTimer(this))
+{
+    spin_->setInterval(80);
+    connect(spin_, &QTimer::timeout, this, [this] {
+        ++spinPhase_;
+        emit spinTick();
+    });
+}
 
 AnalysisRun::~AnalysisRun() { cancelled_->store(true); }
 
@@ -12,6 +22,7 @@ bool AnalysisRun::start(Work work)
 {
     if (hasAnalyzed_ || isAnalyzing_) return false;
     isAnalyzing_ = true;
+    spin_->start();
     QThreadPool::globalInstance()->start([self = QPointer<AnalysisRun>(this), cancelled = cancelled_,
                                           work = std::move(work)] {
         auto outcome = std::make_shared<Outcome>(work(*cancelled));
@@ -28,6 +39,7 @@ bool AnalysisRun::start(Work work)
                 }
                 self->isAnalyzing_ = false;
                 self->hasAnalyzed_ = true;
+                self->spin_->stop();
                 emit self->finished();
             },
             Qt::QueuedConnection);

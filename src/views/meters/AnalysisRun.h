@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class QTimer;
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -20,7 +22,7 @@ public:
     using Outcome = std::variant<std::function<void()>, QString>;
     using Work = std::function<Outcome(const std::atomic<bool>& cancelled)>;
 
-    explicit AnalysisRun(QObject* parent = nullptr) : QObject(parent) {}
+    explicit AnalysisRun(QObject* parent = nullptr);
     ~AnalysisRun() override;
 
     // Starts `work` unless one is running or this file was analysed already.
@@ -32,13 +34,18 @@ public:
     bool hasAnalyzed() const { return hasAnalyzed_; }
     // Why the last analysis failed; empty after a success.
     const QString& failure() const { return failure_; }
+    // The turn of the panel's progress mark; spinTick() asks for a repaint while it runs.
+    int spinPhase() const { return spinPhase_; }
 
 signals:
     void finished();
+    void spinTick();
 
 private:
     bool isAnalyzing_ = false, hasAnalyzed_ = false;
     QString failure_;
+    QTimer* spin_;
+    int spinPhase_ = 0;
     std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
 };
 

@@ -3,15 +3,15 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
 #include "state/EngineState.h"
 #include "views/meters/AnalysisRun.h"
+#include "views/meters/DisplayPainting.h"
 #include "views/meters/DisplaySource.h"
-#include "views/meters/ProjectAudioFile.h"
+#include "ai/ProjectAudioFile.h"
 #include "views/meters/StereoField.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
@@ -77,32 +77,17 @@ QColor stereoWidthColour(float w)
 
 qreal headerHeight() { return 2 * kHeaderPadV + QFontMetricsF(buttonFont()).height() + 6; }
 
-void paintSpinner(QPainter& p, const QRectF& box, int phase, const QColor& c)
-{
-    p.save();
-    p.setPen(QPen(c, 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(box.adjusted(1, 1, -1, -1), -phase * 16 * 30, 270 * 16);
-    p.restore();
-}
-
 } // namespace
 
 VectorscopeView::VectorscopeView(EngineState& state, QWidget* parent)
     : StateView<VectorscopeSnapshot>(state, parent), analysis_(new AnalysisRun(this)),
-      xy_(new ModeButton(QStringLiteral("XY"), this)), ms_(new ModeButton(QStringLiteral("M/S"), this)),
-      spin_(new QTimer(this))
+      xy_(new ModeButton(QStringLiteral("XY"), this)), ms_(new ModeButton(QStringLiteral("M/S"), this))
 {
     xy_->setChecked(true);
     connect(xy_, &QAbstractButton::clicked, this, [this] { setGoniometer(false); });
     connect(ms_, &QAbstractButton::clicked, this, [this] { setGoniometer(true); });
     connect(analysis_, &AnalysisRun::finished, this, qOverload<>(&QWidget::update));
-    spin_->setInterval(80);
-    connect(spin_, &QTimer::timeout, this, [this] {
-        if (!analysis_->isAnalyzing()) spin_->stop();
-        ++spinPhase_;
-        update();
-    });
+    connect(analysis_, &AnalysisRun::spinTick, this, qOverload<>(&QWidget::update));
 }
 
 VectorscopeView::~VectorscopeView() = default;
@@ -172,7 +157,6 @@ void VectorscopeView::analyzeProjectAudio()
             hasProfile_ = true;
         });
     });
-    if (analysis_->isAnalyzing()) spin_->start();
 }
 
 void VectorscopeView::setGoniometer(bool on)
@@ -251,9 +235,9 @@ void VectorscopeView::paintEvent(QPaintEvent*)
                   stereoWidthColour(stereoWidth_), 4);
         rightText(QStringLiteral("WIDTH"), ZelvarFonts::themed(8, QFont::Bold), ZelvarColors::textDisabled(), 12);
     }
-    const int phase = spinPhase_;
+    const int phase = analysis_->spinPhase();
     if (analysis_->isAnalyzing())
-        paintSpinner(p, QRectF(x - 12, header.center().y() - 6, 12, 12), phase, ZelvarColors::textSecondary());
+        displaypaint::spinner(p, QRectF(x - 12, header.center().y() - 6, 12, 12), phase, ZelvarColors::textSecondary());
 
     const QRectF area = displayRect();
     if (area.isEmpty()) return;
@@ -263,7 +247,7 @@ void VectorscopeView::paintEvent(QPaintEvent*)
         p.setPen(ZelvarColors::textDisabled());
         QRectF textBox = area;
         if (analysis_->isAnalyzing()) {
-            paintSpinner(p, QRectF(area.center().x() - 8, area.center().y() - 22, 16, 16), phase,
+            displaypaint::spinner(p, QRectF(area.center().x() - 8, area.center().y() - 22, 16, 16), phase,
                          ZelvarColors::textDisabled());
             textBox.translate(0, 6);
         }

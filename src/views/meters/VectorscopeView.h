@@ -13,7 +13,6 @@
 #include "views/StateView.h"
 
 class QAbstractButton;
-class QTimer;
 
 namespace zv {
 
@@ -63,8 +62,6 @@ private:
     AnalysisRun* analysis_;
     QAbstractButton* xy_;
     QAbstractButton* ms_;
-    QTimer* spin_; // turns the spinner while the analysis runs
-    int spinPhase_ = 0;
     QImage trace_; // the live points, fading from frame to frame
 };
 

@@ -1,4 +1,4 @@
-#include "views/meters/ProjectAudioFile.h"
+#include "ai/ProjectAudioFile.h"
 
 #include <sndfile.h>
 
