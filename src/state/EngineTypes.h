@@ -310,7 +310,7 @@ void to_json(nlohmann::json& j, const BenchResult& v);
 void from_json(const nlohmann::json& j, BenchResult& v);
 // Records whose keys are their field names.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InstrumentChannel, id, instrument, gain, pan, peak, muted, solo, sendA, sendB, isSelected)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TrackState, id, index, gain, pan, bypass, nodeType, peak, rms)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TrackState, id, index, gain, pan, bypass, solo, nodeType, peak, rms)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(AudioDeviceEntry, id, name, isInput, isOutput, isDefault, channelCount)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PendingAudioDevice, uid, name)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SculptorLFOConfig, rate, shape)
