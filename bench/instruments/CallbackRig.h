@@ -48,4 +48,26 @@ inline double timeCallback(benchmark::State& st)
            static_cast<double>(n ? n : 1);
 }
 
+// The empty callback's cost, measured first in the same run: the baseline of every held note.
+inline double& emptyCallbackNs()
+{
+    static double ns = 0.0;
+    return ns;
+}
+
+inline void measureEmptyCallback(benchmark::State& st)
+{
+    Rig rig;
+    emptyCallbackNs() = timeCallback(st);
+    st.counters["budget_fraction"] = emptyCallbackNs() / kBudgetNs;
+}
+
+// A held-note measurement: per buffer, as a budget fraction and over the empty callback.
+inline void reportHeld(benchmark::State& st, double ns)
+{
+    st.counters["ns_per_buffer"] = ns;
+    st.counters["budget_fraction"] = ns / kBudgetNs;
+    st.counters["x_empty_callback"] = emptyCallbackNs() > 0 ? ns / emptyCallbackNs() : 0.0;
+}
+
 } // namespace zv::bench

@@ -21,22 +21,9 @@ using zv::bench::kBudgetNs;
 using zv::bench::kFrames;
 using zv::bench::Rig;
 using zv::bench::timeCallback;
-double g_emptyNs = 0.0;
+using zv::bench::reportHeld;
 
-// A held-note measurement: per buffer, as a budget fraction and over the empty callback.
-void reportHeld(benchmark::State& st, double ns)
-{
-    st.counters["ns_per_buffer"] = ns;
-    st.counters["budget_fraction"] = ns / kBudgetNs;
-    st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
-}
-
-void BM_EmptyCallback(benchmark::State& st)
-{
-    Rig rig;
-    g_emptyNs = timeCallback(st);
-    st.counters["budget_fraction"] = g_emptyNs / kBudgetNs;
-}
+void BM_EmptyCallback(benchmark::State& st) { zv::bench::measureEmptyCallback(st); }
 
 void BM_PolySynthFourNotes(benchmark::State& st)
 {

@@ -20,7 +20,6 @@ using zv::bench::kBudgetNs;
 using zv::bench::Rig;
 using zv::bench::timeCallback;
 constexpr double kTickNs = 1e9 / 46.0;
-double g_emptyNs = 0.0;
 
 std::vector<float> bentCycle(std::size_t n)
 {
@@ -31,19 +30,8 @@ std::vector<float> bentCycle(std::size_t n)
     return w;
 }
 
-void report(benchmark::State& st, double ns)
-{
-    st.counters["ns_per_buffer"] = ns;
-    st.counters["budget_fraction"] = ns / kBudgetNs;
-    st.counters["x_empty_callback"] = g_emptyNs > 0 ? ns / g_emptyNs : 0.0;
-}
 
-void BM_EmptyCallback(benchmark::State& st)
-{
-    Rig rig;
-    g_emptyNs = timeCallback(st);
-    st.counters["budget_fraction"] = g_emptyNs / kBudgetNs;
-}
+void BM_EmptyCallback(benchmark::State& st) { zv::bench::measureEmptyCallback(st); }
 
 void BM_WaveBendPolyFourVoicesDriftFormant(benchmark::State& st)
 {
@@ -56,7 +44,7 @@ void BM_WaveBendPolyFourVoicesDriftFormant(benchmark::State& st)
     s.vuzuvedaSetDriftAmount(0.5f);
     s.vuzuvedaSetFormantEnabled(true);
     for (uint8_t note : {60, 64, 67, 71}) s.routeNoteOn(note, 100, 0);
-    report(st, timeCallback(st));
+    zv::bench::reportHeld(st, timeCallback(st));
 }
 
 void BM_ControllerHeldNote(benchmark::State& st)
@@ -68,7 +56,7 @@ void BM_ControllerHeldNote(benchmark::State& st)
         return;
     }
     rig.s->routeNoteOn(57, 100, 0);
-    report(st, timeCallback(st));
+    zv::bench::reportHeld(st, timeCallback(st));
 }
 
 void BM_MonoSynthHeldNote(benchmark::State& st)
@@ -80,7 +68,7 @@ void BM_MonoSynthHeldNote(benchmark::State& st)
         return;
     }
     rig.s->routeNoteOn(57, 100, 0);
-    report(st, timeCallback(st));
+    zv::bench::reportHeld(st, timeCallback(st));
 }
 
 // One tick of the flow clock on a 4096-sample cycle; range 0 the curvature flow with momentum,

@@ -18,6 +18,7 @@
 #include "views/theme/ZelvarColors.h"
 
 #include "FrameTiming.h"
+#include "ViewBenchMain.h"
 
 using namespace zv;
 using zv::bench::kFrameSeconds;
@@ -103,17 +104,4 @@ BENCHMARK(BM_MixerRepaint)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Zelvar"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zelvar"));
-    ThemeManager::shared();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zv::bench::runViewBenchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "LifecycleFixture.h"
+#include "KeyboardOnJack.h"
 #include "PolySynthOnJack.h"
 #include "support/Tones.h"
 #include "state/EngineState.h"
@@ -20,44 +21,8 @@ using FI = ForthInstrument;
 
 namespace {
 
-constexpr double kHeard = 1e-3;
-constexpr double kSilent = 1e-4;
-constexpr std::size_t kWindow = 4096;
-
-double tailRms(const test::JackRecorder& rec)
-{
-    const std::size_t to = rec.frames();
-    if (to < kWindow) return 0.0;
-    double e = 0;
-    for (std::size_t i = to - kWindow; i < to; ++i) e += double(rec.left()[i]) * rec.left()[i];
-    return std::sqrt(e / double(kWindow));
-}
-
-class WaveBendJack : public ::testing::Test {
+class WaveBendJack : public test::KeyboardOnJack {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.running()) << "could not start a private jackd";
-        s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
-        s.routeLogPath = (home.path() + "/factory-route.log").toStdString();
-        s.startEngine();
-        ASSERT_TRUE(s.audioEngineActive.get()) << "audio host did not start";
-        keyboard.openVirtualPort("Keys");
-        ASSERT_TRUE(test::waitFor([&] { return test::listed(s.midiDeviceNames.get(), ":Keys"); }, 10000))
-            << "the MIDI input did not connect the keyboard";
-        ASSERT_TRUE(rec.ok());
-        ASSERT_TRUE(rec.connectFrom("Zelvar"));
-    }
-    void TearDown() override { s.stopEngine(); }
-
-    void key(uint8_t status, uint8_t note, uint8_t velocity)
-    {
-        std::vector<unsigned char> m{status, note, velocity};
-        keyboard.sendMessage(&m);
-    }
-    bool heard() { return test::waitFor([&] { return tailRms(rec) > kHeard; }, 15000); }
-    bool silent() { return test::waitFor([&] { return rec.frames() >= kWindow && tailRms(rec) < kSilent; }, 20000); }
-
     // One held note: quiet before, heard while held, quiet after the release. Returns the 0.2 s
     // heard while the note was held.
     std::vector<float> play(uint8_t note)
@@ -73,12 +38,6 @@ protected:
         return held;
     }
 
-    test::PrivateJackd server{48000, 256};
-    test::JackServerEnv env{server.name()};
-    test::TempHome home;
-    EngineState s{48000, 256};
-    RtMidiOut keyboard{RtMidi::UNIX_JACK, "zv-test-keys"};
-    test::JackRecorder rec{server.name(), std::size_t(48000) * 300};
 };
 
 } // namespace
