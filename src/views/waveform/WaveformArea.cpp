@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "state/EngineState.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 #include "views/waveform/BendMath.h"
@@ -149,13 +150,17 @@ void WaveformArea::paintEvent(QPaintEvent* event)
     const QRectF r(rect());
     const EngineState& e = editor_.engineState();
     const M mode = e.viewMode;
-    p.fillRect(event->rect(), ZelvarColors::bgInset());
-    QRadialGradient glow(r.center(), 300);
-    glow.setColorAt(0, withOpacity(ZelvarColors::waveformColor(), 0.02));
-    glow.setColorAt(1, Qt::transparent);
-    p.fillRect(event->rect(), glow);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(event->rect());
+    // The ground with its faint glow is the same on every repaint of this size: painted once.
+    FaceCache::paint(p, r, FaceKey{{FaceCache::themePart(), qint64('W'), qint64('G')}},
+                     [](QPainter& fp, const QRectF& local) {
+                         fp.fillRect(local, ZelvarColors::bgInset());
+                         QRadialGradient glow(local.center(), 300);
+                         glow.setColorAt(0, withOpacity(ZelvarColors::waveformColor(), 0.02));
+                         glow.setColorAt(1, Qt::transparent);
+                         fp.fillRect(local, glow);
+                     });
+    p.setRenderHint(QPainter::Antialiasing);
 
     switch (mode) {
     case M::waveform: paintWaveform(p, event->rect()); break;
@@ -233,7 +238,12 @@ void WaveformArea::paintWaveform(QPainter& p, const QRect& dirty)
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(colour, 0.85));
+    // The bars' colour at 0.85 over the ground, made opaque: the raster engine fills opaque rects
+    // directly, while each translucent one is a blend job of its own.
+    const QColor ground = ZelvarColors::bgInset();
+    p.setBrush(QColor::fromRgbF(float(0.85 * colour.redF() + 0.15 * ground.redF()),
+                                float(0.85 * colour.greenF() + 0.15 * ground.greenF()),
+                                float(0.85 * colour.blueF() + 0.15 * ground.blueF())));
     if (!rects_.empty()) p.drawRects(rects_.data(), int(rects_.size()));
     p.restore();
 }
