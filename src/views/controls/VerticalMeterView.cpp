@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
 
@@ -32,20 +33,32 @@ void VerticalMeterView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());
-    p.setPen(QPen(black(0.3), 0.5));
-    p.setBrush(ZelvarColors::bgInset());
-    p.drawRoundedRect(r.adjusted(0.25, 0.25, -0.25, -0.25), 2, 2);
-    const QRectF bar = barRect();
+    // The well and the lit bar come from cached faces (a meter repaints every display frame; an
+    // antialiased rounded fill per meter per frame is dear). The bar's top sits on a whole device
+    // pixel so each height is one face.
+    FaceCache::paint(p, r, FaceKey{{FaceCache::themePart(), qint64('V'), qint64('M')}},
+                     [](QPainter& fp, const QRectF& local) {
+                         fp.setPen(QPen(black(0.3), 0.5));
+                         fp.setBrush(ZelvarColors::bgInset());
+                         fp.drawRoundedRect(local.adjusted(0.25, 0.25, -0.25, -0.25), 2, 2);
+                     });
+    QRectF bar = barRect();
     if (!bar.isEmpty()) {
-        QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-        g.setColorAt(0.0, ZelvarColors::meterRed());
-        g.setColorAt(0.15, ZelvarColors::meterOrange());
-        g.setColorAt(0.3, ZelvarColors::meterYellow());
-        g.setColorAt(0.6, ZelvarColors::meterGreen());
-        g.setColorAt(1.0, ZelvarColors::meterGreenLow());
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRoundedRect(bar, 1.5, 1.5);
+        const qreal dpr = devicePixelRatioF();
+        bar.setTop(std::round(bar.top() * dpr) / dpr);
+        if (bar.height() > 0)
+            FaceCache::paint(p, bar, FaceKey{{FaceCache::themePart(), qint64('V'), qint64('B')}},
+                             [](QPainter& fp, const QRectF& local) {
+                                 QLinearGradient g(local.topLeft(), local.bottomLeft());
+                                 g.setColorAt(0.0, ZelvarColors::meterRed());
+                                 g.setColorAt(0.15, ZelvarColors::meterOrange());
+                                 g.setColorAt(0.3, ZelvarColors::meterYellow());
+                                 g.setColorAt(0.6, ZelvarColors::meterGreen());
+                                 g.setColorAt(1.0, ZelvarColors::meterGreenLow());
+                                 fp.setPen(Qt::NoPen);
+                                 fp.setBrush(g);
+                                 fp.drawRoundedRect(local, 1.5, 1.5);
+                             });
     }
     // Ten ticks dividing the height into eleven parts.
     const qreal gap = (r.height() - 10 * 0.5) / 11.0;
