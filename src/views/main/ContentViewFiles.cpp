@@ -147,10 +147,15 @@ void ContentView::captureGallery() {
         });
     }
     QTimer::singleShot(ms(pages.size() + 0.2), this, [this, before, written] {
-        state_.rightTab.set(before);
-        galleryRunning_ = false;
-        log::errorLine("[GALLERY] Captured " + std::to_string(*written) + " screenshots to ~/DAW/marketing/screenshots/");
-        emit galleryCaptured(*written);
+        // One more turn first: a page's instrument may have queued a switch to its own panel,
+        // which must not land after the tab is given back.
+        QTimer::singleShot(0, this, [this, before, written] {
+            state_.rightTab.set(before);
+            galleryRunning_ = false;
+            log::errorLine("[GALLERY] Captured " + std::to_string(*written) +
+                           " screenshots to ~/DAW/marketing/screenshots/");
+            emit galleryCaptured(*written);
+        });
     });
 }
 

@@ -189,12 +189,13 @@ TEST_F(Files, GalleryShowsTwelvePagesAndRestoresTheTab) {
     state().rightTab.set("stems");
     std::vector<std::string> tabs;
     state().watch(ViewFieldId::rightTab, view.get(), [&] { tabs.push_back(state().rightTab.get()); });
-    view->setGalleryStep(0.03);
+    // Pages long enough for an instrument that a page starts to settle before the next page.
+    view->setGalleryStep(0.3);
     int reported = -1;
     QObject::connect(view.get(), &ContentView::galleryCaptured, [&](int n) { reported = n; });
     view->captureGallery();
     view->captureGallery(); // a second run while one runs is refused
-    ASSERT_TRUE(waitFor([&] { return reported >= 0; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return reported >= 0; }, 60000)); // twelve panels built and grabbed on a loaded machine
     EXPECT_EQ(reported, 12);
     EXPECT_EQ(state().rightTab.get(), "stems");
     // The pages in order (an instrument that starts the engine may also switch to its own panel
