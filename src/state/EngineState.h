@@ -56,7 +56,7 @@ class DisplayLinkTarget;
 class MidiInput;
 class FactoryActivation;
 class FactoryCallbackPort;
-class SpectralFlowTransform;
+class WaveFlowTransform;
 struct FactoryStage;
 enum class PFunction : uint16_t;
 namespace project {
@@ -1965,7 +1965,7 @@ private:
     void mirrorControllerVisual(uint8_t cc, uint8_t value);
     // The wave-bend spectral flow's transforms (made on first use, main thread) and the flow
     // clock's next due time, which keeps its ticks at 46 per second.
-    std::shared_ptr<SpectralFlowTransform> spectralFlowTransform_;
+    std::shared_ptr<WaveFlowTransform> waveFlowTransform_;
     std::chrono::steady_clock::time_point vuzuvedaFlowDue_;
     // The running wave-bend synth program's envelope stage and whether it has the sub oscillator.
     int64_t vuzuvedaSynthEnvStage_ = 2;

@@ -6,7 +6,7 @@
 
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
-#include "state/SpectralFlowTransform.h"
+#include "state/WaveFlowTransform.h"
 
 namespace zv {
 
@@ -270,8 +270,8 @@ void EngineState::vuzuvedaStepSpectralFlow()
     const std::vector<float> w = publishedWaveform(*this);
     const std::size_t n = w.size();
     if (n <= 3) return;
-    if (!spectralFlowTransform_) spectralFlowTransform_ = std::make_shared<SpectralFlowTransform>();
-    SpectralFlowTransform& t = *spectralFlowTransform_;
+    if (!waveFlowTransform_) waveFlowTransform_ = std::make_shared<WaveFlowTransform>();
+    WaveFlowTransform& t = *waveFlowTransform_;
     if (!t.forward(w)) return;
     const std::size_t H = n / 2;
     const std::size_t B = n > 15 ? n / 16 : 1;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/SpectralProfile.h"
+#include "ai/AudioAnalyzer.h"
 #include "views/StateView.h"
 
 

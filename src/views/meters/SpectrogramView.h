@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ai/SpectralProfile.h"
+#include "ai/AudioAnalyzer.h"
 #include "views/StateView.h"
-#include "views/meters/SpectrogramAnalysis.h"
+#include "views/meters/FrequencyColumns.h"
 
 
 namespace zv {

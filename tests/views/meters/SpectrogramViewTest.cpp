@@ -17,7 +17,7 @@
 #include "views/controls/SegmentButton.h"
 #include "views/meters/AnalysisRun.h"
 #include "views/meters/DisplaySource.h"
-#include "views/meters/SpectrogramAnalysis.h"
+#include "views/meters/FrequencyColumns.h"
 #include "views/meters/SpectrogramView.h"
 #include "views/theme/ThemeTestSupport.h"
 #include "views/theme/ZelvarColors.h"

@@ -1,4 +1,4 @@
-#include "views/meters/SpectrogramAnalysis.h"
+#include "views/meters/FrequencyColumns.h"
 
 #include <algorithm>
 #include <cmath>

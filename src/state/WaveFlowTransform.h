@@ -8,14 +8,14 @@
 
 namespace zv {
 
-class SpectralFlowTransform {
+class WaveFlowTransform {
 public:
     static constexpr int64_t kMaxLength = 4096;
 
-    SpectralFlowTransform();
-    ~SpectralFlowTransform();
-    SpectralFlowTransform(const SpectralFlowTransform&) = delete;
-    SpectralFlowTransform& operator=(const SpectralFlowTransform&) = delete;
+    WaveFlowTransform();
+    ~WaveFlowTransform();
+    WaveFlowTransform(const WaveFlowTransform&) = delete;
+    WaveFlowTransform& operator=(const WaveFlowTransform&) = delete;
 
     // Bins 0...n/2 of w (n = w.size(), 1...kMaxLength): Re = sum w[k] cos, Im = -sum w[k] sin.
     // False (nothing done) for a length outside the range.

@@ -1,4 +1,4 @@
-#include "state/SpectralFlowTransform.h"
+#include "state/WaveFlowTransform.h"
 
 #include <fftw3.h>
 
@@ -6,13 +6,13 @@
 
 namespace zv {
 
-SpectralFlowTransform::SpectralFlowTransform()
+WaveFlowTransform::WaveFlowTransform()
 {
     real_ = fftwf_alloc_real(kMaxLength);
     complex_ = reinterpret_cast<float*>(fftwf_alloc_complex(kMaxLength / 2 + 1));
 }
 
-SpectralFlowTransform::~SpectralFlowTransform()
+WaveFlowTransform::~WaveFlowTransform()
 {
     for (auto& [n, p] : plans_) {
         fftwf_destroy_plan(static_cast<fftwf_plan>(p.forward));
@@ -22,7 +22,7 @@ SpectralFlowTransform::~SpectralFlowTransform()
     fftwf_free(complex_);
 }
 
-const SpectralFlowTransform::Plans& SpectralFlowTransform::plansFor(int64_t n)
+const WaveFlowTransform::Plans& WaveFlowTransform::plansFor(int64_t n)
 {
     auto it = plans_.find(n);
     if (it != plans_.end()) return it->second;
@@ -33,7 +33,7 @@ const SpectralFlowTransform::Plans& SpectralFlowTransform::plansFor(int64_t n)
     return plans_.emplace(n, p).first->second;
 }
 
-bool SpectralFlowTransform::forward(std::span<const float> w)
+bool WaveFlowTransform::forward(std::span<const float> w)
 {
     const auto n = static_cast<int64_t>(w.size());
     if (n < 1 || n > kMaxLength) return false;
@@ -49,7 +49,7 @@ bool SpectralFlowTransform::forward(std::span<const float> w)
     return true;
 }
 
-void SpectralFlowTransform::inverse(std::span<float> out)
+void WaveFlowTransform::inverse(std::span<float> out)
 {
     if (n_ == 0) return;
     for (std::size_t j = 0; j < bins_; ++j) {

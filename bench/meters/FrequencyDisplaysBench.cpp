@@ -16,7 +16,7 @@
 
 #include "ai/PackedRealFFT.h"
 #include "views/meters/DisplaySource.h"
-#include "views/meters/SpectrogramAnalysis.h"
+#include "views/meters/FrequencyColumns.h"
 #include "views/meters/WaterfallAnalysis.h"
 
 namespace {
