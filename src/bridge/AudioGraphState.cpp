@@ -381,6 +381,31 @@ void AudioGraphState::mixSends(float* sendA, float* sendB, uint64_t frames,
     }
 }
 
+void AudioGraphState::measureNodePeaks(uint64_t frames, uint64_t channels) {
+    const uint32_t* order = liveOrder.load(std::memory_order_acquire);
+    const int64_t count = liveOrderCount.load(std::memory_order_acquire);
+    const uint64_t samples = std::min<uint64_t>(frames * channels, kNodeBufferFloats);
+    for (int64_t k = 0; k < count; ++k) {
+        const uint32_t n = order[k];
+        if (n >= uint32_t(kMaxNodes)) continue;
+        const float* buf = reinterpret_cast<const float*>(bufPtrs[n]);
+        float peak = 0.0f;
+        for (uint64_t i = 0; i < samples; ++i) peak = std::max(peak, std::fabs(buf[i]));
+        if (!std::isfinite(peak)) continue;
+        // The main thread may take the hold between the load and the exchange: the retry keeps
+        // this buffer's peak in the next hold instead of losing it.
+        float held = nodePeaks_[n].load(std::memory_order_relaxed);
+        while (peak > held &&
+               !nodePeaks_[n].compare_exchange_weak(held, peak, std::memory_order_relaxed)) {
+        }
+    }
+}
+
+float AudioGraphState::takeNodePeak(int64_t index) {
+    if (index < 0 || index >= kMaxNodes) return 0.0f;
+    return nodePeaks_[index].exchange(0.0f, std::memory_order_relaxed);
+}
+
 // ---- binding -------------------------------------------------------------------------------
 
 std::string resolveGraphWalkLibrary() {

@@ -76,6 +76,11 @@ public:
     NodeMix nodeMix(int64_t index) const;
     // Audio thread: adds the post-fader node signals of the live walk into the mono send buses.
     void mixSends(float* sendA, float* sendB, uint64_t frames, uint64_t channels) const;
+    // Audio thread: raises each walked node's held peak to its post-fader buffer's peak.
+    void measureNodePeaks(uint64_t frames, uint64_t channels);
+    // Main thread: the highest absolute sample of a node's output since the last take (0 for a
+    // node outside the graph), and starts the next hold.
+    float takeNodePeak(int64_t index);
 
     graphwalk::NodeEntry* nodeEntry(void* table, int64_t index) const {
         return static_cast<graphwalk::NodeEntry*>(table) + index;
@@ -133,6 +138,7 @@ private:
     std::atomic<int> liveSet_{0};
     std::array<std::atomic<int64_t>, 2> setOrderCount_{};
     std::array<std::array<std::atomic<float>, kMaxNodes>, 2> sendLevels_{};
+    std::array<std::atomic<float>, kMaxNodes> nodePeaks_{};
     int64_t swapGeneration_ = 0;
     uint64_t swapHeartbeat_ = 0;
     mutable bool shadowWritable_ = true;

@@ -333,6 +333,7 @@ void renderBlock(AudioCallbackState& s, float* out, int64_t F) {
             const float* gout = g->outputBuffer;
             for (int64_t i = 0; i < 2 * F; ++i) out[i] += gout[i];
             g->mixSends(s.sendBufferA, s.sendBufferB, static_cast<uint64_t>(F), 2);
+            g->measureNodePeaks(static_cast<uint64_t>(F), 2);
         }
         s.advancePosition(static_cast<uint64_t>(F));
     }

@@ -249,7 +249,8 @@ void EngineState::pollEngine()
         t.bypass = mix.bypass || mix.muted;
         t.solo = mix.soloed;
         t.nodeType = 0;
-        t.peak = std::max(lp, rp);
+        // The track's own post-fader output, not the mix (an instrument plays beside it).
+        t.peak = e->graphState->takeNodePeak(0);
         t.rms = std::max(lr, rr);
         trackList.push_back(t);
     }

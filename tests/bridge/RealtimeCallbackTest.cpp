@@ -184,6 +184,45 @@ TEST_F(RealtimeCallback, NodeSendsAreHeardThroughTheirBus) {
     EXPECT_FLOAT_EQ(out[0], 0.2f + 0.3f * 0.5f * 0.2f);
 }
 
+TEST_F(RealtimeCallback, NodePeaksHoldTheTrackOwnPostFaderLevelUntilTaken) {
+    // The track meter reads its node, not the mix: the waveform voice plays loudly beside it and
+    // the master gain is not the track's.
+    loadConstantSource(0.4f);
+    state->masterGain = 0.5f;
+    state->smeMasterEQEnabled = false;
+    state->running = true;
+    bulletConstant(0.9f);
+    render(64);
+    ASSERT_GT(std::fabs(out[0]), 0.4f) << "the voice plays in the mix";
+    EXPECT_FLOAT_EQ(graph->takeNodePeak(0), 0.4f);
+    EXPECT_EQ(graph->takeNodePeak(0), 0.0f) << "taking starts a new hold";
+
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        float peak;
+    };
+    const Case cases[] = {
+        {"fader at half", [&] { graph->setNodeGain(0, 0.5f); }, 0.2f},
+        {"muted", [&] { graph->setNodeMute(0, true); }, 0.0f},
+        {"unmuted", [&] { graph->setNodeMute(0, false); }, 0.2f},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        render(64);
+        render(64);
+        EXPECT_NEAR(graph->takeNodePeak(0), c.peak, 1e-6f) << c.what;
+    }
+    // Held across buffers: the loudest buffer since the last take wins.
+    graph->setNodeGain(0, 1.0f);
+    render(64);
+    graph->setNodeGain(0, 0.25f);
+    render(64);
+    EXPECT_NEAR(graph->takeNodePeak(0), 0.4f, 1e-6f);
+    for (int64_t outside : {int64_t(-1), int64_t(AudioGraphState::kMaxNodes), int64_t(5)})
+        EXPECT_EQ(graph->takeNodePeak(outside), 0.0f) << outside;
+}
+
 TEST_F(RealtimeCallback, NoAllocationOnAnyPath) {
     ParamHost ph;
     loadConstantSource(0.1f);
