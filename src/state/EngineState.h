@@ -1526,6 +1526,9 @@ public:
     // Captures the notes routed from now on for the track (EngineStateMidiClips.cpp); starts the
     // transport when it is stopped.
     void startMidiRecording(const std::string& trackId);
+    // After an undo or redo: a take whose track is no longer armed (its arm was undone, or the
+    // track is gone) ends without a clip, as the state before the arm had none.
+    void dropTakeOfDisarmedTrack();
 
     // ============================================================================================
     // MIDI mapping: the instruments' controller maps, their parameter names and controller

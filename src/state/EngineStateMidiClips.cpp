@@ -158,6 +158,15 @@ void EngineState::startMidiRecording(const std::string& trackId)
     if (MidiClipFeature* f = features_.midiClips.use("startMidiRecording")) f->startRecording(trackId);
 }
 
+void EngineState::dropTakeOfDisarmedTrack()
+{
+    if (!midiRecordingActive || !midiRecordingTrackId) return;
+    for (const ArrangementTrack& t : arrangement.get())
+        if (t.id == *midiRecordingTrackId && t.recordArmed) return;
+    (void)stopMidiRecording();
+    midiRecordingTrackId.reset();
+}
+
 void EngineState::installMidiClips() { features_.midiClips.install(std::make_shared<MidiClipPlayer>(*this)); }
 
 } // namespace zv

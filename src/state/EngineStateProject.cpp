@@ -398,6 +398,7 @@ std::optional<std::string> EngineState::undoAction()
     const auto& e = engine.get();
     auto done = e ? e->undoAction() : std::nullopt;
     syncArrangement();
+    dropTakeOfDisarmedTrack();
     return done;
 }
 
@@ -406,6 +407,7 @@ std::optional<std::string> EngineState::redoAction()
     const auto& e = engine.get();
     auto done = e ? e->redoAction() : std::nullopt;
     syncArrangement();
+    dropTakeOfDisarmedTrack();
     return done;
 }
 

@@ -52,8 +52,9 @@ void EngineState::togglePlayback()
 void EngineState::transportStop()
 {
     if (midiRecordingActive && midiRecordingTrackId) {
+        // Taken before the take ends: ending it forgets its track.
+        const std::string trackId = *midiRecordingTrackId;
         if (std::optional<MIDIClip> clip = stopMidiRecording()) {
-            const std::string trackId = *midiRecordingTrackId;
             if (const auto& e = engine.get()) e->pushUndo("Record MIDI Clip");
             timelineMidiClips.modify([&](auto& clips) { clips[trackId].push_back(std::move(*clip)); });
         }

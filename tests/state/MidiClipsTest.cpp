@@ -242,3 +242,48 @@ TEST(MidiClipRecording, RoutedNotesAreCapturedAndTheTakeIsOneUndoStepOnItsTrack)
     EXPECT_EQ(rig.s.timelineMidiClips.get().at(id).size(), 1u);
     EXPECT_TRUE(rig.s.arrangement.get()[row].recordArmed);
 }
+
+TEST(MidiClipRecording, StoppingTheTransportOrUndoingTheArmEndsTheTake)
+{
+    Rig rig;
+    rig.s.addArrangementTrack("Keys", ForthInstrument::sculptor, 0);
+    const std::string id = rig.s.arrangement.get().back().id;
+    const auto row = uint32_t(rig.s.arrangement.get().size() - 1);
+    rig.s.clearUndoHistory();
+    auto clipCount = [&] {
+        const auto& all = rig.s.timelineMidiClips.get();
+        const auto it = all.find(id);
+        return it == all.end() ? std::size_t(0) : it->second.size();
+    };
+    auto playNote = [&](uint8_t note) {
+        rig.clock.position += uint64_t(0.5 * kBeat);
+        rig.s.routeNoteOn(note, 100, 0);
+        rig.clock.position += uint64_t(0.5 * kBeat);
+        rig.s.routeNoteOff(note, 0);
+    };
+
+    // Stopping the transport stores the take on its track as one step; the track stays armed.
+    ASSERT_TRUE(rig.s.setArrangementTrackRecordArmed(row, true));
+    playNote(60);
+    rig.s.transportStop();
+    EXPECT_FALSE(rig.s.midiRecordingActive);
+    ASSERT_TRUE(rig.s.timelineMidiClips.get().contains(id));
+    ASSERT_EQ(rig.s.timelineMidiClips.get().at(id).size(), 1u);
+    EXPECT_EQ(rig.s.timelineMidiClips.get().at(id)[0].notes.size(), 1u);
+    EXPECT_EQ(rig.s.undoAction(), "Record MIDI Clip");
+    EXPECT_EQ(clipCount(), 0u);
+
+    // Undoing the arm while a take runs ends it: nothing records, and no clip appears later.
+    ASSERT_TRUE(rig.s.setArrangementTrackRecordArmed(row, false));
+    rig.s.clearUndoHistory();
+    ASSERT_TRUE(rig.s.setArrangementTrackRecordArmed(row, true));
+    ASSERT_TRUE(rig.s.midiRecordingActive);
+    playNote(62);
+    EXPECT_EQ(rig.s.undoAction(), "Arm Track");
+    EXPECT_FALSE(rig.s.arrangement.get()[row].recordArmed);
+    EXPECT_FALSE(rig.s.midiRecordingActive);
+    playNote(64);
+    rig.s.transportStop();
+    EXPECT_EQ(clipCount(), 0u);
+    EXPECT_EQ(rig.s.undoDepthCount(), 0u);
+}
