@@ -5,22 +5,20 @@
 // (1 ≤ k < n/2) bin k, every value twice the plain DFT. The fixed dB ranges of the displays hold
 // only with this scaling.
 //
-// FFTW single precision underneath. Plans are made once per size for the whole process (plan
-// making is serialised; it never happens on the audio thread) and shared; each object owns its
-// aligned work buffers, so forward() allocates nothing and objects may run on different threads.
+// Built on RealFFT: plans shared per size, each object its own buffers, so forward() allocates
+// nothing and objects may run on different threads.
 #include <vector>
+
+#include "platform/RealFFT.h"
 
 namespace zv {
 
 class PackedRealFFT {
 public:
     explicit PackedRealFFT(int n);
-    ~PackedRealFFT();
-    PackedRealFFT(const PackedRealFFT&) = delete;
-    PackedRealFFT& operator=(const PackedRealFFT&) = delete;
 
     // False when n is not a supported power of two or no plan could be made.
-    bool valid() const { return plan_ != nullptr; }
+    bool valid() const { return supported_ && fft_.valid(); }
     int size() const { return n_; }
 
     // n samples in; n/2 packed values (factor 2) out in re() and im().
@@ -37,10 +35,9 @@ public:
     static bool isSupportedSize(int n);
 
 private:
-    int n_ = 0;
-    void* plan_ = nullptr; // fftwf_plan, shared per size
-    float* in_ = nullptr;  // fftwf-aligned, n
-    float* out_ = nullptr; // fftwf-aligned, n + 2 (n/2 + 1 complex values)
+    int n_;
+    bool supported_;
+    RealFFT fft_;
     std::vector<float> re_, im_;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 // The real transforms of the wave-bend spectral flow: a single cycle of up to 4096 samples into
-// its bins 0...n/2 and back. FFTW single precision; the plans of each length are made once, on
-// the main thread, the first time that length is seen.
+// its bins 0...n/2 and back. One transform per length, made on the main thread the first time
+// that length is seen.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
+
+#include "platform/RealFFT.h"
 
 namespace zv {
 
@@ -12,8 +15,7 @@ class WaveFlowTransform {
 public:
     static constexpr int64_t kMaxLength = 4096;
 
-    WaveFlowTransform();
-    ~WaveFlowTransform();
+    WaveFlowTransform() = default;
     WaveFlowTransform(const WaveFlowTransform&) = delete;
     WaveFlowTransform& operator=(const WaveFlowTransform&) = delete;
 
@@ -27,15 +29,9 @@ public:
     void inverse(std::span<float> out);
 
 private:
-    struct Plans {
-        void* forward = nullptr;
-        void* inverse = nullptr;
-    };
-    const Plans& plansFor(int64_t n);
+    RealFFT& transformFor(int64_t n);
 
-    std::map<int64_t, Plans> plans_;
-    float* real_ = nullptr;    // kMaxLength
-    float* complex_ = nullptr; // (kMaxLength / 2 + 1) interleaved pairs
+    std::map<int64_t, std::unique_ptr<RealFFT>> transforms_;
     float re_[kMaxLength / 2 + 1] = {};
     float im_[kMaxLength / 2 + 1] = {};
     int64_t n_ = 0;

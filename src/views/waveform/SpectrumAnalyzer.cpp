@@ -1,37 +1,24 @@
 #include "views/waveform/SpectrumAnalyzer.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace zv {
 
-SpectrumAnalyzer::SpectrumAnalyzer(int size) : size_(std::max(size, 16)), window_(static_cast<std::size_t>(size_))
+SpectrumAnalyzer::SpectrumAnalyzer(int size)
+    : size_(std::clamp(size, 16, RealFFT::kMaxSize)), fft_(size_), window_(static_cast<std::size_t>(size_))
 {
-    in_ = fftwf_alloc_real(static_cast<std::size_t>(size_));
-    auto* out = fftwf_alloc_complex(static_cast<std::size_t>(size_ / 2 + 1));
-    out_ = out;
-    // Plans are not thread-safe to make; every analyser is made on the main thread.
-    plan_ = fftwf_plan_dft_r2c_1d(size_, in_, out, FFTW_ESTIMATE);
     for (int i = 0; i < size_; ++i)
         window_[static_cast<std::size_t>(i)] = 0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * i / (size_ - 1));
-}
-
-SpectrumAnalyzer::~SpectrumAnalyzer()
-{
-    fftwf_destroy_plan(static_cast<fftwf_plan>(plan_));
-    fftwf_free(in_);
-    fftwf_free(out_);
 }
 
 void SpectrumAnalyzer::run(double rate, std::span<float> out)
 {
     std::fill(out.begin(), out.end(), 0.0f);
     if (out.empty() || !(rate > 0)) return;
-    fftwf_execute(static_cast<fftwf_plan>(plan_));
-    const auto* spec = static_cast<const fftwf_complex*>(out_);
+    fft_.forward();
+    const float* bins = fft_.bins();
     const int half = size_ / 2;
     const double lo = 30, hi = rate / 2;
     const double ratio = std::log(hi / lo);
@@ -43,7 +30,7 @@ void SpectrumAnalyzer::run(double rate, std::span<float> out)
         k0 = std::clamp(k0, 1, half);
         k1 = std::clamp(std::max(k1, k0 + 1), 1, half + 1);
         float peak = 0;
-        for (int k = k0; k < k1; ++k) peak = std::max(peak, std::hypot(spec[k][0], spec[k][1]) * norm);
+        for (int k = k0; k < k1; ++k) peak = std::max(peak, std::hypot(bins[2 * k], bins[2 * k + 1]) * norm);
         const float db = peak > 1e-9f ? 20 * std::log10(peak) : -200.0f;
         out[b] = std::clamp((db + 72) / 72, 0.0f, 1.0f);
     }

@@ -7,14 +7,13 @@
 #include <span>
 #include <vector>
 
+#include "platform/RealFFT.h"
+
 namespace zv {
 
 class SpectrumAnalyzer {
 public:
     explicit SpectrumAnalyzer(int size = 1024);
-    ~SpectrumAnalyzer();
-    SpectrumAnalyzer(const SpectrumAnalyzer&) = delete;
-    SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
 
     int size() const { return size_; }
     // `bands` levels of the frame read by `sample(i)` for i in 0…size−1 (values outside the
@@ -22,7 +21,8 @@ public:
     template <class Reader>
     void bands(Reader&& sample, double sampleRate, std::span<float> out)
     {
-        for (int i = 0; i < size_; ++i) in_[i] = sample(i) * window_[static_cast<std::size_t>(i)];
+        float* in = fft_.input();
+        for (int i = 0; i < size_; ++i) in[i] = sample(i) * window_[static_cast<std::size_t>(i)];
         run(sampleRate, out);
     }
 
@@ -30,9 +30,7 @@ private:
     void run(double sampleRate, std::span<float> out);
 
     int size_;
-    float* in_ = nullptr;
-    void* out_ = nullptr; // fftwf_complex[size / 2 + 1]
-    void* plan_ = nullptr;
+    RealFFT fft_;
     std::vector<float> window_;
 };
 
