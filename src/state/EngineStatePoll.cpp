@@ -21,6 +21,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Notifications.h"
 #include "state/EngineState.h"
+#include "state/MidiEventHistory.h"
 
 namespace zv {
 
@@ -319,6 +320,7 @@ void EngineState::pollEngine()
     sendReturnALevel = returnA;
     sendReturnBLevel = returnB;
     if (!batch.empty()) {
+        MidiEventHistory::of(*this).record(midiEventEpoch.get() + 1, batch);
         midiEvents = std::move(batch);
         midiEventEpoch = midiEventEpoch.get() + 1;
     }

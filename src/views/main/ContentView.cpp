@@ -17,6 +17,7 @@
 #include "views/main/VersionStamp.h"
 #include "views/main/WindowFont.h"
 #include "views/main/WindowScreenshot.h"
+#include "views/midi/MidiLearnLayer.h"
 
 namespace zv {
 
@@ -28,6 +29,8 @@ ContentView::ContentView(EngineState& engine, const PanelRegistry& registry, QWi
     setAutoFillBackground(false);
     setAcceptDrops(true);
     setFont(WindowFont::current());
+    // MIDI learn for every learnable control, before any panel is shown.
+    new MidiLearnLayer(engine_, this);
     connect(&WindowFont::shared(), &WindowFont::changed, this, [this] { setFont(WindowFont::current()); });
 
     // The engine follows the tab and the panel mode (before any view reacts to them).

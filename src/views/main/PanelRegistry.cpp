@@ -23,6 +23,9 @@
 #include "views/mixer/MixerView.h"
 #include "views/mixer/RadialMixerView.h"
 #include "views/meters/WaterfallSpectrumView.h"
+#include "views/midi/CCGroupOverviewView.h"
+#include "views/midi/MacroView.h"
+#include "views/midi/MidiMonitorView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
@@ -57,6 +60,9 @@ const PanelRegistry& PanelRegistry::application() {
         {"FrequencyWaveformView", panel<FrequencyWaveformView>},
         {"CPUFlameChartView", panel<CPUFlameChartView>},
         {"WaterfallSpectrumView", panel<WaterfallSpectrumView>},
+        {"MidiMonitorView", panel<MidiMonitorView>},
+        {"CCGroupOverviewView", panel<CCGroupOverviewView>},
+        {"MacroView", panel<MacroView>},
     });
     return registry;
 }

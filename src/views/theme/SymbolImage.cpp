@@ -247,6 +247,21 @@ const QHash<QString, Draw>& drawings() {
         {"sidebar.right", [](Sym& s) { s.stroke(rrect(1.5, 2.5, 13, 11, 2), 0.85); s.stroke(line(10, 2.5, 10, 13.5), 0.85);
              QPainterPath t = line(11.7, 5.2, 12.7, 5.2); t.addPath(line(11.7, 7.2, 12.7, 7.2)); s.stroke(t, 0.6); }},
         {"square.grid.3x3", [](Sym& s) { for (int r = 0; r < 3; ++r) for (int c = 0; c < 3; ++c) s.stroke(rrect(1.5 + c * 4.6, 1.5 + r * 4.6, 3.6, 3.6, 0.8), 0.55); }},
+        {"square.grid.2x2", [](Sym& s) { for (int r = 0; r < 2; ++r) for (int c = 0; c < 2; ++c) s.stroke(rrect(2 + c * 6.5, 2 + r * 6.5, 5.5, 5.5, 1.2), 0.8); }},
+        {"rectangle.3.group", [](Sym& s) {
+             s.stroke(rrect(1.5, 2, 13, 5, 1.2), 0.8); s.stroke(rrect(1.5, 9, 5.8, 5, 1.2), 0.8); s.stroke(rrect(8.7, 9, 5.8, 5, 1.2), 0.8); }},
+        {"pianokeys", [](Sym& s) {
+             s.stroke(rrect(1.5, 2.5, 13, 11, 1.5), 0.8);
+             for (qreal x : {5.8, 10.2}) s.stroke(line(x, 8.5, x, 13.5), 0.7);
+             for (qreal x : {4.6, 9.0}) s.fill(rrect(x, 2.5, 2.4, 6, 0.4));
+             s.fill(rrect(12.0, 2.5, 1.9, 6, 0.4)); }},
+        {"star.fill", [](Sym& s) {
+             QPolygonF star;
+             for (int k = 0; k < 10; ++k) {
+                 const qreal a = qDegreesToRadians(-90.0 + 36.0 * k), r = k % 2 ? 3.0 : 7.0;
+                 star << QPointF(8 + r * std::cos(a), 8.6 + r * std::sin(a));
+             }
+             QPainterPath path; path.addPolygon(star); path.closeSubpath(); s.fill(path); }},
         {"square.grid.4x3.fill", [](Sym& s) { for (int r = 0; r < 3; ++r) for (int c = 0; c < 4; ++c) s.fill(rrect(1 + c * 3.6, 3 + r * 3.6, 2.8, 2.8, 0.6)); }},
         {"circle.hexagongrid", [](Sym& s) {
              s.stroke(circle(1.5, 1.5, 13), 0.85);
