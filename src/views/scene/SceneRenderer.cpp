@@ -56,7 +56,7 @@ Vec3 SceneRenderer::shade(Vec3 position, Vec3 normal, Vec3 albedo, Vec3 emission
 }
 
 void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mesh, const Mat4& model,
-                           const SceneCamera& camera, std::span<const SceneLight> lights, QColor background)
+                           const SceneCamera& camera, std::span<const SceneLight> lights, QColor background, bool cullHidden)
 {
     target.fill(background);
     const int W = target.width(), H = target.height();
@@ -83,17 +83,23 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
         const Vec3 world = model.point(p);
         Vec3 normal = i < mesh.normals.size() ? model.direction(mesh.normals[i]).normalized() : Vec3{0, 0, 1};
         const Vec3 toEye = camera.orthographic ? -forward : camera.position - world;
-        if (normal.dot(toEye) < 0) normal = -normal;
+        s.facing = normal.dot(toEye) >= 0;
+        if (!s.facing) normal = -normal;
         const auto& c = i < mesh.colours.size() ? mesh.colours[i] : SceneMesh::Rgba{1, 1, 1, 1};
         front_[i] = shade(world, normal, {c[0], c[1], c[2]}, mesh.emission, lights);
     }
 
+    uchar* bits = target.bits();
+    const qsizetype bytesPerLine = target.bytesPerLine();
     const std::size_t tris = mesh.triangles.size() / 3;
     for (std::size_t t = 0; t < tris; ++t) {
         const uint32_t ia = mesh.triangles[3 * t], ib = mesh.triangles[3 * t + 1], ic = mesh.triangles[3 * t + 2];
         if (ia >= n || ib >= n || ic >= n) continue;
         const ScreenVertex &a = screen_[ia], &b = screen_[ib], &c = screen_[ic];
         if (!a.visible || !b.visible || !c.visible) continue;
+        // Where all three normals turn away the far side of a closed surface lies behind the
+        // near side: skipped, which halves the work for a tube.
+        if (cullHidden && !a.facing && !b.facing && !c.facing) continue;
         const float area = (c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x);
         if (std::fabs(area) < 1e-6f) continue;
         const int x0 = std::max(int(std::floor(std::min({a.x, b.x, c.x}))), 0);
@@ -110,10 +116,22 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
         const float dxA = (c.y - b.y) * inv, dxB = (a.y - c.y) * inv, dxC = (b.y - a.y) * inv;
         for (int y = y0; y <= y1; ++y) {
             const float py = float(y) + 0.5f, px = float(x0) + 0.5f;
-            float wa = edge(b, c, px, py) * inv, wb = edge(c, a, px, py) * inv, wc = edge(a, b, px, py) * inv;
-            auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+            const float ea = edge(b, c, px, py) * inv, eb = edge(c, a, px, py) * inv, ec = edge(a, b, px, py) * inv;
+            // The run of this row inside all three edges, solved from each edge's linear step,
+            // so thin slanted triangles cost only their own pixels.
+            float lo = 0, hi = float(x1 - x0);
+            bool empty = false;
+            for (const auto& [e, d] : {std::pair{ea, dxA}, std::pair{eb, dxB}, std::pair{ec, dxC}}) {
+                if (d > 0) lo = std::max(lo, -e / d);
+                else if (d < 0) hi = std::min(hi, -e / d);
+                else if (e < 0) empty = true;
+            }
+            if (empty || lo > hi) continue;
+            const int from = x0 + std::max(int(std::floor(lo)), 0), to = x0 + std::min(int(std::ceil(hi)), x1 - x0);
+            float wa = ea + dxA * float(from - x0), wb = eb + dxB * float(from - x0), wc = ec + dxC * float(from - x0);
+            auto* row = reinterpret_cast<QRgb*>(bits + std::ptrdiff_t(y) * bytesPerLine);
             float* zrow = depth_.data() + std::size_t(y) * std::size_t(W);
-            for (int x = x0; x <= x1; ++x, wa += dxA, wb += dxB, wc += dxC) {
+            for (int x = from; x <= to; ++x, wa += dxA, wb += dxB, wc += dxC) {
                 if (wa < 0 || wb < 0 || wc < 0) continue;
                 const float z = wa * a.z + wb * b.z + wc * c.z;
                 if (!(z < zrow[x])) continue;

@@ -23,9 +23,10 @@ namespace zv {
 class SceneRenderer {
 public:
     // Clears `target` (its pixels; its device pixel ratio scales the view of `viewSize` points)
-    // to `background` and draws the mesh.
+    // to `background` and draws the mesh. With `cullHidden` a triangle whose three normals all
+    // turn away from the eye is not drawn (right for closed surfaces seen from outside).
     void render(QImage& target, QSizeF viewSize, const SceneMesh& mesh, const Mat4& model, const SceneCamera& camera,
-                std::span<const SceneLight> lights, QColor background);
+                std::span<const SceneLight> lights, QColor background, bool cullHidden = false);
 
     struct Hit {
         Vec3 local;       // the hit point in the mesh's own coordinates
@@ -43,6 +44,7 @@ private:
     struct ScreenVertex {
         float x, y, z; // pixels, depth −1…1
         bool visible;
+        bool facing; // its normal turns towards the eye
     };
     std::vector<float> depth_;
     std::vector<ScreenVertex> screen_;

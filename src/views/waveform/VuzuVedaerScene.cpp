@@ -188,7 +188,9 @@ const QImage& VuzuVedaerScene::render(QSizeF size, qreal dpr)
     }
     if (!imageValid_) {
         const std::vector<SceneLight> l = lights();
-        renderer_.render(image_, size, surface_, surfaceTransform(), camera_, l, background());
+        // The tube is drawn from outside: its far half is skipped.
+        renderer_.render(image_, size, surface_, surfaceTransform(), camera_, l, background(),
+                         coordinator_.mode == VuzuVedaerMode::immersive);
         imageValid_ = true;
     }
     return image_;

@@ -591,7 +591,6 @@ TEST_F(WaveBenderEditorTest, ModeControlShowsTheTubeAndADragBendsIt)
     EXPECT_TRUE(s.animating());
     for (qreal dpr : {1.0, 2.0}) {
         const QImage img = test::renderWidget(area(), dpr);
-        img.save(QString("/tmp/bender_area_%1.png").arg(dpr));
         const QPointF at = overTube();
         EXPECT_GT(colourDistance(test::at(img, at.x(), at.y()), VuzuVedaerScene::background()), 30) << dpr;
     }
