@@ -216,15 +216,22 @@ SceneMesh VuzuVedaerView::buildTubeSurface(const Columns& c)
     m.positions.reserve(n * R);
     m.normals.reserve(n * R);
     m.colours.reserve(n * R);
+    // cos and sin of θ = twist + 2πj/24 from the ring's twist and a table of the 24 steps.
+    double stepCos[R], stepSin[R];
+    for (int j = 0; j < R; ++j) {
+        stepCos[j] = std::cos(double(j) / R * 2 * M_PI);
+        stepSin[j] = std::sin(double(j) / R * 2 * M_PI);
+    }
     double twist = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const float rho = std::max((c.maxV[i] - c.minV[i]) * 0.5f, 0.05f);
         const float q = c.drive[i] > 1.01f ? 1 / std::max(0.7f * c.drive[i], 1.0f) : 1;
         twist += (double(c.warp[i]) - 1) * 0.8;
+        const double ct = std::cos(twist), st = std::sin(twist);
         const Rgba colour = columnColour(c, i);
         for (int j = 0; j < R; ++j) {
-            const double theta = twist + double(j) / R * 2 * M_PI;
-            const Vec3 offset = B[i] * float(rho * std::cos(theta)) + N[i] * float(q * rho * std::sin(theta));
+            const double cosTheta = ct * stepCos[j] - st * stepSin[j], sinTheta = st * stepCos[j] + ct * stepSin[j];
+            const Vec3 offset = B[i] * float(rho * cosTheta) + N[i] * float(q * rho * sinTheta);
             m.positions.push_back(P[i] + offset);
             m.normals.push_back(offset.normalized());
             m.colours.push_back(colour);
