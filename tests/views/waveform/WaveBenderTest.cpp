@@ -12,6 +12,7 @@
 #include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
 #include "support/EventLoop.h"
+#include "views/waveform/LoadedTone.h"
 #include "views/main/KeyMonitor.h"
 #include "views/theme/ThemeTestSupport.h"
 #include "views/waveform/VuzuVedaerCoordinator.h"
@@ -528,22 +529,11 @@ protected:
         view->resize(1000, 480);
         view->show();
         drainEvents();
-        const auto frames = uint64_t(2.0 * 48000);
-        float* b = state.engine->prepareAudioBuffer(int64_t(frames * 2));
-        ASSERT_NE(b, nullptr);
-        for (uint64_t f = 0; f < frames; ++f)
-            b[2 * f] = b[2 * f + 1] = 0.6f * float(std::sin(2 * std::numbers::pi * 440.0 * double(f) / 48000.0) *
-                                                   (0.6 + 0.4 * std::sin(2 * std::numbers::pi * 1.5 * double(f) / 48000.0)));
-        ASSERT_TRUE(state.engine->commitAudioBuffer(frames, 2, 48000));
-        TrackState source;
-        source.id = 0;
-        source.nodeType = 0;
-        state.tracks = std::vector<TrackState>{source};
-        state.loadedFileName = std::optional<std::string>("tone.wav");
-        state.loadedSampleRate = 48000u;
-        state.loadedChannels = 2u;
-        state.loadedDuration = 2.0;
-        drainEvents();
+        // A 440 Hz tone under a slow swell: a tube that narrows and widens.
+        test::loadTone(state, 2.0, [](uint64_t f) {
+            return 0.6f * float(std::sin(2 * std::numbers::pi * 440.0 * double(f) / 48000.0) *
+                                (0.6 + 0.4 * std::sin(2 * std::numbers::pi * 1.5 * double(f) / 48000.0)));
+        });
     }
     void TearDown() override
     {
