@@ -94,11 +94,16 @@ void BendGesture::hover(std::optional<QPointF> p)
 void BendGesture::startBend(QPointF press)
 {
     s_.bendDragPhase = BendDragPhase::active;
-    s_.isBending = true;
-    engine_.pushBendSnapshot();
     const auto p = static_cast<float>(positionAt(press.x()));
     const double w = s_.waveformSize.width();
     const float tolerance = static_cast<float>((8 / std::max(w, 1.0)) * (1 / std::max<double>(engine_.zoom, 0.1)));
+    beginBendAt(p, tolerance);
+}
+
+void BendGesture::beginBendAt(float p, float tolerance)
+{
+    s_.isBending = true;
+    engine_.pushBendSnapshot();
     auto points = engine_.vuzuVedaPoints.get();
     for (const VuzuVedaPoint& point : points)
         if (std::fabs(point.normalizedTime - p) < tolerance) {
@@ -119,20 +124,43 @@ void BendGesture::startBend(QPointF press)
 
 void BendGesture::updateBend(QPointF press, QPointF current)
 {
+    const auto dx = static_cast<float>(current.x() - press.x()), dy = static_cast<float>(current.y() - press.y());
+    const float angle = std::atan2(-dy, dx), r = std::hypot(dx, -dy);
+    const float m = std::min(r / (static_cast<float>(std::max(s_.waveformSize.height(), 1.0)) * 0.5f), 1.0f);
+    applyBend(angle, m);
+}
+
+void BendGesture::applyBend(float angle, float magnitude)
+{
     if (!s_.activeBendPointId) return;
     auto points = engine_.vuzuVedaPoints.get();
     const auto it = std::find_if(points.begin(), points.end(),
                                  [&](const VuzuVedaPoint& p) { return p.id == *s_.activeBendPointId; });
     if (it == points.end()) return;
-    const auto dx = static_cast<float>(current.x() - press.x()), dy = static_cast<float>(current.y() - press.y());
-    const float angle = std::atan2(-dy, dx), r = std::hypot(dx, -dy);
-    const float m = std::min(r / (static_cast<float>(std::max(s_.waveformSize.height(), 1.0)) * 0.5f), 1.0f);
     s_.bendAngle = angle;
-    s_.bendMagnitude = m;
+    s_.bendMagnitude = magnitude;
     BendMath::apply(*it, {s_.bendDragStartAmpScale, s_.bendDragStartDrive, s_.bendDragStartSpectral, s_.bendDragStartWarp},
-                    angle, m);
+                    angle, magnitude);
     engine_.vuzuVedaPoints = std::move(points);
     engine_.syncAllBendCurves();
+}
+
+void BendGesture::start3DBend(float t)
+{
+    if (!std::isfinite(t)) return;
+    beginBendAt(std::clamp(t, 0.0f, 1.0f), 0.02f / std::max<float>(engine_.zoom, 0.1f));
+}
+
+void BendGesture::update3DBend(float angle, float magnitude) { applyBend(angle, magnitude); }
+
+void BendGesture::end3DBend()
+{
+    engine_.syncAllBendCurves();
+    s_.activeBendPointId.reset();
+    s_.isBending = false;
+    s_.bendAngle = 0;
+    s_.bendMagnitude = 0;
+    s_.bendDragStartAmpScale = s_.bendDragStartDrive = s_.bendDragStartSpectral = s_.bendDragStartWarp = 1;
 }
 
 void BendGesture::dragChanged(QPointF press, QPointF current, bool alt, double now)

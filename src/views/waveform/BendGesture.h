@@ -31,9 +31,19 @@ public:
     void updateCursorReadout(QPointF p);
     QPointF dotPosition(const VuzuVedaPoint& p) const;
 
+    // The bend of the three-dimensional view: it starts at normalized time t (picking the point
+    // within 0.02 / zoom of it, or adding one), each update carries the whole drag's angle and
+    // magnitude, and the end closes it.
+    void start3DBend(float t);
+    void update3DBend(float angle, float magnitude);
+    void end3DBend();
+
 private:
     void startBend(QPointF press);
     void updateBend(QPointF press, QPointF current);
+    // Makes the point within `tolerance` of p active (or a new one there), after an undo step.
+    void beginBendAt(float p, float tolerance);
+    void applyBend(float angle, float magnitude);
 
     EngineState& engine_;
     WaveformEditorState& s_;

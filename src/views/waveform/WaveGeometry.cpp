@@ -129,4 +129,10 @@ WaveGeometry::Window WaveGeometry::visibleFrames(uint64_t frames, double zoom, d
     return {start, std::max(start, static_cast<uint64_t>(b))};
 }
 
+int64_t WaveGeometry::benderColumns(uint64_t span, bool tube)
+{
+    if (tube) return span < 4096 ? 64 : int64_t(std::min<uint64_t>(span / 64, 800));
+    return span < 8192 ? 64 : int64_t(std::min<uint64_t>(span / 128, 300));
+}
+
 } // namespace zv

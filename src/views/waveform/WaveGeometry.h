@@ -65,6 +65,10 @@ public:
         uint64_t start = 0, end = 0;
     };
     static Window visibleFrames(uint64_t frames, double zoom, double scroll);
+    // The columns the three-dimensional views ask for over a window of `span` frames: the
+    // ribbon 64 below 8192 frames, else span / 128 up to 300; the tube 64 below 4096, else
+    // span / 64 up to 800.
+    static int64_t benderColumns(uint64_t span, bool tube);
 };
 
 } // namespace zv

@@ -20,6 +20,7 @@
 #include "views/waveform/GestureGuideOverlay.h"
 #include "views/waveform/ModeCanvases.h"
 #include "views/waveform/ScrollZoom.h"
+#include "views/waveform/VuzuVedaerScene.h"
 #include "views/waveform/WaveGeometry.h"
 #include "views/waveform/WaveformEditorView.h"
 
@@ -167,7 +168,9 @@ void WaveformArea::paintEvent(QPaintEvent* event)
     case M::spectrum: ModeCanvases::spectrum(p, r, spectrumLevels()); break;
     case M::spectrogram: ModeCanvases::spectrogram(p, QRectF(0, R, r.width(), r.height() - R), spectrogramCells()); break;
     case M::similarity: ModeCanvases::similarity(p, r, editor_.snapshot().modeData); break;
-    case M::threeD: paintUnavailable(p, QStringLiteral("3D view is not available in this build")); break;
+    case M::threeD:
+        if (scene_) scene_->paint(p, r);
+        break;
     case M::terrain: ModeCanvases::terrain(p, r, editor_.snapshot().modeData); break;
     case M::volume: ModeCanvases::volume(p, r, editor_.snapshot().modeData); break;
     }
@@ -184,11 +187,55 @@ void WaveformArea::paintEvent(QPaintEvent* event)
     else shownPlayheadX_.reset();
 }
 
-void WaveformArea::paintUnavailable(QPainter& p, const QString& text)
+bool WaveformArea::sceneMode() const
 {
-    p.setFont(ZelvarFonts::themed(11, QFont::Medium));
-    p.setPen(ZelvarColors::textDisabled());
-    p.drawText(rect(), Qt::AlignCenter, text);
+    return scene_ && editor_.engineState().viewMode.get() == M::threeD;
+}
+
+void WaveformArea::syncScene()
+{
+    EngineState& e = editor_.engineState();
+    if (e.viewMode.get() != M::threeD) {
+        if (scene_) scene_->setAnimating(false);
+        return;
+    }
+    if (!scene_) {
+        scene_ = new VuzuVedaerScene(VuzuVedaerMode::immersive, [this] { return editor_.now(); }, this);
+        connect(scene_, &VuzuVedaerScene::changed, this, qOverload<>(&QWidget::update));
+    }
+    const WaveformEditorState& s = editor_.editorState();
+    VuzuVedaerView v;
+    const auto node = e.activeSourceNodeId();
+    if (node && e.loadedSampleRate.get() != 0 && e.loadedDuration.get() > 0) {
+        const auto total = static_cast<uint64_t>(e.loadedDuration.get() * double(e.loadedSampleRate.get()));
+        const auto win = WaveGeometry::visibleFrames(total, e.zoom, e.scrollOffset);
+        v.peaks = e.waveformPeaks(*node, win.start, win.end, WaveGeometry::benderColumns(win.end - win.start, true));
+    }
+    v.bendPoints = e.vuzuVedaPoints;
+    v.zoom = e.zoom;
+    v.scroll = e.scrollOffset;
+    v.verticalGain = e.verticalGain;
+    v.viewSize = s.waveformSize;
+    v.mode = VuzuVedaerMode::immersive;
+    v.isBending = s.isBending;
+    v.bendAngle = s.bendAngle;
+    v.bendMagnitude = s.bendMagnitude;
+    if (s.activeBendPointId) {
+        const auto& points = e.vuzuVedaPoints.get();
+        const auto it = std::find_if(points.begin(), points.end(), [&](const auto& pt) { return pt.id == *s.activeBendPointId; });
+        if (it != points.end()) v.activeBendTime = it->normalizedTime;
+    }
+    v.onBendStart = [this](float t) { editor_.gesture().start3DBend(t); };
+    v.onBendUpdate = [this](float angle, float magnitude) { editor_.gesture().update3DBend(angle, magnitude); };
+    v.onBendEnd = [this] { editor_.gesture().end3DBend(); };
+    scene_->setView(std::move(v));
+    scene_->setAnimating(isVisible());
+}
+
+void WaveformArea::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (scene_) scene_->setAnimating(false);
 }
 
 void WaveformArea::paintWaveform(QPainter& p, const QRect& dirty)
@@ -475,6 +522,11 @@ void WaveformArea::paintPlayhead(QPainter& p)
 void WaveformArea::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) return;
+    if (sceneMode()) {
+        scene_->press(e->position());
+        editor_.refresh();
+        return;
+    }
     press_ = e->position();
     editor_.gesture().dragChanged(*press_, *press_, e->modifiers().testFlag(Qt::AltModifier), editor_.now());
     editor_.refresh();
@@ -482,6 +534,12 @@ void WaveformArea::mousePressEvent(QMouseEvent* e)
 
 void WaveformArea::mouseMoveEvent(QMouseEvent* e)
 {
+    if (sceneMode()) {
+        if (e->buttons().testFlag(Qt::LeftButton)) scene_->move(e->position(), size());
+        else editor_.gesture().hover(std::nullopt); // the flat read-outs mean nothing over the tube
+        editor_.refresh();
+        return;
+    }
     if (press_ && e->buttons().testFlag(Qt::LeftButton)) {
         editor_.gesture().dragChanged(*press_, e->position(), e->modifiers().testFlag(Qt::AltModifier), editor_.now());
     } else {
@@ -492,6 +550,11 @@ void WaveformArea::mouseMoveEvent(QMouseEvent* e)
 
 void WaveformArea::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton && sceneMode()) {
+        scene_->release();
+        editor_.refresh();
+        return;
+    }
     if (e->button() != Qt::LeftButton || !press_) return;
     const QPointF press = *press_;
     press_.reset();
@@ -524,7 +587,10 @@ void WaveformArea::wheelEvent(QWheelEvent* e)
     const auto travel = [&](int px, int ang) { return px != 0 ? double(px) : ang / 120.0 * 50; };
     const double dx = travel(pixels.x(), angle.x()), dy = travel(pixels.y(), angle.y());
     const double dominant = std::fabs(dx) >= std::fabs(dy) ? dx : dy;
-    if (m.testFlag(Qt::AltModifier) && m.testFlag(Qt::ShiftModifier)) {
+    if (sceneMode() && !m.testFlag(Qt::AltModifier) && !m.testFlag(Qt::ControlModifier)) {
+        // The wheel moves the camera nearer or further; 50 points of travel is one notch.
+        scene_->wheel(dy / 50);
+    } else if (m.testFlag(Qt::AltModifier) && m.testFlag(Qt::ShiftModifier)) {
         ScrollZoom::rotate(engine, (angle.y() != 0 ? angle.y() : angle.x()) / 8.0);
     } else if (m.testFlag(Qt::AltModifier)) {
         // Some platforms turn an Alt wheel sideways; either axis counts.

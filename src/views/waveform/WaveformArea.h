@@ -18,6 +18,7 @@ namespace zv {
 
 class WaveformEditorView;
 class GestureGuideOverlay;
+class VuzuVedaerScene;
 
 class WaveformArea : public QWidget {
     Q_OBJECT
@@ -34,6 +35,11 @@ public:
     const std::vector<float>& spectrumLevels();
     const std::vector<float>& spectrogramCells();
 
+    // The 3-D mode's wave bender follows the engine and the editor's bend state; it turns only
+    // while it is on screen.
+    void syncScene();
+    VuzuVedaerScene* scene() const { return scene_; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -42,6 +48,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
+    void hideEvent(QHideEvent*) override;
     void wheelEvent(QWheelEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
     bool event(QEvent*) override;
@@ -57,12 +64,13 @@ private:
     void paintHud(QPainter& p);
     void paintStats(QPainter& p);
     void paintPlayhead(QPainter& p);
-    void paintUnavailable(QPainter& p, const QString& text);
     std::optional<double> playheadX() const;
     double anchorOf(QPointF p) const;
 
     WaveformEditorView& editor_;
     GestureGuideOverlay* guide_ = nullptr;
+    VuzuVedaerScene* scene_ = nullptr;
+    bool sceneMode() const;
     std::optional<QPointF> press_;
     std::optional<double> shownPlayheadX_;
     std::vector<std::pair<float, float>> columns_;

@@ -11,6 +11,7 @@
 #include "views/waveform/FileLoadingView.h"
 #include "views/waveform/IdleStateView.h"
 #include "views/waveform/MinimapView.h"
+#include "views/waveform/VuzuVedaerScene.h"
 #include "views/waveform/WaveGeometry.h"
 #include "views/waveform/WaveformArea.h"
 #include "views/waveform/WaveformToolbar.h"
@@ -172,6 +173,7 @@ void WaveformEditorView::refresh()
     if (!toolbar_ || !area_ || !minimap_) return; // still being built
     toolbar_->sync();
     area_->syncGuide();
+    area_->syncScene();
     area_->update();
     minimap_->update();
 }
@@ -197,6 +199,12 @@ void WaveformEditorView::paintEvent(QPaintEvent*)
 
 bool WaveformEditorView::handleKey(const KeyInput& key)
 {
+    // "h" puts the 3-D view's camera back, whichever view has the focus.
+    if (area_ && area_->scene() && state_.viewMode.get() == M::threeD && !key.textEntry && key.characters == QLatin1String("h") &&
+        !key.command && !key.control && !key.option) {
+        area_->scene()->resetCamera();
+        return true;
+    }
     const bool used = EditorKeys::handle(key, state_, [this] { toggleGestureGuide(); });
     return used;
 }

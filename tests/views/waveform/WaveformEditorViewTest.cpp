@@ -15,6 +15,7 @@
 #include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
 #include "support/EventLoop.h"
+#include "views/waveform/LoadedTone.h"
 #include "views/main/KeyMonitor.h"
 #include "views/theme/ThemeTestSupport.h"
 #include "views/theme/ZelvarColors.h"
@@ -58,21 +59,7 @@ protected:
     // A loaded source of `seconds` of a 440 Hz stereo tone, as a load leaves it.
     void loadTone(double seconds)
     {
-        const auto frames = uint64_t(seconds * 48000);
-        float* b = state.engine->prepareAudioBuffer(int64_t(frames * 2));
-        ASSERT_NE(b, nullptr);
-        for (uint64_t f = 0; f < frames; ++f)
-            b[2 * f] = b[2 * f + 1] = 0.5f * float(std::sin(2 * std::numbers::pi * 440.0 * double(f) / 48000.0));
-        ASSERT_TRUE(state.engine->commitAudioBuffer(frames, 2, 48000));
-        TrackState source;
-        source.id = 0;
-        source.nodeType = 0;
-        state.tracks = std::vector<TrackState>{source};
-        state.loadedFileName = std::optional<std::string>("tone.wav");
-        state.loadedSampleRate = 48000u;
-        state.loadedChannels = 2u;
-        state.loadedDuration = seconds;
-        drainEvents();
+        test::loadTone(state, seconds, [](uint64_t f) { return 0.5f * float(std::sin(2 * std::numbers::pi * 440.0 * double(f) / 48000.0)); });
     }
     WaveformArea& area() { return *view->area(); }
     QPointF inArea(double fx, double fy) { return QPointF(area().width() * fx, area().height() * fy); }
