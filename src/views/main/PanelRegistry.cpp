@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "views/effects/PluginBrowserView.h"
+#include "views/effects/PluginPanelState.h"
+#include "views/effects/PluginPanelView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
 #include "views/main/ContentViewState.h"
 #include "views/main/FullWidthRouter.h"
@@ -54,6 +57,14 @@ const PanelRegistry& PanelRegistry::application() {
              return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());
          }},
         {"SpectrogramView", panel<SpectrogramView>},
+        {"PluginBrowserView", [](const PanelContext& c) { return new PluginBrowserView(c.engine, c.isPresented); }},
+        // The window keeps the shown insert effect while other panels are shown.
+        {"PluginPanelView",
+         [](const PanelContext& c) {
+             ContentViewState* view = &c.view;
+             return new PluginPanelView(c.engine, c.view.owned<PluginPanelState>(),
+                                        [view] { view->showPluginBrowser.set(true); });
+         }},
         {"FrequencyWaveformView", panel<FrequencyWaveformView>},
         {"CPUFlameChartView", panel<CPUFlameChartView>},
         {"WaterfallSpectrumView", panel<WaterfallSpectrumView>},
