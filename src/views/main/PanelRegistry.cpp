@@ -24,6 +24,7 @@
 #include "views/meters/SpectrogramView.h"
 #include "views/meters/VectorscopeView.h"
 #include "views/mixer/MixerView.h"
+#include "views/mixer/StereoMasterStripView.h"
 #include "views/mixer/RadialMixerView.h"
 #include "views/meters/WaterfallSpectrumView.h"
 #include "views/theme/ZelvarColors.h"
@@ -46,7 +47,14 @@ const PanelRegistry& PanelRegistry::application() {
         {"TimelineView", panel<TimelineView>},
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
-        {"MixerView", panel<MixerView>},
+        // The insert positions open the catalogue browser.
+        {"MixerView",
+         [](const PanelContext& c) {
+             auto* mixer = new MixerView(c.engine);
+             ContentViewState* view = &c.view;
+             mixer->masterStrip()->setOnBrowseEffects([view] { view->showPluginBrowser.set(true); });
+             return mixer;
+         }},
         {"RadialMixerView", panel<RadialMixerView>},
         {"VectorscopeView", panel<VectorscopeView>},
         // The window keeps the panel's settings while other tabs are shown.

@@ -24,6 +24,10 @@
 #include "views/effects/PluginCardGrid.h"
 #include "views/effects/PluginCategorySidebar.h"
 #include "views/effects/PluginDetailPanel.h"
+#include "views/mixer/InsertSelectorList.h"
+#include "views/mixer/MenuRowButton.h"
+#include "views/mixer/InsertSlotView.h"
+#include "views/mixer/StereoMasterStripView.h"
 #include "views/theme/ThemeTestSupport.h"
 #include "views/theme/ZelvarColors.h"
 
@@ -254,14 +258,43 @@ TEST_F(Browser, LooksRightInBothThemes)
                 return best;
             };
             EXPECT_LT(nearest(QRectF(card.left() + 14, card.top() + 14, 80, 16)), 40) << theme.toStdString() << dpr;
-            if (theme == ThemeManager::darkId)
+            if (theme == ThemeManager::darkId) {
                 EXPECT_LT(nearest(QRectF(card.center().x(), card.bottom() - 2, 1, 3)), 60) << dpr;
+            }
             const QRectF other = grid().cardRect(indexOf("Compressor (Native)"));
             EXPECT_GT(nearest(QRectF(other.left() + 14, other.top() + 14, 80, 16)), 60) << "others are not lit";
             const QPointF gap = (QPointF(gridOrigin) + QPointF(card.right() + 7, card.center().y())) * dpr;
             EXPECT_EQ(img.pixelColor(gap.toPoint()).rgb(), ZelvarColors::bgPrimary().rgb());
         }
     }
+}
+
+} // namespace
+} // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(Browser, TheMixersInsertPositionsOpenTheBrowser)
+{
+    StereoMasterStripView strip(s);
+    strip.show();
+    int opened = 0;
+    strip.insertSlot(2)->openSelector();
+    ASSERT_NE(strip.insertSlot(2)->selector(), nullptr);
+    EXPECT_EQ(strip.insertSlot(2)->selector()->findChild<InsertSelectorList*>()->browseRow(), nullptr)
+        << "no browse row without a browser";
+    strip.insertSlot(2)->selector()->close();
+    drainEvents();
+
+    strip.setOnBrowseEffects([&] { ++opened; });
+    strip.insertSlot(2)->openSelector();
+    auto* list = strip.insertSlot(2)->selector()->findChild<InsertSelectorList*>();
+    ASSERT_NE(list->browseRow(), nullptr);
+    QTest::mouseClick(list->browseRow(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(strip.insertSlot(2)->selector(), nullptr) << "the selector gives way to the browser";
 }
 
 } // namespace
