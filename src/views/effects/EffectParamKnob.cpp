@@ -27,11 +27,6 @@ QPointF onCircle(QPointF c, qreal r, double deg)
     return {c.x() + r * std::cos(a), c.y() + r * std::sin(a)};
 }
 
-QColor faded(QColor c, qreal opacity)
-{
-    c.setAlphaF(c.alphaF() * opacity);
-    return c;
-}
 } // namespace
 
 EffectParamKnob::EffectParamKnob(const EffectParam& param, QWidget* parent) : QWidget(parent), param_(param)
@@ -93,7 +88,7 @@ void EffectParamKnob::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(ZelvarColors::bgInset(), 4));
     p.drawEllipse(track);
-    p.setPen(QPen(faded(ZelvarColors::metalDark(), 0.7), 3));
+    p.setPen(QPen(withOpacity(ZelvarColors::metalDark(), 0.7), 3));
     p.drawEllipse(track);
 
     // Value arc: a soft wider stroke under the sharp one stands in for the glow.
@@ -102,7 +97,7 @@ void EffectParamKnob::paintEvent(QPaintEvent*)
     if (param_.max != param_.min && n > 0.01f) {
         const int start = int(std::lround(-135.0 * 16));
         const int span = int(std::lround(-(angle - 135.0) * 16));
-        p.setPen(QPen(faded(ZelvarColors::accentPrimary(), 0.35), 5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+        p.setPen(QPen(withOpacity(ZelvarColors::accentPrimary(), 0.35), 5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
         p.drawArc(track, start, span);
         p.setPen(QPen(ZelvarColors::accentPrimary(), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
         p.drawArc(track, start, span);
@@ -124,7 +119,7 @@ void EffectParamKnob::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0, 0, 0, 102), 0.5));
     p.drawEllipse(QRectF(at(14.5, 14.5), QSizeF(19, 19)));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(faded(ZelvarColors::shineColor(), 0.08), 0.5));
+    p.setPen(QPen(withOpacity(ZelvarColors::shineColor(), 0.08), 0.5));
     p.drawEllipse(QRectF(at(16, 15.5), QSizeF(14, 14)));
 
     // Pointer.
@@ -136,7 +131,7 @@ void EffectParamKnob::paintEvent(QPaintEvent*)
     const QFontMetricsF nm(nameFont()), vm(valueFont());
     const QRectF nameBox(0, k.bottom() + kSpacing, width(), nm.height());
     p.setFont(nameFont());
-    p.setPen(faded(ZelvarColors::metalLight(), 0.8));
+    p.setPen(withOpacity(ZelvarColors::metalLight(), 0.8));
     p.drawText(nameBox, Qt::AlignCenter,
                nm.elidedText(QString::fromStdString(param_.name).toUpper(), Qt::ElideRight, width()));
     p.setFont(valueFont());

@@ -12,6 +12,7 @@
 
 #include "platform/Settings.h"
 #include "state/EngineState.h"
+#include "views/effects/EffectsKit.h"
 #include "views/effects/PluginCardGrid.h"
 #include "views/effects/PluginCategorySidebar.h"
 #include "views/effects/PluginDetailPanel.h"
@@ -60,16 +61,6 @@ private:
     ColorRef color_;
 };
 
-QLabel* makeLabel(const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
-
 } // namespace
 
 std::set<std::string> PluginBrowserView::savedFavorites()
@@ -109,15 +100,7 @@ PluginBrowserView::PluginBrowserView(EngineState& engine, Binding<bool> isPresen
     auto* glass = new SymbolView(QStringLiteral("magnifyingglass"), 13, QFont::Normal, well);
     glass->setColor(ColorRef(&ThemePalette::textDisabled));
     w->addWidget(glass);
-    search_ = new QLineEdit(well);
-    search_->setFrame(false);
-    search_->setPlaceholderText(QStringLiteral("Search plugins..."));
-    search_->setFont(ZelvarFonts::themed(13));
-    QPalette lp = search_->palette();
-    lp.setColor(QPalette::Base, Qt::transparent);
-    lp.setColor(QPalette::Text, ZelvarColors::textPrimary());
-    lp.setColor(QPalette::PlaceholderText, ZelvarColors::textDisabled());
-    search_->setPalette(lp);
+    search_ = EffectsKit::searchField(QStringLiteral("Search plugins..."), 13, well);
     w->addWidget(search_, 1);
     auto* clear = new SymbolButton(QStringLiteral("xmark.circle.fill"), 11, well);
     clear->setToolTip(QStringLiteral("Clear search"));
@@ -145,7 +128,7 @@ PluginBrowserView::PluginBrowserView(EngineState& engine, Binding<bool> isPresen
     }
     sort_->setMenu(menu);
     h->addWidget(sort_);
-    count_ = makeLabel(ZelvarFonts::themed(11), ZelvarColors::textDisabled(), bar);
+    count_ = EffectsKit::label(QString(), ZelvarFonts::themed(11), ZelvarColors::textDisabled(), bar);
     h->addWidget(count_);
     v->addWidget(bar);
 

@@ -20,11 +20,6 @@ namespace zv {
 namespace {
 constexpr int kInset = 16, kGap = 14, kMinColumn = 220, kMaxColumn = 300, kCardHeight = 112;
 
-QColor faded(QColor c, qreal opacity)
-{
-    c.setAlphaF(c.alphaF() * opacity);
-    return c;
-}
 
 // A badge at x on the row; returns its right edge.
 qreal badge(QPainter& p, qreal x, qreal y, const QString& text, QFont::Weight weight, const QColor& ink,
@@ -134,7 +129,7 @@ void PluginCardGrid::paintCard(QPainter& p, const QRectF& r, const PluginEntry& 
     const QColor accent = ZelvarColors::accentPrimary();
     // Shadow.
     p.setPen(Qt::NoPen);
-    p.setBrush(selected ? faded(accent, 0.15) : QColor(0, 0, 0, 38));
+    p.setBrush(selected ? withOpacity(accent, 0.15) : QColor(0, 0, 0, 38));
     p.drawRoundedRect(r.translated(0, 1).adjusted(selected ? -2 : 0, selected ? -2 : 0, selected ? 2 : 0, selected ? 2 : 0),
                       6, 6);
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
@@ -143,7 +138,7 @@ void PluginCardGrid::paintCard(QPainter& p, const QRectF& r, const PluginEntry& 
     p.setBrush(fill);
     p.drawRoundedRect(r, 6, 6);
     ZelvarEffects::shineTop(p, r, selected ? 0.08 : 0.04, 6);
-    ZelvarEffects::chromeStroke(p, r, selected ? accent : faded(ZelvarColors::metalDark(), 0.5),
+    ZelvarEffects::chromeStroke(p, r, selected ? accent : withOpacity(ZelvarColors::metalDark(), 0.5),
                                 selected ? accent : ZelvarColors::metalMid(), 6, 1);
 
     const QRectF inner = r.adjusted(14, 14, -14, -14);
@@ -156,23 +151,23 @@ void PluginCardGrid::paintCard(QPainter& p, const QRectF& r, const PluginEntry& 
                tm.elidedText(QString::fromStdString(e.name), Qt::ElideRight, titleWidth));
     const QRectF star(inner.right() - 14, inner.top() + (tm.height() - 14) / 2, 14, 14);
     SymbolImage::paint(p, star, favorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
-                       favorite ? accent : faded(ZelvarColors::textDisabled(), 0.5));
+                       favorite ? accent : withOpacity(ZelvarColors::textDisabled(), 0.5));
 
     const qreal by = inner.top() + tm.height() + 8;
-    const QColor catFill = faded(accent, 0.08), catLine = faded(accent, 0.1);
+    const QColor catFill = withOpacity(accent, 0.08), catLine = withOpacity(accent, 0.1);
     qreal x = badge(p, inner.left(), by, rawValue(e.category).toUpper(), QFont::Medium, accent, catFill, &catLine);
-    const QColor srcLine = faded(ZelvarColors::metalDark(), 0.5);
+    const QColor srcLine = withOpacity(ZelvarColors::metalDark(), 0.5);
     x = badge(p, x + 5, by, rawValue(e.source).toUpper(), QFont::Medium, ZelvarColors::textDisabled(),
               ZelvarColors::bgInset(), &srcLine);
     if (e.paramCount >= 1)
-        x = badge(p, x + 5, by, QString::number(e.paramCount) + u'p', QFont::Normal, faded(ZelvarColors::tagInfo(), 0.6),
-                  faded(ZelvarColors::tagInfo(), 0.08), nullptr);
+        x = badge(p, x + 5, by, QString::number(e.paramCount) + u'p', QFont::Normal, withOpacity(ZelvarColors::tagInfo(), 0.6),
+                  withOpacity(ZelvarColors::tagInfo(), 0.08), nullptr);
     if (!e.compiled)
-        x = badge(p, x + 5, by, QStringLiteral("SRC"), QFont::Normal, faded(ZelvarColors::tagWarning(), 0.6),
-                  faded(ZelvarColors::tagWarning(), 0.08), nullptr);
+        x = badge(p, x + 5, by, QStringLiteral("SRC"), QFont::Normal, withOpacity(ZelvarColors::tagWarning(), 0.6),
+                  withOpacity(ZelvarColors::tagWarning(), 0.08), nullptr);
     if (!PluginCatalogue::engineEffect(e))
-        badge(p, x + 5, by, QStringLiteral("N/A"), QFont::Normal, faded(ZelvarColors::tagWarning(), 0.6),
-              faded(ZelvarColors::tagWarning(), 0.08), nullptr);
+        badge(p, x + 5, by, QStringLiteral("N/A"), QFont::Normal, withOpacity(ZelvarColors::tagWarning(), 0.6),
+              withOpacity(ZelvarColors::tagWarning(), 0.08), nullptr);
 
     p.setFont(ZelvarFonts::themed(11));
     p.setPen(ZelvarColors::textDisabled());

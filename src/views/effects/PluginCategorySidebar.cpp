@@ -17,11 +17,6 @@ namespace {
 constexpr qreal kRow = 31;
 constexpr qreal kSource = 21;
 
-QColor faded(QColor c, qreal opacity)
-{
-    c.setAlphaF(c.alphaF() * opacity);
-    return c;
-}
 } // namespace
 
 PluginCategorySidebar::PluginCategorySidebar(PluginBrowserView& browser, QWidget* parent)
@@ -45,7 +40,7 @@ void PluginCategorySidebar::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient bg(0, 0, width(), 0);
     bg.setColorAt(0, ZelvarColors::bgPanel());
-    bg.setColorAt(1, faded(ZelvarColors::bgInset(), 0.95));
+    bg.setColorAt(1, withOpacity(ZelvarColors::bgInset(), 0.95));
     p.fillRect(rect(), bg);
 
     const PluginCatalogue& cat = browser_.catalogue();
@@ -56,7 +51,7 @@ void PluginCategorySidebar::paintEvent(QPaintEvent*)
         const bool selected = cat.selectedCategory == c;
         const QRectF r = rowRect(int(i));
         if (selected) {
-            p.fillRect(r, faded(ZelvarColors::accentPrimary(), 0.08));
+            p.fillRect(r, withOpacity(ZelvarColors::accentPrimary(), 0.08));
             p.fillRect(QRectF(r.left(), r.top(), 2, r.height()), ZelvarColors::accentPrimary());
         }
         const QColor ink = selected ? ZelvarColors::accentPrimary() : ZelvarColors::textSecondary();
@@ -85,12 +80,12 @@ void PluginCategorySidebar::paintEvent(QPaintEvent*)
         p.setPen(ZelvarColors::textDisabled());
         p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(sources[i].first));
         p.setFont(ZelvarFonts::themed(10));
-        p.setPen(faded(ZelvarColors::textDisabled(), 0.6));
+        p.setPen(withOpacity(ZelvarColors::textDisabled(), 0.6));
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, QString::number(cat.sourceCount(sources[i].second)));
     }
     ZelvarEffects::shineTop(p, rect(), 0.03, 0);
     ZelvarEffects::copperGlowLine(p, rect(), 0.06, 0);
-    p.fillRect(QRectF(width() - 1, 0, 1, height()), faded(ZelvarColors::metalDark(), 0.5));
+    p.fillRect(QRectF(width() - 1, 0, 1, height()), withOpacity(ZelvarColors::metalDark(), 0.5));
 }
 
 void PluginCategorySidebar::mousePressEvent(QMouseEvent* e)

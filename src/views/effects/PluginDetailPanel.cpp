@@ -19,11 +19,6 @@ namespace zv {
 namespace {
 constexpr int kWidth = 280, kHeader = 96;
 
-QColor faded(QColor c, qreal opacity)
-{
-    c.setAlphaF(c.alphaF() * opacity);
-    return c;
-}
 
 // "Add to Track": black label on the accent gradient; faded while it cannot be pressed.
 class AddButton : public QAbstractButton {
@@ -139,8 +134,8 @@ void PluginDetailPanel::paintEvent(QPaintEvent*)
         const QFontMetricsF tm(tagFont);
         auto tag = [&](const QString& text, const QColor& c) {
             const QRectF r(x, 42, tm.horizontalAdvance(text.toUpper()) + 14, tm.height() + 6);
-            p.setPen(QPen(faded(c, 0.15), 1));
-            p.setBrush(faded(c, 0.08));
+            p.setPen(QPen(withOpacity(c, 0.15), 1));
+            p.setBrush(withOpacity(c, 0.08));
             p.drawRoundedRect(r, 3, 3);
             p.setFont(tagFont);
             p.setPen(c);
@@ -200,7 +195,7 @@ void PluginDetailPanel::paintEvent(QPaintEvent*)
             y += 18;
         }
     }
-    p.fillRect(QRectF(0, 0, 1, height()), faded(ZelvarColors::metalDark(), 0.5));
+    p.fillRect(QRectF(0, 0, 1, height()), withOpacity(ZelvarColors::metalDark(), 0.5));
 }
 
 void PluginDetailPanel::mousePressEvent(QMouseEvent* e)

@@ -13,6 +13,7 @@
 #include "state/EngineState.h"
 #include "views/controls/SegmentButton.h"
 #include "views/effects/EffectParamKnob.h"
+#include "views/effects/EffectsKit.h"
 #include "views/effects/PluginCatalogue.h"
 #include "views/effects/PluginPanelState.h"
 #include "views/theme/PanelHeader.h"
@@ -25,23 +26,8 @@ namespace zv {
 
 namespace {
 
-QColor faded(QColor c, qreal opacity)
-{
-    c.setAlphaF(c.alphaF() * opacity);
-    return c;
-}
 
 const QColor kAmber = QColor::fromRgbF(1.0f, 0.627f, 0.0f);
-
-QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 // One small header button ("BYP", "−", "×"); only the bypass one lights, in amber.
 class HeaderButton : public QAbstractButton {
@@ -61,8 +47,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(lit ? faded(kAmber, 0.3) : ZelvarColors::metalDark(), 1));
-        p.setBrush(lit ? faded(kAmber, 0.15) : ZelvarColors::bgInset());
+        p.setPen(QPen(lit ? withOpacity(kAmber, 0.3) : ZelvarColors::metalDark(), 1));
+        p.setBrush(lit ? withOpacity(kAmber, 0.15) : ZelvarColors::bgInset());
         p.drawRoundedRect(r, 2, 2);
         if (!lit) {
             p.setPen(QPen(ZelvarColors::metalMid(), 1));
@@ -107,10 +93,10 @@ protected:
         const QRectF badgeBox(inner.right() - bm.horizontalAdvance(badge) - 10, inner.top(),
                               bm.horizontalAdvance(badge) + 10, bm.height() + 4);
         p.setPen(Qt::NoPen);
-        p.setBrush(faded(ZelvarColors::accentPrimary(), 0.06));
+        p.setBrush(withOpacity(ZelvarColors::accentPrimary(), 0.06));
         p.drawRoundedRect(badgeBox, 2, 2);
         p.setFont(badgeFont);
-        p.setPen(faded(ZelvarColors::accentPrimary(), 0.7));
+        p.setPen(withOpacity(ZelvarColors::accentPrimary(), 0.7));
         p.drawText(badgeBox, Qt::AlignCenter, badge);
         const QFont nameFont = ZelvarFonts::themed(12, QFont::Medium);
         const QFontMetricsF nm(nameFont);
@@ -279,17 +265,12 @@ void PluginPanelView::rebuild()
 void PluginPanelView::buildEffectFace()
 {
     const EffectInstance effect = *panel_.activeEffect();
-    face_ = new QWidget(this);
+    QVBoxLayout* v = nullptr;
+    QHBoxLayout* h = nullptr;
+    face_ = EffectsKit::faceWithHeader(this, v, h);
     face_->setProperty("effect", QString::fromStdString(effect.name));
-    auto* v = new QVBoxLayout(face_);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-
-    auto* header = new PanelHeader(face_);
-    auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(12, 6, 12, 6);
-    h->setSpacing(0);
-    auto* name = label(QString::fromStdString(effect.name).toUpper(),
+    QWidget* header = h->parentWidget();
+    auto* name = EffectsKit::label(QString::fromStdString(effect.name).toUpper(),
                        ZelvarFonts::system(10, QFont::DemiBold, FontDesign::standard, 0.5), ZelvarColors::accentPrimary(),
                        header);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -313,13 +294,12 @@ void PluginPanelView::buildEffectFace()
     connect(byp, &QAbstractButton::clicked, this, [this] { toggleBypass(); });
     connect(minus, &QAbstractButton::clicked, this, [this] { removeEffect(); });
     connect(cross, &QAbstractButton::clicked, this, [this] { closePanel(); });
-    v->addWidget(header);
 
     auto* area = new QWidget(face_);
     auto* av = new QVBoxLayout(area);
     av->setContentsMargins(12, 12, 12, 12);
     if (panel_.isLoading || effect.params.empty()) {
-        auto* l = label(panel_.isLoading ? QStringLiteral("Loading parameters...") : QStringLiteral("No parameters"),
+        auto* l = EffectsKit::label(panel_.isLoading ? QStringLiteral("Loading parameters...") : QStringLiteral("No parameters"),
                         ZelvarFonts::themed(10, QFont::Normal, 0.5), ZelvarColors::textDisabled(), area);
         l->setAlignment(Qt::AlignCenter);
         l->setFixedHeight(60);
@@ -343,20 +323,15 @@ void PluginPanelView::buildEffectFace()
 
 void PluginPanelView::buildListFace()
 {
-    face_ = new QWidget(this);
-    auto* v = new QVBoxLayout(face_);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-
-    auto* header = new PanelHeader(face_);
-    auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(12, 6, 12, 6);
-    h->addWidget(label(QStringLiteral("EFFECTS"), ZelvarFonts::themed(10, QFont::DemiBold, 1),
+    QVBoxLayout* v = nullptr;
+    QHBoxLayout* h = nullptr;
+    face_ = EffectsKit::faceWithHeader(this, v, h);
+    QWidget* header = h->parentWidget();
+    h->addWidget(EffectsKit::label(QStringLiteral("EFFECTS"), ZelvarFonts::themed(10, QFont::DemiBold, 1),
                        ZelvarColors::accentPrimary(), header));
     h->addStretch(1);
-    count_ = label(QString(), ZelvarFonts::themed(10), ZelvarColors::textDisabled(), header);
+    count_ = EffectsKit::label(QString(), ZelvarFonts::themed(10), ZelvarColors::textDisabled(), header);
     h->addWidget(count_);
-    v->addWidget(header);
 
     auto* searchRow = new QWidget(face_);
     searchRow->setAutoFillBackground(true);
@@ -369,15 +344,7 @@ void PluginPanelView::buildListFace()
     auto* glass = new SymbolView(QStringLiteral("magnifyingglass"), 11, QFont::Normal, searchRow);
     glass->setColor(ColorRef(&ThemePalette::textDisabled));
     s->addWidget(glass);
-    search_ = new QLineEdit(searchRow);
-    search_->setFrame(false);
-    search_->setPlaceholderText(QStringLiteral("Search..."));
-    search_->setFont(ZelvarFonts::themed(12));
-    QPalette lp = search_->palette();
-    lp.setColor(QPalette::Base, Qt::transparent);
-    lp.setColor(QPalette::Text, ZelvarColors::textPrimary());
-    lp.setColor(QPalette::PlaceholderText, ZelvarColors::textDisabled());
-    search_->setPalette(lp);
+    search_ = EffectsKit::searchField(QStringLiteral("Search..."), 12, searchRow);
     search_->setText(QString::fromStdString(pluginSearch_));
     s->addWidget(search_, 1);
     auto* clear = new HeaderButton(QString(QChar(0x00D7)), 16, 10, searchRow);
