@@ -1,5 +1,5 @@
 #pragma once
-// The small pieces the browser sheet and the insert panel both build: a coloured label, the
+// What the browser sheet and the insert panel both build: a coloured label, the
 // frameless search field, and a face with its panel-header row.
 #include <QColor>
 #include <QFont>
