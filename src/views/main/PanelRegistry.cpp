@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "views/effects/PluginBrowserView.h"
+#include "views/effects/PluginPanelState.h"
+#include "views/effects/PluginPanelView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
 #include "views/main/ContentViewState.h"
 #include "views/main/FullWidthRouter.h"
@@ -21,6 +24,7 @@
 #include "views/meters/SpectrogramView.h"
 #include "views/meters/VectorscopeView.h"
 #include "views/mixer/MixerView.h"
+#include "views/mixer/StereoMasterStripView.h"
 #include "views/mixer/RadialMixerView.h"
 #include "views/meters/WaterfallSpectrumView.h"
 #include "views/midi/CCGroupOverviewView.h"
@@ -46,7 +50,14 @@ const PanelRegistry& PanelRegistry::application() {
         {"TimelineView", panel<TimelineView>},
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
-        {"MixerView", panel<MixerView>},
+        // The insert positions open the catalogue browser.
+        {"MixerView",
+         [](const PanelContext& c) {
+             auto* mixer = new MixerView(c.engine);
+             ContentViewState* view = &c.view;
+             mixer->masterStrip()->setOnBrowseEffects([view] { view->showPluginBrowser.set(true); });
+             return mixer;
+         }},
         {"RadialMixerView", panel<RadialMixerView>},
         {"VectorscopeView", panel<VectorscopeView>},
         // The window keeps the panel's settings while other tabs are shown.
@@ -57,6 +68,14 @@ const PanelRegistry& PanelRegistry::application() {
              return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());
          }},
         {"SpectrogramView", panel<SpectrogramView>},
+        {"PluginBrowserView", [](const PanelContext& c) { return new PluginBrowserView(c.engine, c.isPresented); }},
+        // The window keeps the shown insert effect while other panels are shown.
+        {"PluginPanelView",
+         [](const PanelContext& c) {
+             ContentViewState* view = &c.view;
+             return new PluginPanelView(c.engine, c.view.owned<PluginPanelState>(),
+                                        [view] { view->showPluginBrowser.set(true); });
+         }},
         {"FrequencyWaveformView", panel<FrequencyWaveformView>},
         {"CPUFlameChartView", panel<CPUFlameChartView>},
         {"WaterfallSpectrumView", panel<WaterfallSpectrumView>},

@@ -24,7 +24,7 @@ const std::vector<std::string>& InsertSelectorList::availableInsertEffects()
     return list;
 }
 
-InsertSelectorList::InsertSelectorList(bool slotLoaded, QWidget* parent) : QWidget(parent)
+InsertSelectorList::InsertSelectorList(bool slotLoaded, bool canBrowse, QWidget* parent) : QWidget(parent)
 {
     setFixedWidth(160);
     auto* col = new QVBoxLayout(this);
@@ -77,6 +77,13 @@ InsertSelectorList::InsertSelectorList(bool slotLoaded, QWidget* parent) : QWidg
     scroll->setMaximumHeight(200);
     scroll->setFixedHeight(std::min(200, list->sizeHint().height()));
     col->addWidget(scroll);
+    if (canBrowse) {
+        col->addWidget(RuleLine::horizontal(this));
+        browse_ = new MenuRowButton(QStringLiteral("Browse All Effects…"), ZelvarFonts::themed(10, QFont::Medium),
+                                    &ThemePalette::accentPrimary, QMargins(10, 5, 10, 5), this);
+        connect(browse_, &QAbstractButton::clicked, this, [this] { if (onBrowse) onBrowse(); });
+        col->addWidget(browse_);
+    }
 }
 
 void InsertSelectorList::paintEvent(QPaintEvent*)

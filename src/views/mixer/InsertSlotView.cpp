@@ -111,7 +111,11 @@ void InsertSlotView::closePopovers()
 void InsertSlotView::openSelector()
 {
     closePopovers();
-    auto* list = new InsertSelectorList(isLoaded());
+    auto* list = new InsertSelectorList(isLoaded(), bool(onBrowse));
+    list->onBrowse = [this] {
+        if (selector_) selector_->close();
+        if (onBrowse) onBrowse();
+    };
     list->onChoose = [this](std::optional<std::string> name) {
         if (onSelect) onSelect(name);
         if (selector_) selector_->close();

@@ -35,6 +35,8 @@ public:
 
     std::function<void(std::optional<std::string>)> onSelect;
     std::function<void()> onBypassToggle;
+    // Opens the catalogue browser from the selector (no browse row without it).
+    std::function<void()> onBrowse;
 
     // The open popovers (null while closed).
     Popover* selector() const { return selector_; }

@@ -100,6 +100,11 @@ void StereoMasterStripView::setLevels(float masterGain, float leftPeak, float ri
     eqButton_->setLit(eq_.enabled);
 }
 
+void StereoMasterStripView::setOnBrowseEffects(const std::function<void()>& browse)
+{
+    for (InsertSlotView* slot : slots_) slot->onBrowse = browse;
+}
+
 void StereoMasterStripView::setInserts(const std::vector<EngineState::MasterInsert>& inserts)
 {
     for (int i = 0; i < EngineState::kMasterInserts; ++i) {

@@ -36,6 +36,8 @@ public:
     const MasterEQSettings& eq() const { return eq_; }
 
     std::function<void(float)> onGainChange;
+    // Gives every insert position a way to the catalogue browser.
+    void setOnBrowseEffects(const std::function<void()>& browse);
 
     InsertSlotView* insertSlot(int i) const { return slots_[size_t(i)]; }
     MasterEQButton* eqButton() const { return eqButton_; }

@@ -65,6 +65,27 @@ QPainterPath arrow(QPointF from, QPointF to, qreal h = 3) {
     return p;
 }
 
+// A five-pointed star filling the 16-unit box.
+QPainterPath starShape() {
+    QPainterPath p;
+    for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 ? 3.0 : 7.0;
+        const qreal a = qDegreesToRadians(-90.0 + 36.0 * i);
+        const QPointF pt(8 + r * std::cos(a), 8.6 + r * std::sin(a));
+        if (i == 0) p.moveTo(pt); else p.lineTo(pt);
+    }
+    p.closeSubpath();
+    return p;
+}
+
+// Cuts a stroked path out of what is drawn (the mark inside a filled circle).
+void cutStroke(Sym& s, const QPainterPath& path) {
+    QPainterPathStroker st;
+    st.setWidth(s.w * 1.1);
+    st.setCapStyle(Qt::RoundCap);
+    s.erase(st.createStroke(path));
+}
+
 void magnifier(Sym& s, bool plus, bool minus) {
     s.stroke(circle(2, 2, 9.5));
     s.stroke(line(10, 10, 14, 14), 1.2);
@@ -321,6 +342,18 @@ const QHash<QString, Draw>& drawings() {
         {"wind", [](Sym& s) { QPainterPath w; w.moveTo(1.5, 6); w.lineTo(10, 6); w.cubicTo(13, 6, 13, 2, 10.5, 2.2);
              w.moveTo(1.5, 9.5); w.lineTo(12, 9.5); w.cubicTo(15.5, 9.5, 15.5, 14, 12.5, 14); w.moveTo(1.5, 12.5); w.lineTo(7, 12.5); s.stroke(w, 0.85); }},
         {"plus.magnifyingglass", [](Sym& s) { magnifier(s, true, false); }},
+        {"magnifyingglass", [](Sym& s) { magnifier(s, false, false); }},
+        {"star", [](Sym& s) { s.stroke(starShape()); }},
+        {"star.fill", [](Sym& s) { s.fill(starShape()); s.stroke(starShape(), 0.6); }},
+        {"plus.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); QPainterPath x = line(8, 4.5, 8, 11.5); x.addPath(line(4.5, 8, 11.5, 8)); cutStroke(s, x); }},
+        {"xmark.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); QPainterPath x = line(5.5, 5.5, 10.5, 10.5); x.addPath(line(10.5, 5.5, 5.5, 10.5)); cutStroke(s, x); }},
+        {"square.grid.2x2", [](Sym& s) { for (qreal x : {2.0, 9.0}) for (qreal y : {2.0, 9.0}) s.stroke(rrect(x, y, 5, 5, 1.2)); }},
+        {"drop.fill", [](Sym& s) { QPainterPath d; d.moveTo(8, 1.5); d.cubicTo(8, 1.5, 3, 7.5, 3, 10); d.cubicTo(3, 12.9, 5.2, 14.5, 8, 14.5); d.cubicTo(10.8, 14.5, 13, 12.9, 13, 10); d.cubicTo(13, 7.5, 8, 1.5, 8, 1.5); s.fill(d); }},
+        {"clock.arrow.2.circlepath", [](Sym& s) { QPainterPath a; a.arcMoveTo(1.5, 1.5, 13, 13, 100); a.arcTo(1.5, 1.5, 13, 13, 100, 250); s.stroke(a); s.stroke(arrow({3.2, 4.2}, {2.2, 1.8}, 2.5)); s.stroke(poly({{8, 4.5}, {8, 8}, {10.5, 9.5}})); }},
+        {"waveform.circle", [](Sym& s) { s.stroke(circle(1, 1, 14)); waveBars(s, 4.5, 11.5, 8, 0.55); }},
+        {"bolt.fill", [](Sym& s) { s.fill(poly({{9.5, 1}, {3.5, 9}, {7.5, 9}, {6.5, 15}, {12.5, 7}, {8.5, 7}, {9.5, 1}}, true)); }},
+        {"wrench.fill", [](Sym& s) { s.stroke(line(3, 13, 9, 7), 1.8); QPainterPath h; h.arcMoveTo(7.5, 1.5, 7, 7, 200); h.arcTo(7.5, 1.5, 7, 7, 200, 250); s.stroke(h, 1.3); }},
+        {"arrow.up.arrow.down", [](Sym& s) { s.stroke(arrow({5, 13.5}, {5, 2.5})); s.stroke(arrow({11, 2.5}, {11, 13.5})); }},
         {"minus.magnifyingglass", [](Sym& s) { magnifier(s, false, true); }},
     };
     return table;
