@@ -23,6 +23,8 @@
 #include "views/mixer/MixerView.h"
 #include "views/mixer/RadialMixerView.h"
 #include "views/meters/WaterfallSpectrumView.h"
+#include "views/midi/ControllerView.h"
+#include "views/midi/MIDIControllerView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
@@ -57,6 +59,9 @@ const PanelRegistry& PanelRegistry::application() {
         {"FrequencyWaveformView", panel<FrequencyWaveformView>},
         {"CPUFlameChartView", panel<CPUFlameChartView>},
         {"WaterfallSpectrumView", panel<WaterfallSpectrumView>},
+        {"ControllerView", panel<ControllerView>},
+        {"MIDIControllerView",
+         [](const PanelContext& c) { return new MIDIControllerView(c.engine, c.view.panelMode.binding()); }},
     });
     return registry;
 }
