@@ -166,6 +166,11 @@ void MIDIControllerView::setActiveTab(MIDIControllerTab t)
 
 QWidget* MIDIControllerView::tabContent(MIDIControllerTab t) const { return content_->widget(int(t)); }
 
+QSize MIDIControllerView::minimumSizeHint() const
+{
+    return {320, int(std::ceil(topBarHeight() + tabStripHeight() + bottomBarHeight())) + 160};
+}
+
 QRectF MIDIControllerView::topBarRect() const { return QRectF(0, 0, width(), topBarHeight()); }
 QRectF MIDIControllerView::tabStripRect() const { return QRectF(0, topBarHeight(), width(), tabStripHeight()); }
 QRectF MIDIControllerView::bottomBarRect() const
@@ -215,6 +220,13 @@ void MIDIControllerView::changeEvent(QEvent* e)
     // The theme's type design changes the bars' metrics.
     if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::PaletteChange) place();
     StateView::changeEvent(e);
+}
+
+bool MIDIControllerView::event(QEvent* e)
+{
+    // The engine path badge asks for a new size when its label changes.
+    if (e->type() == QEvent::LayoutRequest) place();
+    return StateView::event(e);
 }
 
 void MIDIControllerView::showEvent(QShowEvent* e)

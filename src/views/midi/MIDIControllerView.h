@@ -53,6 +53,9 @@ public:
     // The playable replica of a device tab (none on the mapping tab).
     ControllerReplicaView* replica(MIDIControllerTab t) const { return replicas_[size_t(t)]; }
 
+    QSize sizeHint() const override { return {900, 640}; }
+    QSize minimumSizeHint() const override;
+
     // Hit areas in the panel.
     QRectF tabRect(MIDIControllerTab t) const;
     QRectF panelModeButtonRect() const;
@@ -69,6 +72,7 @@ protected:
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
     void changeEvent(QEvent*) override;
+    bool event(QEvent*) override;
 
 private:
     void place();
