@@ -8,10 +8,10 @@ namespace zv {
 const QColor AKAILayoutView::accent = QColor::fromRgbF(1.0f, 0.55f, 0.15f);
 const QColor AKAILayoutView::bgSurface = QColor::fromRgbF(0.11f, 0.11f, 0.12f);
 
-const ReplicaSpec& AKAILayoutView::layout()
+const ReplicaLayout& AKAILayoutView::layout()
 {
-    using K = ReplicaSpec::RowKind;
-    static const ReplicaSpec spec{
+    using K = ReplicaLayout::RowKind;
+    static const ReplicaLayout design{
         .product = "AKAI MIDI MIX",
         .maker = "AKAI",
         .accent = accent,
@@ -36,7 +36,7 @@ const ReplicaSpec& AKAILayoutView::layout()
         .lowerLabels = akaiButtonBotLabels,
         .lowerColor = accent,
     };
-    return spec;
+    return design;
 }
 
 } // namespace zv

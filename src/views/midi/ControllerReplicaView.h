@@ -20,7 +20,7 @@ class InteractiveFader;
 class InteractiveKnob;
 
 // What one replica is made of.
-struct ReplicaSpec {
+struct ReplicaLayout {
     enum class RowKind { knobs, faders, upperPads, lowerPads, gap };
     struct Row {
         RowKind kind;
@@ -61,10 +61,10 @@ class ControllerReplicaView : public StateView<ControllerState> {
 public:
     using ParamChange = std::function<void(int id, float value)>;
 
-    ControllerReplicaView(EngineState& state, const ReplicaSpec& spec, ParamChange onParamChange,
+    ControllerReplicaView(EngineState& state, const ReplicaLayout& design, ParamChange onParamChange,
                           QWidget* parent = nullptr);
 
-    const ReplicaSpec& spec() const { return spec_; }
+    const ReplicaLayout& design() const { return layout_; }
     // "P" and the id for ids without a caption.
     static QString caption(int id);
     // The device body's rectangle.
@@ -86,7 +86,7 @@ private:
     // Stores v in the element `element` selects, then reports it.
     void edit(const std::function<float&(ControllerState&)>& element, int id, float v);
 
-    const ReplicaSpec& spec_;
+    const ReplicaLayout& layout_;
     ParamChange onParamChange_;
     std::vector<InteractiveKnob*> knobs_;
     std::vector<std::pair<int, int>> knobCells_;

@@ -12,10 +12,10 @@ const QColor LCXLLayoutView::btnBlueColor = QColor::fromRgbF(0.25f, 0.5f, 1.0f);
 const std::array<QColor, 3> LCXLLayoutView::knobRowColors{
     QColor::fromRgbF(1.0f, 0.22f, 0.18f), QColor::fromRgbF(1.0f, 0.55f, 0.12f), QColor::fromRgbF(0.95f, 0.85f, 0.12f)};
 
-const ReplicaSpec& LCXLLayoutView::layout()
+const ReplicaLayout& LCXLLayoutView::layout()
 {
-    using K = ReplicaSpec::RowKind;
-    static const ReplicaSpec spec{
+    using K = ReplicaLayout::RowKind;
+    static const ReplicaLayout design{
         .product = "LAUNCH CONTROL XL",
         .maker = "NOVATION",
         .accent = accent,
@@ -40,7 +40,7 @@ const ReplicaSpec& LCXLLayoutView::layout()
         .lowerLabels = lcxlButtonBlueLabels,
         .lowerColor = btnBlueColor,
     };
-    return spec;
+    return design;
 }
 
 } // namespace zv

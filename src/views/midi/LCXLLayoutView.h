@@ -9,7 +9,7 @@ class LCXLLayoutView : public ControllerReplicaView {
 public:
     LCXLLayoutView(EngineState& state, ParamChange onParamChange, QWidget* parent = nullptr)
         : ControllerReplicaView(state, layout(), std::move(onParamChange), parent) {}
-    static const ReplicaSpec& layout();
+    static const ReplicaLayout& layout();
     static const QColor accent, bgSurface, btnGreenColor, btnBlueColor;
     static const std::array<QColor, 3> knobRowColors;
 };

@@ -8,11 +8,11 @@ namespace zv {
 const QColor LaunchkeyFullView::lkBlue = QColor::fromRgbF(0.45f, 0.7f, 1.0f);
 const QColor LaunchkeyFullView::bgSurface = QColor::fromRgbF(0.10f, 0.10f, 0.12f);
 
-const ReplicaSpec& LaunchkeyFullView::layout()
+const ReplicaLayout& LaunchkeyFullView::layout()
 {
-    using K = ReplicaSpec::RowKind;
+    using K = ReplicaLayout::RowKind;
     // The master fader (ControllerState::lkMasterFader) has no cell here.
-    static const ReplicaSpec spec{
+    static const ReplicaLayout design{
         .product = "LAUNCHKEY MK4 49",
         .maker = "NOVATION",
         .accent = lkBlue,
@@ -37,7 +37,7 @@ const ReplicaSpec& LaunchkeyFullView::layout()
         .lowerLabels = lkPadBotLabels,
         .lowerColor = lkBlue,
     };
-    return spec;
+    return design;
 }
 
 } // namespace zv

@@ -8,7 +8,7 @@ class LaunchkeyFullView : public ControllerReplicaView {
 public:
     LaunchkeyFullView(EngineState& state, ParamChange onParamChange, QWidget* parent = nullptr)
         : ControllerReplicaView(state, layout(), std::move(onParamChange), parent) {}
-    static const ReplicaSpec& layout();
+    static const ReplicaLayout& layout();
     static const QColor lkBlue, bgSurface;
 };
 

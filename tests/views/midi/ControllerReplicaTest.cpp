@@ -146,12 +146,12 @@ TEST_F(ReplicaTest, CaptionsGeometryAndColours)
         std::unique_ptr<ControllerReplicaView> view(rc.make(engine, nullptr));
         view->show();
         drainEvents();
-        EXPECT_EQ(view->spec().bodyWidth(), rc.width);
+        EXPECT_EQ(view->design().bodyWidth(), rc.width);
         EXPECT_EQ(view->width(), rc.width);
         // Eight cells a row, spaced as the device is.
-        const int pitch = view->spec().cellWidth + view->spec().cellSpacing;
+        const int pitch = view->design().cellWidth + view->design().cellSpacing;
         EXPECT_EQ(view->knobs()[1]->x() - view->knobs()[0]->x(), pitch);
-        EXPECT_EQ(view->knobs()[0]->x(), view->spec().padding);
+        EXPECT_EQ(view->knobs()[0]->x(), view->design().padding);
         for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {
             useTheme(theme);
             for (qreal dpr : {1.0, 2.0}) {
@@ -159,8 +159,8 @@ TEST_F(ReplicaTest, CaptionsGeometryAndColours)
                 const QImage img = renderWidget(*view, dpr, Qt::black);
                 const QRectF body = view->body();
                 // The body surface between the first two knobs.
-                EXPECT_TRUE(near(at(img, view->spec().padding + view->spec().cellWidth + 1, body.top() + view->spec().padding + 2),
-                                 view->spec().surface, 3));
+                EXPECT_TRUE(near(at(img, view->design().padding + view->design().cellWidth + 1, body.top() + view->design().padding + 2),
+                                 view->design().surface, 3));
             }
         }
     }
