@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "views/midi/GroupPalette.h"
+#include "views/midi/SelectorFace.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 #include "views/theme/ZelvarShapes.h"
@@ -11,7 +12,6 @@
 namespace zv {
 
 namespace {
-QFont titleFont() { return ZelvarFonts::themed(9, QFont::Bold, 1.2); }
 QFont nameFont() { return ZelvarFonts::themed(9, QFont::Bold, 0.3); }
 QFont detailFont() { return ZelvarFonts::themed(8); }
 QFont plusFont() { return ZelvarFonts::system(5, QFont::Bold); }
@@ -34,7 +34,7 @@ QSize PartitionPanel::minimumSizeHint() const { return {int(2 * kPad + kGap + 2 
 
 QSize PartitionPanel::sizeHint() const
 {
-    const qreal h = kPad + lineHeight(titleFont()) + 8 + 4 * buttonHeight() + 3 * kGap + 8 + 2 + lineHeight(detailFont()) + kPad;
+    const qreal h = kPad + selectorface::titleHeight() + 8 + 4 * buttonHeight() + 3 * kGap + 8 + 2 + lineHeight(detailFont()) + kPad;
     return {int(2 * kPad + kGap + 2 * 120), int(std::ceil(h))};
 }
 
@@ -42,7 +42,7 @@ QRectF PartitionPanel::buttonRect(PartitionMode m) const
 {
     const int i = int(m);
     const qreal colW = (width() - 2 * kPad - kGap) / 2;
-    const qreal top = kPad + lineHeight(titleFont()) + 8;
+    const qreal top = kPad + selectorface::titleHeight() + 8;
     return QRectF(kPad + (i % 2) * (colW + kGap), top + (i / 2) * (buttonHeight() + kGap), colW, buttonHeight());
 }
 
@@ -64,13 +64,7 @@ void PartitionPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath bg = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10);
-    p.fillPath(bg, bgSurface);
-    p.strokePath(bg, QPen(withOpacity(ZelvarColors::metalDark(), 0.4), 1));
-    p.setFont(titleFont());
-    p.setPen(ZelvarColors::textDisabled());
-    p.drawText(QRectF(kPad, kPad, width() - 2 * kPad, lineHeight(titleFont())), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("PARTITION"));
+    selectorface::paint(p, QRectF(rect()), bgSurface, kPad, QStringLiteral("PARTITION"));
 
     const PartitionMode chosen = selected_.get();
     const auto& colors = GroupPalette::colors();

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "views/midi/SelectorFace.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 #include "views/theme/ZelvarShapes.h"
@@ -10,7 +11,6 @@
 namespace zv {
 
 namespace {
-QFont titleFont() { return ZelvarFonts::themed(9, QFont::Bold, 1.2); }
 QFont iconFont() { return ZelvarFonts::themed(14, QFont::Bold); }
 QFont nameFont() { return ZelvarFonts::themed(10, QFont::Bold, 0.8); }
 QFont subtitleFont() { return ZelvarFonts::themed(8); }
@@ -44,14 +44,14 @@ qreal WaveConstructorPanel::cardHeight(bool selected) const
 
 QSize WaveConstructorPanel::sizeHint() const
 {
-    qreal h = kPad + lineHeight(titleFont());
+    qreal h = kPad + selectorface::titleHeight();
     for (WaveConstructor c : waveconstructor::allCases) h += 10 + cardHeight(c == selected_.get());
     return {320, int(std::ceil(h + kPad))};
 }
 
 QRectF WaveConstructorPanel::cardRect(WaveConstructor c) const
 {
-    qreal y = kPad + lineHeight(titleFont());
+    qreal y = kPad + selectorface::titleHeight();
     for (WaveConstructor each : waveconstructor::allCases) {
         y += 10;
         const qreal h = cardHeight(each == selected_.get());
@@ -79,13 +79,7 @@ void WaveConstructorPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath bg = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10);
-    p.fillPath(bg, bgSurface);
-    p.strokePath(bg, QPen(withOpacity(ZelvarColors::metalDark(), 0.4), 1));
-    p.setFont(titleFont());
-    p.setPen(ZelvarColors::textDisabled());
-    p.drawText(QRectF(kPad, kPad, width() - 2 * kPad, lineHeight(titleFont())), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("WAVE CONSTRUCTOR"));
+    selectorface::paint(p, QRectF(rect()), bgSurface, kPad, QStringLiteral("WAVE CONSTRUCTOR"));
 
     const QColor disabled = ZelvarColors::textDisabled();
     for (WaveConstructor c : waveconstructor::allCases) {
