@@ -30,6 +30,8 @@
 #include "views/midi/CCGroupOverviewView.h"
 #include "views/midi/MacroView.h"
 #include "views/midi/MidiMonitorView.h"
+#include "views/midi/ControllerView.h"
+#include "views/midi/MIDIControllerView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
@@ -82,6 +84,9 @@ const PanelRegistry& PanelRegistry::application() {
         {"MidiMonitorView", panel<MidiMonitorView>},
         {"CCGroupOverviewView", panel<CCGroupOverviewView>},
         {"MacroView", panel<MacroView>},
+        {"ControllerView", panel<ControllerView>},
+        {"MIDIControllerView",
+         [](const PanelContext& c) { return new MIDIControllerView(c.engine, c.view.panelMode.binding()); }},
     });
     return registry;
 }
