@@ -22,6 +22,7 @@
 #include "views/meters/VectorscopeView.h"
 #include "views/mixer/MixerView.h"
 #include "views/mixer/RadialMixerView.h"
+#include "views/mixer/inspector/ChannelStripView.h"
 #include "views/meters/WaterfallSpectrumView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
@@ -40,10 +41,32 @@ const PanelRegistry& PanelRegistry::application() {
          [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
         {"ClipLauncherView", panel<ClipLauncherView>},
-        {"TimelineView", panel<TimelineView>},
+        {"TimelineView",
+         [](const PanelContext& c) {
+             auto* timeline = new TimelineView(c.engine);
+             ContentViewState& view = c.view;
+             timeline->onTrackSelected = [&view](int row) { view.selectedTrackIndex.set(uint32_t(row)); };
+             timeline->onOpenChannelStrip = [&view](int row) {
+                 view.selectedTrackIndex.set(uint32_t(row));
+                 view.rightTab.set("channel-strip");
+             };
+             return timeline;
+         }},
+        // The inspector shows the selected track.
+        {"ChannelStripView",
+         [](const PanelContext& c) { return new ChannelStripView(c.engine, c.view.selectedTrackIndex.binding()); }},
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
-        {"MixerView", panel<MixerView>},
+        {"MixerView",
+         [](const PanelContext& c) {
+             auto* mixer = new MixerView(c.engine);
+             ContentViewState& view = c.view;
+             mixer->onOpenChannelStrip = [&view](uint32_t index) {
+                 view.selectedTrackIndex.set(index);
+                 view.rightTab.set("channel-strip");
+             };
+             return mixer;
+         }},
         {"RadialMixerView", panel<RadialMixerView>},
         {"VectorscopeView", panel<VectorscopeView>},
         // The window keeps the panel's settings while other tabs are shown.
