@@ -168,8 +168,11 @@ QWidget* ChannelStripView::buildTransportRow()
     solo_ = new MuteSoloButton(QStringLiteral("S"), &ThemePalette::soloActive, Qt::black, w);
     arm_ = new MuteSoloButton(QStringLiteral("R"), &ThemePalette::recordRed, Qt::white, w);
     for (MuteSoloButton* b : {mute_, solo_, arm_}) {
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The three share the row.
+        b->setMinimumWidth(24);
+        b->setMaximumWidth(QWIDGETSIZE_MAX);
         b->setFixedHeight(28);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         r->addWidget(b, 1);
     }
     connect(mute_, &QAbstractButton::clicked, this, [this] {
