@@ -51,6 +51,8 @@ StripText* text(QWidget* parent, const QString& s, qreal size, QFont::Weight wei
     auto* t = new StripText(ZelvarFonts::themed(size, weight, tracking), color, parent);
     t->setText(s);
     t->setAlignment(align);
+    // Its height is the text's, never squeezed by a short panel.
+    t->setSizePolicy(width > 0 ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (width > 0) t->setFixedWidth(width);
     return t;
 }
