@@ -123,6 +123,18 @@ void ChannelStripView::unavailable(QWidget* control, const QString& reason)
     disabled_.push_back(control);
 }
 
+SectionBox* ChannelStripView::switchedSection(const QString& title, const QString& reason)
+{
+    auto* box = new SectionBox(this);
+    QHBoxLayout* header = row(box->body());
+    header->addWidget(sectionLabel(box, title));
+    header->addStretch(1);
+    auto* on = new ToggleButton(QStringLiteral("ON"), box);
+    header->addWidget(on);
+    unavailable(on, reason);
+    return box;
+}
+
 // ---- frame ----------------------------------------------------------------------------------
 
 QWidget* ChannelStripView::buildHeader()
@@ -285,13 +297,7 @@ QWidget* ChannelStripView::buildInsertSection()
 
 QWidget* ChannelStripView::buildEqSection()
 {
-    auto* box = new SectionBox(this);
-    QHBoxLayout* header = row(box->body());
-    header->addWidget(sectionLabel(box, QStringLiteral("EQ")));
-    header->addStretch(1);
-    auto* on = new ToggleButton(QStringLiteral("ON"), box);
-    header->addWidget(on);
-    unavailable(on, kEqReason);
+    auto* box = switchedSection(QStringLiteral("EQ"), kEqReason);
     struct Band {
         const char* name;
         float freq, gain;
@@ -347,13 +353,7 @@ HorizontalSlider* valueRow(QWidget* box, QVBoxLayout* into, const char* label, i
 
 QWidget* ChannelStripView::buildTapeSection()
 {
-    auto* box = new SectionBox(this);
-    QHBoxLayout* header = row(box->body());
-    header->addWidget(sectionLabel(box, QStringLiteral("TAPE")));
-    header->addStretch(1);
-    auto* on = new ToggleButton(QStringLiteral("ON"), box);
-    header->addWidget(on);
-    unavailable(on, kTapeReason);
+    auto* box = switchedSection(QStringLiteral("TAPE"), kTapeReason);
     const float drive = 0;
     unavailable(valueRow(box, box->body(), "DRIVE", 42, "Tape Drive", drive / 24, format("%.1f dB", drive)), kTapeReason);
 
@@ -393,13 +393,7 @@ QWidget* ChannelStripView::buildTapeSection()
 
 QWidget* ChannelStripView::buildLimiterSection()
 {
-    auto* box = new SectionBox(this);
-    QHBoxLayout* header = row(box->body());
-    header->addWidget(sectionLabel(box, QStringLiteral("LIMITER")));
-    header->addStretch(1);
-    auto* on = new ToggleButton(QStringLiteral("ON"), box);
-    header->addWidget(on);
-    unavailable(on, kLimiterReason);
+    auto* box = switchedSection(QStringLiteral("LIMITER"), kLimiterReason);
     const float ceiling = -0.3f, release = 100.0f;
     unavailable(valueRow(box, box->body(), "CEIL", 36, "Limiter Ceiling", (ceiling + 3) / 2.9f, format("%.1f dB", ceiling)),
                 kLimiterReason);

@@ -32,6 +32,7 @@ class InsertSlotView;
 class MenuPicker;
 class MuteSoloButton;
 class PanKnobView;
+class SectionBox;
 class SegmentButton;
 class StripText;
 class ToggleButton;
@@ -125,6 +126,8 @@ private:
     QWidget* buildPanSection();
     // Fades and disables a control no engine behaviour stands behind, with its reason.
     void unavailable(QWidget* control, const QString& reason);
+    // A section whose header holds its title and an "ON" switch without an engine behind it.
+    SectionBox* switchedSection(const QString& title, const QString& reason);
 
     std::optional<float> engineGain(const ChannelStripSnapshot& s) const;
     std::optional<float> enginePan(const ChannelStripSnapshot& s) const;
