@@ -1,12 +1,14 @@
 // EngineState: what the mixer console drives beyond the strip setters: the insert chain as one
-// master chain, the master equaliser of the running engine and input monitoring.
+// master chain, the master equaliser of the running engine, the tracks' sends and input monitoring.
 #include <algorithm>
 #include <cmath>
 
 #include "bridge/AudioCallbackState.h"
+#include "bridge/AudioGraphState.h"
 #include "bridge/SMEBatchProcessor.h"
 #include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
+#include "state/TrackSends.h"
 
 namespace zv {
 
@@ -87,6 +89,20 @@ void EngineState::setInputMonitoring(bool on)
 {
     inputMonitoring = on;
     if (const auto& e = engine.get()) e->setMonitoring(on || e->isRecording());
+}
+
+bool tracksends::set(EngineState& s, uint32_t index, int64_t bus, float level)
+{
+    const auto& e = s.engine.get();
+    if (!e || (bus != 0 && bus != 1) || !std::isfinite(level)) return false;
+    return e->setSendLevel(index, uint32_t(bus), std::clamp(level, 0.0f, 1.0f));
+}
+
+float tracksends::level(const EngineState& s, uint32_t index, int64_t bus)
+{
+    const auto& e = s.engine.get();
+    if (!e || !e->graphState || (bus != 0 && bus != 1)) return 0.0f;
+    return e->graphState->nodeSend(int64_t(index), uint32_t(bus));
 }
 
 } // namespace zv

@@ -33,6 +33,8 @@ void MuteSoloButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // A control without an engine behind it is shown faded.
+    if (!isEnabled()) p.setOpacity(0.45);
     const QRectF r = QRectF(rect());
     // Only a lit mute casts its dark shadow.
     if (active_ && text() == QLatin1String("M")) shadows::paintOuter(p, r, 3, black(0.3), 1, {0, 1});

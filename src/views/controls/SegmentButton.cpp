@@ -36,6 +36,8 @@ void SegmentButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // A control without an engine behind it is shown faded.
+    if (!isEnabled()) p.setOpacity(0.45);
     if (isChecked()) {
         QPainterPath face;
         face.addRoundedRect(QRectF(rect()), look_.cornerRadius, look_.cornerRadius);

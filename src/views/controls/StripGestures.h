@@ -10,6 +10,12 @@ inline float faderValueAt(double y, double height)
     if (!(height > 0)) return 0.0f;
     return float(std::clamp(1.0 - y / height, 0.0, 1.0));
 }
+// Horizontal slider: absolute and linear; the left edge is 0, the right 1.
+inline float sliderValueAt(double x, double width)
+{
+    if (!(width > 0)) return 0.0f;
+    return float(std::clamp(x / width, 0.0, 1.0));
+}
 // Pan knob: 50 points of horizontal travel span one unit, from the pan the drag began at.
 inline float panAfterDrag(float startPan, double dx) { return float(std::clamp(startPan + dx / 50.0, -1.0, 1.0)); }
 // Send knob: 80 points of upward travel span the whole range, from the level the drag began at.

@@ -36,6 +36,8 @@ void VerticalFaderView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // A control without an engine behind it is shown faded.
+    if (!isEnabled()) p.setOpacity(0.45);
     const QRectF r = QRectF(rect());
     // Track.
     QLinearGradient track(r.topLeft(), r.bottomLeft());

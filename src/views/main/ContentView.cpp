@@ -1,5 +1,7 @@
 #include "views/main/ContentView.h"
 
+#include <algorithm>
+
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QMimeData>
@@ -39,7 +41,7 @@ ContentView::ContentView(EngineState& engine, const PanelRegistry& registry, QWi
         if (f == ViewFieldId::panelMode) panelModeChanged();
     });
     connect(&engine_, &EngineState::changed, this, [this] { tracksChanged(); });
-    trackCount_ = engine_.tracks.get().size();
+    trackCount_ = std::max(engine_.tracks.get().size(), engine_.arrangement.get().size());
 
     auto feature = [this](const std::string& id) { handleFeatureAction(id); };
     const PanelContext context{.engine = engine_, .view = state_, .tab = state_.rightTab.get(), .featureAction = feature};
@@ -116,7 +118,8 @@ void ContentView::tabChanged() {
 void ContentView::panelModeChanged() { updateCover(); }
 
 void ContentView::tracksChanged() {
-    const std::size_t count = engine_.tracks.get().size();
+    // The engine's tracks, or the timeline's rows where there are more of them.
+    const std::size_t count = std::max(engine_.tracks.get().size(), engine_.arrangement.get().size());
     if (count == trackCount_) return;
     trackCount_ = count;
     // The first track is selected when tracks appear; a selection is never changed here.

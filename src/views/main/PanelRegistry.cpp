@@ -26,6 +26,7 @@
 #include "views/mixer/MixerView.h"
 #include "views/mixer/StereoMasterStripView.h"
 #include "views/mixer/RadialMixerView.h"
+#include "views/mixer/inspector/ChannelStripView.h"
 #include "views/meters/WaterfallSpectrumView.h"
 #include "views/midi/CCGroupOverviewView.h"
 #include "views/midi/MacroView.h"
@@ -49,15 +50,32 @@ const PanelRegistry& PanelRegistry::application() {
          [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
         {"ClipLauncherView", panel<ClipLauncherView>},
-        {"TimelineView", panel<TimelineView>},
+        {"TimelineView",
+         [](const PanelContext& c) {
+             auto* timeline = new TimelineView(c.engine);
+             ContentViewState& view = c.view;
+             timeline->onTrackSelected = [&view](int row) { view.selectedTrackIndex.set(uint32_t(row)); };
+             timeline->onOpenChannelStrip = [&view](int row) {
+                 view.selectedTrackIndex.set(uint32_t(row));
+                 view.rightTab.set("channel-strip");
+             };
+             return timeline;
+         }},
+        // The inspector shows the selected track.
+        {"ChannelStripView",
+         [](const PanelContext& c) { return new ChannelStripView(c.engine, c.view.selectedTrackIndex.binding()); }},
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
-        // The insert positions open the catalogue browser.
+        // The insert positions open the catalogue browser; a strip's name opens its inspector.
         {"MixerView",
          [](const PanelContext& c) {
              auto* mixer = new MixerView(c.engine);
              ContentViewState* view = &c.view;
              mixer->masterStrip()->setOnBrowseEffects([view] { view->showPluginBrowser.set(true); });
+             mixer->onOpenChannelStrip = [view](uint32_t index) {
+                 view->selectedTrackIndex.set(index);
+                 view->rightTab.set("channel-strip");
+             };
              return mixer;
          }},
         {"RadialMixerView", panel<RadialMixerView>},

@@ -1,5 +1,7 @@
 #include "views/mixer/LiveChannelStripView.h"
 
+#include <QMouseEvent>
+
 #include "views/controls/GainText.h"
 #include "views/controls/MuteSoloButton.h"
 #include "views/controls/PanKnobView.h"
@@ -57,6 +59,16 @@ void LiveChannelStripView::showEvent(QShowEvent* e)
 {
     MixerStrip::showEvent(e);
     if (hasTrack_ && fader_.seed(track_.gain)) faderMoved();
+}
+
+void LiveChannelStripView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The name's row: everything above the pan knob.
+    if (e->button() == Qt::LeftButton && e->position().y() < pan_->y() && onOpenInspector) {
+        onOpenInspector();
+        return;
+    }
+    MixerStrip::mouseDoubleClickEvent(e);
 }
 
 void LiveChannelStripView::faderMoved()

@@ -28,6 +28,8 @@ public:
 
     std::function<void(float)> onGainChange, onPanChange;
     std::function<void()> onMuteToggle, onSoloToggle;
+    // A double click on the name: the track's inspector.
+    std::function<void()> onOpenInspector;
 
     StripText* nameLabel() const { return name_; }
     PanKnobView* panKnob() const { return pan_; }
@@ -39,6 +41,7 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
 
 private:
     void faderMoved();

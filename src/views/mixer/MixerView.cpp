@@ -140,6 +140,9 @@ LiveChannelStripView* MixerView::makeTrackStrip(uint32_t index)
     strip->onMuteToggle = [&s, index] { s.toggleTrackMute(index); };
     // Solo is heard: it goes to the engine, which silences the tracks that are not soloed.
     strip->onSoloToggle = [&s, index, strip] { s.setTrackSolo(index, !strip->track().solo); };
+    strip->onOpenInspector = [this, index] {
+        if (onOpenChannelStrip) onOpenChannelStrip(index);
+    };
     return strip;
 }
 

@@ -5,6 +5,7 @@
 // gesture to its EngineState operation.
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     SendReturnStripView* sendStrip(int bus) const { return bus == 0 ? sendA_ : sendB_; }
     InstrumentChannelStripView* instrumentStrip(int64_t slot) const;
     LiveChannelStripView* trackStrip(uint32_t id) const;
+    // A double click on a track strip's name asks for that track's channel strip inspector.
+    std::function<void(uint32_t index)> onOpenChannelStrip;
     // The widgets of the strip list in their order (strips, markers, the empty state).
     std::vector<QWidget*> stripOrder() const;
     QWidget* emptyState() const { return empty_; }

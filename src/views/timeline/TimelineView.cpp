@@ -271,6 +271,7 @@ void TimelineView::selectTrack(int row)
     if (row < 0 || row >= int(tracks().size())) return;
     selectedRow_ = row;
     update();
+    if (onTrackSelected) onTrackSelected(row);
     const auto& kind = tracks()[row].instrument;
     if (!kind) return;
     const auto type = TrackInstrumentStyle::typeIdentifier(*kind);
@@ -693,6 +694,14 @@ void TimelineView::mouseDoubleClickEvent(QMouseEvent* e)
         return;
     }
     const int row = rowAt(p.y());
+    const auto onHeaderControl = [&] {
+        return toggleRect(row, 0).contains(p) || toggleRect(row, 1).contains(p) || toggleRect(row, 2).contains(p) ||
+               muteRect(row).contains(p) || faderRect(row).adjusted(0, -3, 0, 3).contains(p);
+    };
+    if (row >= 0 && p.x() < kHeaderWidth && !onHeaderControl()) {
+        if (onOpenChannelStrip) onOpenChannelStrip(row);
+        return;
+    }
     if (row < 0 || p.x() < kLaneLeft || clipAt(p) || midiClipAt(p)) return;
     const ArrangementTrack& t = tracks()[row];
     if (!t.instrument) return;

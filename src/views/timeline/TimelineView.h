@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -66,8 +67,13 @@ public:
     const QString& dropError() const { return dropError_; }
     const std::optional<QUuid>& selectedTempoPoint() const { return selectedTempoPoint_; }
 
-    // Marks the row selected and announces its instrument ("zelvarSelectInstrumentTrack").
+    // Marks the row selected, tells onTrackSelected and announces its instrument
+    // ("zelvarSelectInstrumentTrack").
     void selectTrack(int row);
+    // The window's track selection follows the timeline's; a double click on a track header
+    // asks for the track's channel strip inspector.
+    std::function<void(int row)> onTrackSelected;
+    std::function<void(int row)> onOpenChannelStrip;
     // The header actions.
     void addAudioTrack();
     void addInstrumentTrack(ForthInstrument kind, std::optional<std::string> name = {});

@@ -1,0 +1,175 @@
+#pragma once
+// The channel strip inspector: one track of the engine as a tall, scrolling strip. A panel
+// header, the track's name, mute / solo / record-arm, and the boxed sections routing, input,
+// inserts, equaliser, tape, limiter, sends, level (fader and meter) and pan.
+//
+// What the engine can do is wired to it: gain, pan, mute, solo, record arm and the name of a
+// timeline track, the track's two sends, and the insert chain (one chain on the mix, shared by
+// every track). The controls no engine behaviour stands behind are shown faded and disabled,
+// each with a tool tip saying so. The track is the one selected in the window, found by the
+// `index` of the engine's track records; the fader and the knob follow the engine's values.
+#include <QPointer>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "state/EngineState.h"
+#include "views/StateView.h"
+#include "views/controls/StripGestures.h"
+#include "views/main/Binding.h"
+#include "views/mixer/inspector/EqCurveView.h"
+
+class QLineEdit;
+class QScrollArea;
+class QStackedWidget;
+
+namespace zv {
+
+class HorizontalSlider;
+class InsertSlotView;
+class MenuPicker;
+class MuteSoloButton;
+class PanKnobView;
+class SectionBox;
+class SegmentButton;
+class StripText;
+class ToggleButton;
+class VerticalFaderView;
+class VerticalMeterView;
+
+struct ChannelStripSnapshot {
+    std::optional<uint32_t> index;
+    std::optional<TrackState> track; // the engine's record of the track
+    // The timeline's track at that row, when there is one.
+    bool hasRow = false;
+    std::string rowName;
+    float rowVolume = 1, rowPan = 0;
+    bool rowMuted = false, rowSoloed = false, rowArmed = false;
+    std::array<float, 2> sends{};
+    std::vector<EngineState::MasterInsert> inserts;
+    bool operator==(const ChannelStripSnapshot&) const = default;
+};
+
+class ChannelStripView : public StateView<ChannelStripSnapshot> {
+    Q_OBJECT
+public:
+    static constexpr int kSends = 4;
+    // Sends that reach a bus of the engine (AUX 1 → A, AUX 2 → B).
+    static constexpr int kEngineSends = 2;
+
+    explicit ChannelStripView(EngineState& s,
+                              Binding<std::optional<uint32_t>> trackIndex = Binding<std::optional<uint32_t>>::constant(std::nullopt),
+                              QWidget* parent = nullptr);
+
+    // The first record whose `index` equals `index` (never its position in the list).
+    static std::optional<TrackState> findTrack(const std::vector<TrackState>& tracks, std::optional<uint32_t> index);
+
+    std::optional<uint32_t> trackIndex() const { return trackIndex_; }
+    void setTrackIndex(std::optional<uint32_t> index);
+
+    // What the strip shows.
+    float faderValue() const { return fader_.value(); }
+    float panValue() const { return pan_.value(); }
+    float sendLevel(int send) const { return sendLevels_[std::size_t(send)]; }
+    bool isMuted() const;
+    bool isSoloed() const;
+    bool isRecordArmed() const;
+    QString trackName() const;
+    bool isEditingName() const;
+    const EqCurveSettings& eqSettings() const { return eq_; }
+
+    // The parts, for tests and for the window.
+    StripText* nameLabel() const { return nameLabel_; }
+    QLineEdit* nameEdit() const { return nameEdit_; }
+    MuteSoloButton* muteButton() const { return mute_; }
+    MuteSoloButton* soloButton() const { return solo_; }
+    MuteSoloButton* armButton() const { return arm_; }
+    VerticalFaderView* fader() const { return faderView_; }
+    PanKnobView* panKnob() const { return panKnob_; }
+    VerticalMeterView* peakMeter() const { return peakMeter_; }
+    VerticalMeterView* rmsMeter() const { return rmsMeter_; }
+    StripText* levelReadout() const { return levelReadout_; }
+    StripText* panReadout() const { return panReadout_; }
+    HorizontalSlider* sendSlider(int send) const { return sends_[std::size_t(send)]; }
+    StripText* sendReadout(int send) const { return sendReadouts_[std::size_t(send)]; }
+    InsertSlotView* insertSlot(int slot) const { return inserts_[std::size_t(slot)]; }
+    EqCurveView* eqCurve() const { return eqCurve_; }
+    // Every control shown disabled because no engine behaviour stands behind it.
+    const std::vector<QWidget*>& disabledControls() const { return disabled_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+
+    // Opens and commits the name field (what a double click and Return do).
+    void beginNameEdit();
+    void commitNameEdit();
+
+protected:
+    ChannelStripSnapshot read(const EngineState& s) const override;
+    void apply(const ChannelStripSnapshot& now, const ChannelStripSnapshot& was) override;
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildNameSection();
+    QWidget* buildTransportRow();
+    QWidget* buildRoutingSection();
+    QWidget* buildInputSection();
+    QWidget* buildInsertSection();
+    QWidget* buildEqSection();
+    QWidget* buildTapeSection();
+    QWidget* buildLimiterSection();
+    QWidget* buildSendSection();
+    QWidget* buildLevelSection();
+    QWidget* buildPanSection();
+    // Fades and disables a control no engine behaviour stands behind, with its reason.
+    void unavailable(QWidget* control, const QString& reason);
+    // A section whose header holds its title and an "ON" switch without an engine behind it.
+    SectionBox* switchedSection(const QString& title, const QString& reason);
+
+    std::optional<float> engineGain(const ChannelStripSnapshot& s) const;
+    std::optional<float> enginePan(const ChannelStripSnapshot& s) const;
+    void showFader();
+    void showPan();
+    void showSend(int send);
+    void userFader(float v);
+    void userPan(float p);
+    void userSend(int send, float v);
+    void showName();
+    // Reads the engine again at once, for a change the strip made itself (another track).
+    void reread();
+
+    Binding<std::optional<uint32_t>> trackIndexBinding_;
+    std::optional<uint32_t> trackIndex_;
+    // What apply() was last given (also after a re-read of the strip's own).
+    ChannelStripSnapshot current_;
+    strip::FaderFollower fader_{0.75f};
+    strip::FaderFollower pan_{0.0f};
+    std::array<float, kSends> sendLevels_{0.3f, 0.5f, 0.0f, 0.0f};
+    QString trackName_ = QStringLiteral("Track 1");
+    bool localArmed_ = false;
+    EqCurveSettings eq_;
+
+    QScrollArea* scroll_ = nullptr;
+    QStackedWidget* nameStack_ = nullptr;
+    StripText* nameLabel_ = nullptr;
+    QLineEdit* nameEdit_ = nullptr;
+    MuteSoloButton* mute_ = nullptr;
+    MuteSoloButton* solo_ = nullptr;
+    MuteSoloButton* arm_ = nullptr;
+    VerticalFaderView* faderView_ = nullptr;
+    PanKnobView* panKnob_ = nullptr;
+    VerticalMeterView* peakMeter_ = nullptr;
+    VerticalMeterView* rmsMeter_ = nullptr;
+    StripText* levelReadout_ = nullptr;
+    StripText* panReadout_ = nullptr;
+    std::array<HorizontalSlider*, kSends> sends_{};
+    std::array<StripText*, kSends> sendReadouts_{};
+    std::array<InsertSlotView*, EngineState::kMasterInserts> inserts_{};
+    EqCurveView* eqCurve_ = nullptr;
+    std::vector<QWidget*> disabled_;
+};
+
+} // namespace zv

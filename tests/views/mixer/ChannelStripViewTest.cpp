@@ -1,0 +1,419 @@
+// The channel strip inspector: the dB and pan texts (tables), clamped drawing of its controls,
+// the track lookup, every wired control reaching its engine operation (one table) and every
+// other control disabled with its reason, the engine-follow rule of fader and pan, the
+// equaliser's response curve, what the render callback plays after a fader and pan move, the
+// ways the window opens it, and the strip drawn in both themes at both pixel ratios.
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+#include "MixerFixture.h"
+#include "bridge/HostAudioCallback.h"
+#include "support/GraphSource.h"
+#include "support/Tones.h"
+#include "views/controls/GainText.h"
+#include "views/controls/HorizontalSlider.h"
+#include "views/controls/MuteSoloButton.h"
+#include "views/controls/PanKnobView.h"
+#include "views/controls/PanText.h"
+#include "views/controls/VerticalFaderView.h"
+#include "views/controls/VerticalMeterView.h"
+#include "views/mixer/InsertSlotView.h"
+#include "views/mixer/LiveChannelStripView.h"
+#include "views/mixer/MixerView.h"
+#include "views/mixer/StripText.h"
+#include "views/mixer/inspector/ChannelStripView.h"
+#include "views/mixer/inspector/DbScale.h"
+#include "views/mixer/inspector/EqCurveView.h"
+#include "views/timeline/TimelineView.h"
+
+namespace zv::test {
+namespace {
+
+void pressAt(QWidget* w, QPoint at)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+}
+
+// A press at a fraction of a horizontal slider's width.
+void pressSlider(HorizontalSlider* s, double fraction)
+{
+    pressAt(s, QPoint(int(std::lround(s->width() * fraction)), s->height() / 2));
+}
+
+void dragBy(QWidget* w, QPoint from, QPoint by)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    for (int k = 1; k <= 4; ++k) QTest::mouseMove(w, from + by * k / 4);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, from + by);
+}
+
+TEST(StripValueText, DecibelsOfALinearGain)
+{
+    const std::pair<float, const char*> cases[] = {
+        {0.75f, "-2.5 dB"},  {1.0f, "0.0 dB"},      {0.5f, "-6.0 dB"}, {0.3f, "-10.5 dB"}, {0.0011f, "-59.2 dB"},
+        {0.0010001f, "-60.0 dB"}, {0.001f, "-inf dB"}, {0.0f, "-inf dB"}, {-1.0f, "-inf dB"}, {NAN, "-inf dB"},
+    };
+    for (const auto& [v, text] : cases) EXPECT_EQ(linearToDb(v), QString::fromLatin1(text)) << v;
+}
+
+TEST(StripValueText, PanSideAndPercent)
+{
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "C"},    {0.009f, "C"},  {-0.009f, "C"},  {-0.01f, "L1"}, {0.01f, "R1"},   {-0.5f, "L50"},
+        {0.25f, "R25"}, {0.999f, "R99"}, {1.0f, "R100"}, {-1.0f, "L100"}, {NAN, "C"},
+    };
+    for (const auto& [p, text] : cases) EXPECT_EQ(panText(p), QString::fromLatin1(text)) << p;
+}
+
+TEST(StripControls, DrawValuesOutsideTheRangeClampedAndKeepThemAsGiven)
+{
+    HorizontalSlider slider(QStringLiteral("Send 1"));
+    slider.resize(100, 14);
+    VerticalFaderView fader;
+    fader.resize(50, 200);
+    VerticalMeterView meter;
+    meter.resize(9, 200);
+    const std::tuple<float, double, double, bool> cases[] = {
+        // value, slider knob x, fader thumb y, meter lit
+        {-0.5f, 0, 200, false}, {0.0f, 0, 200, false}, {0.25f, 25, 150, true}, {1.0f, 100, 0, true}, {1.7f, 100, 0, true},
+    };
+    for (const auto& [v, x, y, lit] : cases) {
+        slider.setValue(v);
+        fader.setValue(v);
+        meter.setLevel(v);
+        EXPECT_DOUBLE_EQ(slider.knobCentre().x(), x) << v;
+        EXPECT_DOUBLE_EQ(fader.thumbCentre().y(), y) << v;
+        EXPECT_EQ(!meter.barRect().isEmpty(), lit) << v;
+        EXPECT_FLOAT_EQ(slider.value(), v) << "drawing leaves the value alone";
+    }
+    // A press reports the value under the pointer, held to 0...1 beyond the ends.
+    std::vector<float> reported;
+    QObject::connect(&slider, &HorizontalSlider::edited, [&](float v) { reported.push_back(v); });
+    for (int x : {-30, 0, 50, 100, 160}) pressAt(&slider, QPoint(x, 7));
+    EXPECT_EQ(reported, (std::vector<float>{0.0f, 0.0f, 0.5f, 1.0f, 1.0f}));
+}
+
+TEST(ChannelStripLookup, FindsTheTrackByItsIndexNeverByPosition)
+{
+    const auto track = [](uint32_t id, uint32_t index) {
+        TrackState t;
+        t.id = id;
+        t.index = index;
+        return t;
+    };
+    const std::vector<TrackState> list{track(40, 5), track(41, 2), track(42, 2)};
+    const std::tuple<std::optional<uint32_t>, std::optional<uint32_t>> cases[] = {
+        // wanted index, id found
+        {2u, 41u}, {5u, 40u}, {1u, std::nullopt}, {0u, std::nullopt}, {std::nullopt, std::nullopt},
+    };
+    for (const auto& [index, id] : cases) {
+        const auto found = ChannelStripView::findTrack(list, index);
+        EXPECT_EQ(found ? std::optional<uint32_t>(found->id) : std::nullopt, id) << (index ? int(*index) : -1);
+    }
+}
+
+TEST(EqCurve, TheCurveIsTheResponseOfTheBands)
+{
+    EqCurveSettings flat;
+    EqCurveSettings mid;
+    mid.midGain = 6;
+    EqCurveSettings low;
+    low.lowGain = 12;
+    EqCurveSettings high;
+    high.highGain = -12;
+    const std::tuple<const char*, EqCurveSettings, double, double, double> cases[] = {
+        // settings, frequency, expected dB, tolerance
+        {"flat 100", flat, 100, 0, 1e-9},       {"flat 10k", flat, 10000, 0, 1e-9},
+        {"mid peak", mid, 1000, 6, 1e-6},       {"mid far below", mid, 30, 0, 0.05},
+        {"low at corner", low, 80, 6, 1e-6},    {"low far below", low, 5, 12, 0.05},
+        {"low above", low, 2000, 0, 0.05},      {"high at corner", high, 10000, -6, 1e-6},
+        {"high far above", high, 200000, -12, 0.05},
+    };
+    for (const auto& [name, settings, hz, dB, tol] : cases)
+        EXPECT_NEAR(EqCurveView::responseDb(settings, hz), dB, tol) << name;
+
+    // Drawn: the 1 kHz column's curve sits where the response puts it.
+    useTheme(ThemeManager::darkId);
+    EqCurveView view;
+    view.resize(200, 60);
+    EqCurveSettings boost;
+    boost.midGain = 12;
+    for (const auto& [settings, dB] : {std::pair{flat, 0.0}, std::pair{boost, 12.0}}) {
+        view.setSettings(settings);
+        const QImage img = renderWidget(view, 1.0);
+        const int x = int(std::lround(EqCurveView::xFor(1000, 200)));
+        int best = -1, bestDistance = 1000;
+        for (int y = 1; y < 48; ++y)
+            if (const int d = distance(at(img, x, y), ZelvarColors::accentPrimary()); d < bestDistance) {
+                bestDistance = d;
+                best = y;
+            }
+        EXPECT_NEAR(best, EqCurveView::yFor(dB, 60), 2.0) << dB;
+    }
+    EXPECT_NEAR(EqCurveView::yFor(12, 60), 30 - 0.33 * 60, 1e-9);
+    EXPECT_NEAR(EqCurveView::frequencyAt(EqCurveView::xFor(440, 300), 300), 440, 1e-6);
+    EXPECT_NEAR(DbScale::markY(DbScale::marks()[4].position, 200), 187.4, 1e-9);
+}
+
+class ChannelStripTest : public MixerFixture {
+protected:
+    void showStrip(std::optional<uint32_t> index)
+    {
+        strip = std::make_unique<ChannelStripView>(s, Binding<std::optional<uint32_t>>::constant(index));
+        strip->resize(280, 1500);
+        strip->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(strip.get()));
+        drainEvents();
+    }
+    HorizontalSlider* sliderNamed(const QString& name)
+    {
+        for (auto* sl : strip->findChildren<HorizontalSlider*>())
+            if (sl->accessibleName() == name) return sl;
+        return nullptr;
+    }
+    std::unique_ptr<ChannelStripView> strip;
+};
+
+TEST_F(ChannelStripTest, EveryWiredControlReachesItsEngineOperation)
+{
+    ASSERT_TRUE(s.addArrangementTrack("Bass", std::nullopt, 0));
+    tracks = {track(17, 0)};
+    publish();
+    showStrip(0u);
+    publish();
+    AudioGraphState& graph = *s.engine->graphState;
+    s.chooseMasterInsert(1, std::string(EngineState::availableInsertEffectNames().front()));
+    drainEvents();
+    EXPECT_EQ(strip->trackName(), QStringLiteral("Bass"));
+    EXPECT_EQ(strip->nameLabel()->text(), QStringLiteral("BASS"));
+
+    struct Row {
+        const char* control;
+        std::function<void()> act;
+        std::function<bool()> reached;
+    };
+    const Row rows[] = {
+        {"fader", [&] { pressAt(strip->fader(), {25, 100}); }, [&] { return std::fabs(graph.nodeMix(0).gain - 0.5f) < 1e-3f; }},
+        {"pan", [&] { dragBy(strip->panKnob(), {24, 24}, {25, 0}); },
+         [&] { return std::fabs(graph.nodeMix(0).pan - 0.5f) < 1e-3f; }},
+        {"pan double click", [&] { QTest::mouseDClick(strip->panKnob(), Qt::LeftButton, {}, {24, 24}); },
+         [&] { return graph.nodeMix(0).pan == 0.0f && strip->panReadout()->text() == "C"; }},
+        {"mute", [&] { QTest::mouseClick(strip->muteButton(), Qt::LeftButton); },
+         [&] { return graph.nodeMix(0).bypass || graph.nodeMix(0).muted; }},
+        {"solo", [&] { QTest::mouseClick(strip->soloButton(), Qt::LeftButton); }, [&] { return graph.nodeMix(0).soloed; }},
+        {"record arm", [&] { QTest::mouseClick(strip->armButton(), Qt::LeftButton); },
+         [&] { return s.arrangement.get()[0].recordArmed; }},
+        {"send AUX 1", [&] { pressSlider(strip->sendSlider(0), 0.5); },
+         [&] { return std::fabs(graph.nodeSend(0, 0) - 0.5f) < 0.02f; }},
+        {"send AUX 2", [&] { pressSlider(strip->sendSlider(1), 1.0); }, [&] { return graph.nodeSend(0, 1) == 1.0f; }},
+        {"insert bypass", [&] { pressAt(strip->insertSlot(1), strip->insertSlot(1)->dotRect().center().toPoint()); },
+         [&] { return s.masterInserts.get()[1].bypassed; }},
+        {"name", [&] {
+             QTest::mouseDClick(strip->nameLabel(), Qt::LeftButton);
+             strip->nameEdit()->setText(QStringLiteral("Low End"));
+             QTest::keyClick(strip->nameEdit(), Qt::Key_Return);
+         },
+         [&] { return s.arrangement.get()[0].name == "Low End"; }},
+    };
+    for (const Row& r : rows) {
+        r.act();
+        EXPECT_TRUE(r.reached()) << r.control;
+        publish();
+    }
+    // The strip shows what the engine now holds.
+    EXPECT_TRUE(strip->muteButton()->isActive());
+    EXPECT_TRUE(strip->soloButton()->isActive());
+    EXPECT_TRUE(strip->armButton()->isActive());
+    EXPECT_EQ(strip->nameLabel()->text(), QStringLiteral("LOW END"));
+    EXPECT_FALSE(strip->isEditingName());
+    EXPECT_EQ(strip->levelReadout()->text(), QStringLiteral("-6.0 dB"));
+    EXPECT_EQ(strip->sendReadout(1)->text(), QStringLiteral("0.0 dB"));
+    EXPECT_TRUE(strip->insertSlot(1)->isBypassed());
+    // A second solo click clears it.
+    QTest::mouseClick(strip->soloButton(), Qt::LeftButton);
+    EXPECT_FALSE(graph.nodeMix(0).soloed);
+
+    // Everything else is disabled and says why.
+    const QStringList disabledSliders{"Input Trim",      "HPF Frequency",   "EQ Low Gain", "EQ Mid Gain", "EQ High Gain",
+                                      "Tape Drive",      "Limiter Ceiling", "Limiter Release", "Send 3", "Send 4"};
+    for (const QString& name : disabledSliders) {
+        HorizontalSlider* sl = sliderNamed(name);
+        ASSERT_NE(sl, nullptr) << name.toStdString();
+        EXPECT_FALSE(sl->isEnabled()) << name.toStdString();
+        EXPECT_FALSE(sl->toolTip().isEmpty()) << name.toStdString();
+    }
+    // Two menus, phase, trim, the HPF switch and frequency; EQ on and three gains; tape on,
+    // drive, three speeds, four character sliders; limiter on, ceiling, release; two sends.
+    EXPECT_EQ(strip->disabledControls().size(), 24u);
+    for (QWidget* w : strip->disabledControls()) {
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_TRUE(w->toolTip().contains("not available") || w->toolTip().contains("two send buses"))
+            << w->toolTip().toStdString();
+    }
+    for (const char* enabled : {"Send 1", "Send 2"}) EXPECT_TRUE(sliderNamed(QString::fromLatin1(enabled))->isEnabled());
+}
+
+TEST_F(ChannelStripTest, WithoutATrackNothingReachesTheEngine)
+{
+    showStrip(std::nullopt);
+    AudioGraphState& graph = *s.engine->graphState;
+    EXPECT_EQ(strip->trackName(), QStringLiteral("Track 1"));
+    EXPECT_EQ(strip->nameLabel()->text(), QStringLiteral("TRACK 1"));
+    EXPECT_FLOAT_EQ(strip->faderValue(), 0.75f);
+    EXPECT_EQ(strip->levelReadout()->text(), QStringLiteral("-2.5 dB"));
+    EXPECT_EQ(strip->panReadout()->text(), QStringLiteral("C"));
+    EXPECT_EQ(strip->sendReadout(0)->text(), QStringLiteral("-10.5 dB"));
+    EXPECT_EQ(strip->sendReadout(2)->text(), QStringLiteral("-inf dB"));
+    pressAt(strip->fader(), {25, 0});
+    QTest::mouseClick(strip->muteButton(), Qt::LeftButton);
+    QTest::mouseClick(strip->soloButton(), Qt::LeftButton);
+    pressSlider(strip->sendSlider(0), 1.0);
+    EXPECT_FLOAT_EQ(strip->faderValue(), 1.0f) << "the fader still moves";
+    EXPECT_EQ(strip->sendReadout(0)->text(), QStringLiteral("0.0 dB"));
+    EXPECT_EQ(graph.nodeMix(0).gain, 1.0f);
+    EXPECT_FALSE(graph.nodeMix(0).soloed || graph.nodeMix(0).muted);
+    EXPECT_EQ(graph.nodeSend(0, 0), 0.0f);
+    EXPECT_FALSE(strip->muteButton()->isActive());
+    EXPECT_FALSE(strip->soloButton()->isActive());
+    // Record arm is the strip's own flag here.
+    QTest::mouseClick(strip->armButton(), Qt::LeftButton);
+    EXPECT_TRUE(strip->armButton()->isActive());
+    QTest::mouseClick(strip->armButton(), Qt::LeftButton);
+    EXPECT_FALSE(strip->armButton()->isActive());
+    // A name typed here stays with the strip, shown in capitals.
+    strip->beginNameEdit();
+    strip->nameEdit()->setText(QStringLiteral("Vox"));
+    strip->commitNameEdit();
+    EXPECT_EQ(strip->trackName(), QStringLiteral("Vox"));
+    EXPECT_EQ(strip->nameLabel()->text(), QStringLiteral("VOX"));
+}
+
+TEST_F(ChannelStripTest, ARefusedSoloLeavesTheButtonUnlit)
+{
+    // Index 3: no engine record, no timeline track.
+    showStrip(3u);
+    QTest::mouseClick(strip->soloButton(), Qt::LeftButton);
+    publish();
+    EXPECT_FALSE(strip->soloButton()->isActive());
+    EXPECT_FALSE(strip->isSoloed());
+    EXPECT_FALSE(strip->armButton()->isEnabled()) << "no timeline track to arm";
+    EXPECT_FALSE(strip->armButton()->toolTip().isEmpty());
+}
+
+TEST_F(ChannelStripTest, FaderAndPanFollowTheEngineBeyondAHundredth)
+{
+    tracks = {track(1, 0)};
+    s.engine->graphState->setNodeGain(0, 1.0f);
+    s.engine->graphState->setNodePan(0, -0.25f);
+    publish();
+    showStrip(0u);
+    EXPECT_FLOAT_EQ(strip->faderValue(), 1.0f);
+    EXPECT_FLOAT_EQ(strip->panValue(), -0.25f);
+    EXPECT_EQ(strip->panReadout()->text(), QStringLiteral("L25"));
+    EXPECT_EQ(strip->trackName(), QStringLiteral("Track 1"));
+    const std::pair<float, float> steps[] = {{0.5f, 0.5f}, {0.505f, 0.5f}, {0.52f, 0.52f}, {0.515f, 0.52f}};
+    for (const auto& [engine, shown] : steps) {
+        s.engine->graphState->setNodeGain(0, engine);
+        publish();
+        EXPECT_FLOAT_EQ(strip->faderValue(), shown) << engine;
+    }
+    // Another track index re-reads at once.
+    tracks = {track(1, 0), track(2, 4, 0, 0.25f)};
+    s.engine->graphState->setNodeGain(4, 0.25f);
+    publish();
+    strip->setTrackIndex(4u);
+    EXPECT_FLOAT_EQ(strip->faderValue(), 0.25f);
+}
+
+TEST_F(ChannelStripTest, TheFaderAndPanChangeWhatTheRenderCallbackPlays)
+{
+    const std::vector<float> tone = stereoTone({{440.0, 0.2}}, 48000);
+    playStereoSource(*s.engine->graphState, tone, true);
+    s.setMasterGain(1.0f);
+    tracks = {track(1, 0)};
+    publish();
+    showStrip(0u);
+    s.engine->play();
+    const auto levels = [&] {
+        std::vector<float> out(512);
+        double l = 0, r = 0;
+        for (int b = 0; b < 20; ++b) hostAudioCallback(nullptr, out.data(), 256, 0);
+        for (int b = 0; b < 40; ++b) {
+            hostAudioCallback(nullptr, out.data(), 256, 0);
+            for (int i = 0; i < 256; ++i) {
+                l += double(out[2 * size_t(i)]) * out[2 * size_t(i)];
+                r += double(out[2 * size_t(i) + 1]) * out[2 * size_t(i) + 1];
+            }
+        }
+        return std::pair{std::sqrt(l / (40.0 * 256)), std::sqrt(r / (40.0 * 256))};
+    };
+    const auto [fullL, fullR] = levels();
+    ASSERT_GT(fullL, 0.02) << "the tone plays";
+    pressAt(strip->fader(), {25, 100});
+    const auto [halfL, halfR] = levels();
+    EXPECT_NEAR(dB(halfL / fullL), -6.0, 1.0);
+    EXPECT_NEAR(dB(halfR / fullR), -6.0, 1.0);
+    dragBy(strip->panKnob(), {24, 24}, {80, 0});
+    EXPECT_FLOAT_EQ(strip->panValue(), 1.0f);
+    const auto [rightL, rightR] = levels();
+    EXPECT_LT(rightL, rightR / 10) << "panned right: the left channel falls silent";
+    EXPECT_GT(rightR, halfR * 0.9);
+}
+
+TEST_F(ChannelStripTest, TheTimelineAndTheMixerOpenTheSelectedTrack)
+{
+    ASSERT_TRUE(s.addArrangementTrack("One", std::nullopt, 0));
+    ASSERT_TRUE(s.addArrangementTrack("Two", std::nullopt, 1));
+    drainEvents();
+    TimelineView timeline(s);
+    std::vector<int> selected;
+    timeline.onTrackSelected = [&](int row) { selected.push_back(row); };
+    timeline.selectTrack(1);
+    timeline.selectTrack(0);
+    EXPECT_EQ(selected, (std::vector<int>{1, 0}));
+
+    tracks = {track(9, 0)};
+    publish();
+    MixerView mixer(s);
+    mixer.resize(900, 520);
+    std::optional<uint32_t> opened;
+    mixer.onOpenChannelStrip = [&](uint32_t index) { opened = index; };
+    mixer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mixer));
+    publish();
+    LiveChannelStripView* trackStrip = mixer.trackStrip(9);
+    ASSERT_NE(trackStrip, nullptr);
+    QTest::mouseDClick(trackStrip, Qt::LeftButton, {}, QPoint(trackStrip->width() / 2, trackStrip->panKnob()->y() / 2));
+    EXPECT_EQ(opened, std::optional<uint32_t>(0u));
+}
+
+TEST_F(ChannelStripTest, DrawsInBothThemesAtBothRatios)
+{
+    tracks = {track(1, 0)};
+    publish();
+    showStrip(0u);
+    for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {
+        useTheme(theme);
+        for (qreal dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(theme.toStdString() + " @" + std::to_string(dpr));
+            const QImage img = renderWidget(*strip, dpr);
+            // The panel's background beside the first section, and the accent of the title.
+            const QPoint name = strip->nameLabel()->mapTo(strip.get(), QPoint(0, 0));
+            EXPECT_TRUE(near(at(img, 3, name.y() + 4), ZelvarColors::bgPanel(), 3));
+            bool accent = false;
+            for (int x = 8; x < 60 && !accent; ++x)
+                for (int y = 4; y < 22 && !accent; ++y) accent = distance(at(img, x, y), ZelvarColors::accentPrimary()) < 60;
+            EXPECT_TRUE(accent) << "the CHANNEL STRIP title";
+            // The fader's fill at its value, 0.75 of the way up the groove.
+            const QPoint f = strip->fader()->mapTo(strip.get(), QPoint(25, 190));
+            EXPECT_GT(distance(at(img, f.x(), f.y()), ZelvarColors::bgPanel()), 3);
+        }
+    }
+}
+
+} // namespace
+} // namespace zv::test
