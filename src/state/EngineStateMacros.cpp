@@ -1,5 +1,6 @@
-// EngineState: performance macros. Turning a macro writes each target's mapped value into the
-// selected instrument slot's parameter block, read by the render callback on its next buffer.
+// EngineState: performance macros. Turning a macro sends each target's mapped value as an
+// instrument parameter: the running instrument takes it where it routes that index, else it
+// lands in the selected instrument slot's parameter block.
 #include <cmath>
 
 #include "bridge/ZelvarEngine.h"
@@ -47,7 +48,7 @@ void EngineState::setMacroValue(int64_t macroIndex, float value)
     const auto i = static_cast<std::size_t>(macroIndex);
     macros.modify([&](auto& list) { list[i].value = v; });
     for (const MacroTarget& t : macros.get()[i].targets)
-        forthSetParam(t.paramIndex, t.minVal + v * (t.maxVal - t.minVal));
+        setInstrumentParam(t.paramIndex, t.minVal + v * (t.maxVal - t.minVal));
 }
 
 bool EngineState::addMacroTarget(int64_t macroIndex, const MacroTarget& target)

@@ -313,6 +313,15 @@ TEST_F(InstrumentTest, FmStringAndControllerParamsReachTheirInstrumentOrTheSlot)
     s.setInstrumentParam(9, 0.125f);
     EXPECT_EQ(trace.back(), "param fm 9 0.125000");
     EXPECT_EQ(slot(2).params[9], 0.125f);
+
+    // A macro turn is heard the same way: the running instrument takes its targets.
+    enterMode(Case::controller);
+    s.ensureDefaultMacros();
+    ASSERT_TRUE(s.addMacroTarget(0, MacroTarget{QUuid::createUuid(), 0, 9, 100, 300}));
+    slot(2).params[9] = 0.0f;
+    s.setMacroValue(0, 0.25f);
+    EXPECT_EQ(trace.back(), "param controller 9 150.000000");
+    EXPECT_EQ(slot(2).params[9], 0.0f);
 }
 
 TEST_F(InstrumentTest, LowpassCoefficientsClampAndTakeQ)
