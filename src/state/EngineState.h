@@ -1390,6 +1390,11 @@ public:
     // The return level (0...1) of send bus 0 (A) or 1 (B) into the master output; the poll
     // copies it back into sendReturnALevel and sendReturnBLevel.
     void setSendReturnLevel(int64_t send, float level);
+    // A track's send into bus 0 (A) or 1 (B) of the running graph, 0...1 (clamped). False without
+    // a running graph, or for a bus, track or level out of range.
+    bool setTrackSend(uint32_t index, int64_t bus, float level);
+    // The level as last set (0 without a running graph).
+    float trackSendLevel(uint32_t index, int64_t bus) const;
     // Plays the recorder's input through the output while on.
     Published<bool> inputMonitoring{this, false};
     void setInputMonitoring(bool on);

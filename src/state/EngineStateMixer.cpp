@@ -8,7 +8,6 @@
 #include "bridge/SMEBatchProcessor.h"
 #include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
-#include "state/TrackSends.h"
 
 namespace zv {
 
@@ -91,16 +90,16 @@ void EngineState::setInputMonitoring(bool on)
     if (const auto& e = engine.get()) e->setMonitoring(on || e->isRecording());
 }
 
-bool tracksends::set(EngineState& s, uint32_t index, int64_t bus, float level)
+bool EngineState::setTrackSend(uint32_t index, int64_t bus, float level)
 {
-    const auto& e = s.engine.get();
+    const auto& e = engine.get();
     if (!e || (bus != 0 && bus != 1) || !std::isfinite(level)) return false;
     return e->setSendLevel(index, uint32_t(bus), std::clamp(level, 0.0f, 1.0f));
 }
 
-float tracksends::level(const EngineState& s, uint32_t index, int64_t bus)
+float EngineState::trackSendLevel(uint32_t index, int64_t bus) const
 {
-    const auto& e = s.engine.get();
+    const auto& e = engine.get();
     if (!e || !e->graphState || (bus != 0 && bus != 1)) return 0.0f;
     return e->graphState->nodeSend(int64_t(index), uint32_t(bus));
 }

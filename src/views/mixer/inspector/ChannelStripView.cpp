@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "state/TrackSends.h"
 #include "views/controls/GainText.h"
 #include "views/controls/HorizontalSlider.h"
 #include "views/controls/MenuPicker.h"
@@ -523,7 +522,7 @@ ChannelStripSnapshot ChannelStripView::read(const EngineState& s) const
         snap.rowSoloed = t.soloed;
         snap.rowArmed = t.recordArmed;
     }
-    for (int b = 0; b < kEngineSends; ++b) snap.sends[std::size_t(b)] = tracksends::level(s, *trackIndex_, b);
+    for (int b = 0; b < kEngineSends; ++b) snap.sends[std::size_t(b)] = s.trackSendLevel(*trackIndex_, b);
     return snap;
 }
 
@@ -654,7 +653,7 @@ void ChannelStripView::userSend(int send, float v)
     if (send < 0 || send >= kEngineSends || !std::isfinite(v)) return;
     sendLevels_[std::size_t(send)] = std::clamp(v, 0.0f, 1.0f);
     showSend(send);
-    if (trackIndex_) tracksends::set(state_, *trackIndex_, send, sendLevels_[std::size_t(send)]);
+    if (trackIndex_) state_.setTrackSend(*trackIndex_, send, sendLevels_[std::size_t(send)]);
 }
 
 // ---- name -----------------------------------------------------------------------------------
