@@ -29,28 +29,28 @@ RiroDurevView::RiroDurevView(EngineState& engine, QWidget* parent)
 }
 
 RiroDurevView::RiroDurevView(EngineState& engine, RiroDurevEditorModel& model, QWidget* parent)
-    : StateView(engine, parent), model_(model),
-      observers_(*model.state, engine, [this] { fxTimer_.start(); })
+    : StateView(engine, parent), model_(model), panel_(model.state),
+      observers_(*panel_, engine, [this] { fxTimer_.start(); })
 {
     setObjectName(QStringLiteral("RiroDurevView"));
     // One rebuild of the effect graph once a drag has settled, not one per drag step.
     fxTimer_.setSingleShot(true);
     fxTimer_.setInterval(effectSettleMs);
-    connect(&fxTimer_, &QTimer::timeout, this, [this] { model_.state->syncFxChain(); });
+    connect(&fxTimer_, &QTimer::timeout, this, [this] { panel_->syncFxChain(); });
 
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     column_->addWidget(buildTopBar());
     rebuildContent();
-    subscription_ = model_.state->subscribe([this] { refresh(); });
+    subscription_ = panel_->subscribe([this] { refresh(); });
 }
 
 RiroDurevView::~RiroDurevView()
 {
     flushEffects();
     observers_.stop();
-    model_.state->unsubscribe(subscription_);
+    panel_->unsubscribe(subscription_);
 }
 
 const std::vector<std::string>& RiroDurevView::presetCategories()
@@ -84,7 +84,7 @@ void RiroDurevView::flushEffects()
 {
     if (!fxTimer_.isActive()) return;
     fxTimer_.stop();
-    model_.state->syncFxChain();
+    panel_->syncFxChain();
 }
 
 void RiroDurevView::appear()

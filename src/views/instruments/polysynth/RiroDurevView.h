@@ -143,6 +143,9 @@ private:
 
     std::unique_ptr<RiroDurevEditorModel> ownModel_;
     RiroDurevEditorModel& model_;
+    // The window may drop the model before its widgets; the panel state lives until the editor
+    // has let go of it.
+    std::shared_ptr<InstrumentPanelState> panel_;
     QTimer fxTimer_;
     RiroDurevObservers observers_;
     int subscription_ = -1;
