@@ -495,6 +495,8 @@ public:
     Published<float> riroDurevSemitone{this, 0.0f}, riroDurevFineCents{this, 0.0f};
     Published<int64_t> riroDurevMaxVoices{this, 4};
     Published<bool> riroDurevUsingBentPipeline{this, false};
+    // Key tracking and velocity-to-filter amounts the poly synth starts its modulation with.
+    Published<float> riroDurevKeyTrackAmount{this, 0.5f}, riroDurevVelToFilter{this, 0.3f};
     Published<VuzuVedaMaterial> vuzuVedaMaterial{this, VuzuVedaMaterial::string};
     bool riroDurevOrChorusActive() const;
     void activateRiroDurev();
@@ -520,6 +522,20 @@ public:
     void setRiroDurevGlideRate(float seconds);
     void setRiroDurevOscBSemitone(float semitones);
     void setRiroDurevVuzuVeda(const std::vector<float>& points);
+    // Runs the factory's basic synth program (the poly editor's factory path).
+    void activateFactoryBasicSynth(float freq, float cutoff, float gain);
+    // The poly synth's extra LFOs 0 to 2 (elements 168 + 4j onwards): rate in hertz (stored per
+    // sample at 48 kHz), depth as is, shape number 0 to 4. Other LFO numbers are ignored.
+    void setRiroDurevLFORate(int64_t lfo, float hz);
+    void setRiroDurevLFODepth(int64_t lfo, float depth);
+    void setRiroDurevLFOShape(int64_t lfo, int64_t shape);
+    // The oscillators' read-position offset for every voice; heard only while the poly synth or
+    // the chorus instrument plays (nothing is kept for later).
+    void setRiroDurevPhaseOffset(float phase);
+    // The key-tracking and velocity-to-filter amounts, clamped to 0...1 (not a number gives 0),
+    // kept for the next activation and written into a running engine's callback state.
+    void setRiroDurevKeyTracking(float amount);
+    void setRiroDurevVelToFilter(float amount);
     void setVuzuVedaMaterial(VuzuVedaMaterial material);
     void bakeVuzuVedaTable();
     // The 1025 floats bakeVuzuVedaTable writes for a shape, bends and material (nothing for a

@@ -101,9 +101,9 @@ void instr::startPolyModulation(const EngineState& s, AudioCallbackState& c)
     c.psModActive = true;
     c.psBaseCutoff = s.riroDurevFilterCutoffFromParams();
     c.psResonanceQ = 0.5f * std::pow(10.0f, std::clamp(param(q, 4), 0.0f, 0.95f));
-    // The poly editor's key tracking and velocity sensitivity; its defaults without one.
-    c.psKeyTrackAmount = 0.5f;
-    c.psVelToFilter = 0.3f;
+    // The editor's key tracking and velocity sensitivity (0.5 and 0.3 until an editor sets them).
+    c.psKeyTrackAmount = s.riroDurevKeyTrackAmount.get();
+    c.psVelToFilter = s.riroDurevVelToFilter.get();
     c.psLFOInc = param(q, 31);
     c.psLFODepth = param(q, 32);
     c.psFilterEnvAmount = param(q, 33);
@@ -315,6 +315,50 @@ void EngineState::setRiroDurevLFODepth(float depth)
 {
     riroDurevParams.modify([&](auto& p) { p[32] = depth; });
     if (AudioCallbackState* c = cb(*this)) c->psLFODepth = depth;
+}
+
+void EngineState::activateFactoryBasicSynth(float freq, float cutoff, float gain)
+{
+    activateFactory(FactoryProgram::basicSynth(freq, cutoff, gain));
+}
+
+void EngineState::setRiroDurevLFORate(int64_t lfo, float hz)
+{
+    if (lfo < 0 || lfo > 2) return;
+    riroDurevParams.modify([&](auto& p) { p[static_cast<std::size_t>(168 + 4 * lfo)] = hz / kRate; });
+}
+
+void EngineState::setRiroDurevLFODepth(int64_t lfo, float depth)
+{
+    if (lfo < 0 || lfo > 2) return;
+    riroDurevParams.modify([&](auto& p) { p[static_cast<std::size_t>(169 + 4 * lfo)] = depth; });
+}
+
+void EngineState::setRiroDurevLFOShape(int64_t lfo, int64_t shape)
+{
+    if (lfo < 0 || lfo > 2) return;
+    riroDurevParams.modify([&](auto& p) { p[static_cast<std::size_t>(170 + 4 * lfo)] = static_cast<float>(shape); });
+}
+
+void EngineState::setRiroDurevPhaseOffset(float phase)
+{
+    if (riroDurevOrChorusActive()) writeFloat(dspHost(), 29, phase);
+}
+
+namespace {
+float unitAmount(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+} // namespace
+
+void EngineState::setRiroDurevKeyTracking(float amount)
+{
+    riroDurevKeyTrackAmount = unitAmount(amount);
+    if (AudioCallbackState* c = cb(*this)) c->psKeyTrackAmount = riroDurevKeyTrackAmount.get();
+}
+
+void EngineState::setRiroDurevVelToFilter(float amount)
+{
+    riroDurevVelToFilter = unitAmount(amount);
+    if (AudioCallbackState* c = cb(*this)) c->psVelToFilter = riroDurevVelToFilter.get();
 }
 
 void EngineState::setRiroDurevFilterEnvAmount(float amount)

@@ -14,11 +14,20 @@
 namespace zv {
 
 namespace {
-constexpr qreal kKnob = 36;
-constexpr qreal kSpacing = 3;
-QFont labelFont() { return ZelvarFonts::themed(9, QFont::Medium); }
 QFont valueFont() { return ZelvarFonts::themed(8, QFont::Medium); }
 } // namespace
+
+QFont ParamKnobView::labelFont() const { return ZelvarFonts::themed(style_.labelSize, style_.labelWeight); }
+
+QColor ParamKnobView::tint() const { return ControllerAccent::color(this).value_or(ZelvarColors::accentPrimary()); }
+
+void ParamKnobView::setStyle(Style style)
+{
+    style_ = std::move(style);
+    setSizePolicy(style_.stretch ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+    update();
+}
 
 ParamKnobView::ParamKnobView(const QString& label, float lower, float upper, const QString& unit, QWidget* parent)
     : QWidget(parent), label_(label), unit_(unit), lower_(lower), upper_(upper), value_(lower)
@@ -33,7 +42,10 @@ void ParamKnobView::setValue(float v)
     update();
 }
 
-QString ParamKnobView::valueText() const { return ParamFormat::formatValue(value_, unit_); }
+QString ParamKnobView::valueText() const
+{
+    return style_.format ? style_.format(value_, unit_) : ParamFormat::formatValue(value_, unit_);
+}
 
 float ParamKnobView::dragged(float start, float dy, float lower, float upper)
 {
@@ -44,14 +56,15 @@ float ParamKnobView::dragged(float start, float dy, float lower, float upper)
 QSize ParamKnobView::sizeHint() const
 {
     const QFontMetricsF l(labelFont()), v(valueFont());
+    const qreal kKnob = style_.knob;
     const qreal w = std::max({kKnob, l.horizontalAdvance(label_), v.horizontalAdvance(QStringLiteral("-100.0 dB"))});
-    return QSize(int(std::ceil(w)) + 2, int(std::ceil(l.height() + v.height() + kKnob + 2 * kSpacing)));
+    return QSize(int(std::ceil(w)) + 2, int(std::ceil(l.height() + v.height() + kKnob + 2 * style_.spacing)));
 }
 
 QRectF ParamKnobView::knobRect() const
 {
     const QFontMetricsF l(labelFont());
-    return QRectF((width() - kKnob) / 2, l.height() + kSpacing, kKnob, kKnob);
+    return QRectF((width() - style_.knob) / 2, l.height() + style_.spacing, style_.knob, style_.knob);
 }
 
 void ParamKnobView::paintEvent(QPaintEvent*)
@@ -60,13 +73,13 @@ void ParamKnobView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetricsF l(labelFont()), v(valueFont());
     p.setFont(labelFont());
-    p.setPen(ZelvarColors::textSecondary());
+    p.setPen(style_.tinted ? withOpacity(tint(), 0.85) : ZelvarColors::textSecondary());
     p.drawText(QRectF(0, 0, width(), l.height()), Qt::AlignCenter, label_);
     const QRectF k = knobRect();
     KnobArc::paint(p, k, value_, lower_, upper_, ControllerAccent::color(this));
     p.setFont(valueFont());
-    p.setPen(ZelvarColors::textDisabled());
-    p.drawText(QRectF(0, k.bottom() + kSpacing, width(), v.height()), Qt::AlignCenter, valueText());
+    p.setPen(style_.tinted ? withOpacity(tint(), 0.5) : ZelvarColors::textDisabled());
+    p.drawText(QRectF(0, k.bottom() + style_.spacing, width(), v.height()), Qt::AlignCenter, valueText());
     if (!isEnabled()) p.fillRect(rect(), withOpacity(ZelvarColors::bgPrimary(), 0.45));
 }
 

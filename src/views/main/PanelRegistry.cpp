@@ -7,6 +7,7 @@
 #include "views/effects/PluginPanelState.h"
 #include "views/effects/PluginPanelView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
+#include "views/instruments/polysynth/RiroDurevView.h"
 #include "views/main/ContentViewState.h"
 #include "views/main/FullWidthRouter.h"
 #include "views/main/KeyboardShortcutsOverlay.h"
@@ -83,6 +84,9 @@ const PanelRegistry& PanelRegistry::application() {
         // The window keeps the panel's settings while other tabs are shown.
         {"InstrumentPanelView",
          [](const PanelContext& c) { return new InstrumentPanelView(c.engine, c.view.owned<InstrumentPanelState>()); }},
+        // The window keeps the poly editor's settings while other tabs are shown.
+        {"RiroDurevView",
+         [](const PanelContext& c) { return new RiroDurevView(c.engine, c.view.owned<RiroDurevEditorModel>()); }},
         {"WaveformEditorView",
          [](const PanelContext& c) {
              return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());
