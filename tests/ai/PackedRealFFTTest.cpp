@@ -10,18 +10,10 @@
 #include <vector>
 
 #include "ai/PackedRealFFT.h"
+#include "support/PlainDft.h"
 
 namespace zv::test {
 namespace {
-
-std::complex<double> dft(const std::vector<float>& x, int k)
-{
-    std::complex<double> sum;
-    const double n = double(x.size());
-    for (size_t i = 0; i < x.size(); ++i)
-        sum += double(x[i]) * std::polar(1.0, -2.0 * std::numbers::pi * double(k) * double(i) / n);
-    return sum;
-}
 
 TEST(PackedRealFFT, MatchesTwiceThePlainDftInPackedForm)
 {
@@ -35,17 +27,17 @@ TEST(PackedRealFFT, MatchesTwiceThePlainDftInPackedForm)
         ASSERT_TRUE(fft.valid());
         fft.forward(x.data());
         const double tol = 1e-3 * n;
-        EXPECT_NEAR(fft.re()[0], 2 * dft(x, 0).real(), tol);     // DC
-        EXPECT_NEAR(fft.im()[0], 2 * dft(x, n / 2).real(), tol); // Nyquist
+        EXPECT_NEAR(fft.re()[0], 2 * plainDft(x, 0).real(), tol);     // DC
+        EXPECT_NEAR(fft.im()[0], 2 * plainDft(x, n / 2).real(), tol); // Nyquist
         for (int k = 1; k < n / 2; ++k) {
-            const auto X = dft(x, k);
+            const auto X = plainDft(x, k);
             EXPECT_NEAR(fft.re()[k], 2 * X.real(), tol) << k;
             EXPECT_NEAR(fft.im()[k], 2 * X.imag(), tol) << k;
         }
         std::vector<float> power(static_cast<size_t>(n / 2)), mags(size_t(n / 2));
         fft.power(power.data());
         fft.magnitudes(mags.data());
-        EXPECT_NEAR(power[3], 4 * std::norm(dft(x, 3)), 1e-2 * n * n);
+        EXPECT_NEAR(power[3], 4 * std::norm(plainDft(x, 3)), 1e-2 * n * n);
         EXPECT_NEAR(mags[0], std::hypot(fft.re()[0], fft.im()[0]), 1e-4);
     }
 }

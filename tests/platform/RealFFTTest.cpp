@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "platform/RealFFT.h"
+#include "support/PlainDft.h"
 
 namespace zv::test {
 namespace {
-
-std::complex<double> dft(const std::vector<float>& x, int k)
-{
-    std::complex<double> sum;
-    const double n = double(x.size());
-    for (size_t i = 0; i < x.size(); ++i)
-        sum += double(x[i]) * std::polar(1.0, -2.0 * std::numbers::pi * double(k) * double(i) / n);
-    return sum;
-}
 
 TEST(RealFFT, ForwardIsThePlainDftAndInverseGivesNTimesTheSignalForAnyLength)
 {
@@ -37,7 +29,7 @@ TEST(RealFFT, ForwardIsThePlainDftAndInverseGivesNTimesTheSignalForAnyLength)
         fft.forward();
         const double tol = 1e-4 * n + 1e-5;
         for (int k = 0; k < fft.binCount(); ++k) {
-            const auto X = dft(x, k);
+            const auto X = plainDft(x, k);
             EXPECT_NEAR(fft.bins()[2 * k], X.real(), tol) << k;
             EXPECT_NEAR(fft.bins()[2 * k + 1], X.imag(), tol) << k;
         }
