@@ -625,6 +625,43 @@ TEST_F(WaveBenderEditorTest, ModeControlShowsTheTubeAndADragBendsIt)
     EXPECT_FALSE(view->handleKey(h)) << "outside the 3-D mode h is not taken";
 }
 
+TEST_F(WaveBenderEditorTest, TheWaveformModeShowsTheRibbonHeadOn)
+{
+    state.viewMode = WaveformViewMode::waveform;
+    drainEvents();
+    ASSERT_NE(area().ribbon(), nullptr);
+    EXPECT_EQ(area().scene(), nullptr) << "the tube is made only for the 3-D mode";
+    const VuzuVedaerView& v = area().ribbon()->view();
+    EXPECT_EQ(v.mode, VuzuVedaerMode::inlineView);
+    EXPECT_EQ(v.peaks.size(), 300u) << "two seconds at 48 kHz ask for the ribbon's most columns";
+    EXPECT_EQ(v.viewSize, QSizeF(area().size()));
+    EXPECT_FALSE(v.isBending);
+    EXPECT_FALSE(v.onBendStart || v.onBendUpdate || v.onBendEnd) << "the ribbon takes no bends";
+    EXPECT_FALSE(area().ribbon()->animating());
+
+    // Zoomed in, the window's peaks follow; a bend point reaches the ribbon.
+    state.setZoom(4);
+    VuzuVedaPoint p;
+    p.normalizedTime = 0.1f;
+    p.amplitudeScale = 2;
+    state.vuzuVedaPoints = std::vector<VuzuVedaPoint>{p};
+    drainEvents();
+    EXPECT_EQ(area().ribbon()->view().peaks.size(), 187u) << "24,000 samples in 128-sample columns";
+    EXPECT_EQ(area().ribbon()->view().bendPoints.size(), 1u);
+    EXPECT_FLOAT_EQ(area().ribbon()->view().zoom, 4);
+    // A change right after another is rebuilt a moment later, from the newest value.
+    EXPECT_TRUE(waitFor([&] { return area().ribbon()->surface().positions.size() == 2 * 187u; }));
+
+    // The ribbon is drawn across the middle of the area, in both pixel ratios.
+    for (qreal dpr : {1.0, 2.0}) {
+        const QImage img = test::renderWidget(area(), dpr);
+        int lit = 0;
+        for (int x = 100; x < area().width() - 100; x += 50)
+            lit += colourDistance(test::at(img, x, area().height() / 2.0), VuzuVedaerScene::background()) > 30;
+        EXPECT_GE(lit, 10) << dpr;
+    }
+}
+
 TEST_F(WaveBenderEditorTest, WithoutASourceTheTubeIsAPlaceholder)
 {
     state.tracks = std::vector<TrackState>{};
