@@ -89,8 +89,15 @@ Vec3 SceneRenderer::shade(Vec3 position, Vec3 normal, Vec3 albedo, Vec3 emission
 void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mesh, const Mat4& model,
                            const SceneCamera& camera, std::span<const SceneLight> lights, QColor background, bool cullHidden)
 {
-    target.fill(background);
     const int W = target.width(), H = target.height();
+    if (target.format() == QImage::Format_RGB32) {
+        // Row by row on this thread: the image's own fill hands a large image to worker
+        // threads and waits for them, which costs more than the fill.
+        const QRgb ground = background.rgb() | 0xff000000u;
+        for (int y = 0; y < H; ++y) std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)), W, ground);
+    } else {
+        target.fill(background);
+    }
     if (W <= 0 || H <= 0 || mesh.positions.empty()) return;
     depth_.assign(std::size_t(W) * std::size_t(H), std::numeric_limits<float>::infinity());
 
