@@ -13,22 +13,24 @@ namespace {
 double aspectOf(QSizeF s) { return std::max(s.width(), 1.0) / std::max(s.height(), 1.0); }
 
 // Whole-pixel bounds without a library call per row (the baseline x86-64 build has no rounding
-// instruction); values beyond the image are clamped first, so the conversion stays defined.
+// instruction); values far beyond the image (and NaN) are limited first, so the conversion
+// stays defined.
+float limited(float v) { return v > -1e8f ? std::min(v, 1e8f) : -1e8f; }
 int floorInt(float v)
 {
-    v = std::clamp(v, -1e8f, 1e8f);
+    v = limited(v);
     const int i = int(v);
     return i - (float(i) > v);
 }
 int ceilInt(float v)
 {
-    v = std::clamp(v, -1e8f, 1e8f);
+    v = limited(v);
     const int i = int(v);
     return i + (float(i) < v);
 }
 
-// A colour channel already scaled to 0…255.
-int byte(float v) { return int(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+// A colour channel already scaled to 0…255; NaN gives 0.
+int byte(float v) { return int((v > 0 ? std::min(v, 255.0f) : 0.0f) + 0.5f); }
 
 // Möller–Trumbore; the distance along the ray, or a negative value for a miss.
 float intersect(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c)

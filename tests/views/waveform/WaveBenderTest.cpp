@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "bridge/ZelvarEngine.h"
@@ -15,6 +16,7 @@
 #include "views/waveform/LoadedTone.h"
 #include "views/main/KeyMonitor.h"
 #include "views/theme/ThemeTestSupport.h"
+#include "views/scene/SceneRenderer.h"
 #include "views/waveform/VuzuVedaerCoordinator.h"
 #include "views/waveform/VuzuVedaerScene.h"
 #include "views/waveform/VuzuVedaerView.h"
@@ -451,6 +453,52 @@ TEST(WaveBenderScene, InlineCameraFramesTheWholeRibbon)
     SceneFixture tiny(VuzuVedaerMode::inlineView);
     tiny.scene.setView(viewOf(VuzuVedaerMode::inlineView, 10, {300, 0.5}));
     EXPECT_DOUBLE_EQ(tiny.scene.camera().orthographicScale, 0.5);
+}
+
+TEST(WaveBenderScene, TheNearerTriangleWinsWhateverTheOrderAndBrokenVerticesAreSkipped)
+{
+    // Seen head-on over 100 × 100 points: pixel (x, y) shows the world point (x, 50 − y).
+    SceneCamera camera;
+    camera.orthographic = true;
+    camera.orthographicScale = 50;
+    camera.zNear = 1;
+    camera.zFar = 500;
+    camera.position = {50, 0, 200};
+    camera.target = {50, 0, 0};
+    const SceneLight white{SceneLight::Kind::ambient, {1, 1, 1}, 1000, {}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SceneMesh m;
+    m.positions = {{10, -40, 0}, {90, -40, 0}, {10, 40, 0},     // far, red
+                   {30, -20, 10}, {90, -20, 10}, {90, 40, 10},  // near, green
+                   {nan, 0, 0}, {1e30f, 0, 5}, {50, nan, 5}};   // broken
+    m.normals.assign(m.positions.size(), {0, 0, 1});
+    m.colours = {{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1},
+                 {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    const std::vector<uint32_t> far{0, 1, 2}, near{3, 4, 5}, broken{6, 7, 8};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint32_t>> order;
+    } cases[] = {{"far first", {far, near, broken}}, {"near first", {broken, near, far}}};
+    SceneRenderer renderer;
+    for (const Case& c : cases) {
+        m.triangles.clear();
+        for (const auto& t : c.order) m.triangles.insert(m.triangles.end(), t.begin(), t.end());
+        for (qreal dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpr));
+            QImage img(QSize(int(100 * dpr), int(100 * dpr)), QImage::Format_RGB32);
+            img.setDevicePixelRatio(dpr);
+            renderer.render(img, {100, 100}, m, {}, camera, std::span(&white, 1), Qt::black);
+            const std::pair<QPointF, QColor> expected[] = {
+                {{15, 80}, Qt::red},   // the far triangle alone
+                {{45, 65}, Qt::green}, // both: the near one shows
+                {{85, 20}, Qt::green}, // the near triangle alone
+                {{5, 5}, Qt::black},   // neither
+                {{20, 50}, Qt::red},   // the far triangle, left of the near one
+            };
+            for (const auto& [at, colour] : expected)
+                EXPECT_LE(colourDistance(test::at(img, at.x(), at.y()), colour), 3) << at.x() << ", " << at.y();
+        }
+    }
 }
 
 TEST(WaveBenderScene, PictureShowsTheTubeWhereTheProjectionPutsIt)
