@@ -415,6 +415,8 @@ TEST_F(WaveformEditorTest, EveryModeDrawsTheLoadedFileAndFollowsTheTheme)
     }
     state.viewMode = WaveformViewMode::waveform;
     drainEvents();
+    ASSERT_NE(area().ribbon(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return area().ribbon()->surface().positions.size() == 2 * area().ribbon()->view().peaks.size(); }));
     for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {
         test::useTheme(theme);
         drainEvents();
@@ -471,6 +473,9 @@ TEST_F(WaveformEditorTest, ATenMinuteStereoFileLoadsAndDrawsAtTheWidestAndNarrow
         drainEvents();
         ASSERT_NE(area().ribbon(), nullptr);
         EXPECT_GE(area().ribbon()->view().peaks.size(), 2u) << zoom;
+        // A change soon after another is rebuilt a moment later.
+        EXPECT_TRUE(waitFor([&] { return area().ribbon()->surface().positions.size() == 2 * area().ribbon()->view().peaks.size(); }))
+            << zoom;
         const QImage img = test::renderWidget(area(), 1);
         const double x = zoom < 1 ? area().width() * 0.05 : area().width() * 0.5;
         bool drawn = false;
