@@ -75,18 +75,6 @@ Mat4 Mat4::orthographic(double halfHeight, double aspect, double n, double f)
     return r;
 }
 
-Vec3 Mat4::point(Vec3 p) const
-{
-    const auto row = [&](int i) { return float((*this)(i, 0) * p.x + (*this)(i, 1) * p.y + (*this)(i, 2) * p.z + (*this)(i, 3)); };
-    return {row(0), row(1), row(2)};
-}
-
-Vec3 Mat4::direction(Vec3 d) const
-{
-    const auto row = [&](int i) { return float((*this)(i, 0) * d.x + (*this)(i, 1) * d.y + (*this)(i, 2) * d.z); };
-    return {row(0), row(1), row(2)};
-}
-
 Mat4 Mat4::inverted() const
 {
     // Gauss–Jordan elimination with partial pivoting on [M | I].

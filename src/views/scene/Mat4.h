@@ -26,8 +26,18 @@ public:
     // `halfHeight` is half the visible height in scene units.
     static Mat4 orthographic(double halfHeight, double aspect, double near, double far);
 
-    Vec3 point(Vec3 p) const;     // with the translation, no projective divide
-    Vec3 direction(Vec3 d) const; // without the translation
+    // With the translation, no projective divide; inline, as renderers call it per vertex.
+    Vec3 point(Vec3 p) const
+    {
+        const auto row = [&](int i) { return float((*this)(i, 0) * p.x + (*this)(i, 1) * p.y + (*this)(i, 2) * p.z + (*this)(i, 3)); };
+        return {row(0), row(1), row(2)};
+    }
+    // Without the translation.
+    Vec3 direction(Vec3 d) const
+    {
+        const auto row = [&](int i) { return float((*this)(i, 0) * d.x + (*this)(i, 1) * d.y + (*this)(i, 2) * d.z); };
+        return {row(0), row(1), row(2)};
+    }
     // The general inverse; the identity when the matrix is singular.
     Mat4 inverted() const;
 };

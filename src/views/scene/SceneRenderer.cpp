@@ -12,7 +12,25 @@ namespace {
 
 double aspectOf(QSizeF s) { return std::max(s.width(), 1.0) / std::max(s.height(), 1.0); }
 
-uint8_t channel(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// Whole-pixel bounds without a library call per row (the baseline x86-64 build has no rounding
+// instruction); values far beyond the image (and NaN) are limited first, so the conversion
+// stays defined.
+float limited(float v) { return v > -1e8f ? std::min(v, 1e8f) : -1e8f; }
+int floorInt(float v)
+{
+    v = limited(v);
+    const int i = int(v);
+    return i - (float(i) > v);
+}
+int ceilInt(float v)
+{
+    v = limited(v);
+    const int i = int(v);
+    return i + (float(i) < v);
+}
+
+// A colour channel already scaled to 0…255; NaN gives 0.
+int byte(float v) { return int((v > 0 ? std::min(v, 255.0f) : 0.0f) + 0.5f); }
 
 // Möller–Trumbore; the distance along the ray, or a negative value for a miss.
 float intersect(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c)
@@ -32,34 +50,56 @@ float intersect(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c)
 
 } // namespace
 
-Vec3 SceneRenderer::shade(Vec3 position, Vec3 normal, Vec3 albedo, Vec3 emission, std::span<const SceneLight> lights)
+void SceneRenderer::prepareLights(std::span<const SceneLight> lights, PreparedLights& out)
 {
-    Vec3 light;
+    out.ambient = {};
+    out.directional.clear();
+    out.omni.clear();
     for (const SceneLight& l : lights) {
         const Vec3 c = l.colour * (l.intensity / 1000.0f);
         switch (l.kind) {
-        case SceneLight::Kind::ambient: light += c; break;
-        case SceneLight::Kind::directional: light += c * std::max(normal.dot(l.position.normalized()), 0.0f); break;
-        case SceneLight::Kind::omni: {
-            const Vec3 to = l.position - position;
-            const float d = to.length();
-            float k = 1;
-            if (l.attenuationEnd > l.attenuationStart && d > l.attenuationStart)
-                k = std::pow(std::clamp(1 - (d - l.attenuationStart) / (l.attenuationEnd - l.attenuationStart), 0.0f, 1.0f),
-                             l.falloffExponent);
-            if (d > 0) light += c * (k * std::max(normal.dot(to * (1 / d)), 0.0f));
-            break;
-        }
+        case SceneLight::Kind::ambient: out.ambient += c; break;
+        case SceneLight::Kind::directional: out.directional.push_back({c, l.position.normalized()}); break;
+        case SceneLight::Kind::omni: out.omni.push_back({c, l}); break;
         }
     }
+}
+
+Vec3 SceneRenderer::shade(const PreparedLights& lights, Vec3 position, Vec3 normal, Vec3 albedo, Vec3 emission)
+{
+    Vec3 light = lights.ambient;
+    for (const auto& [colour, direction] : lights.directional) light += colour * std::max(normal.dot(direction), 0.0f);
+    for (const auto& [colour, l] : lights.omni) {
+        const Vec3 to = l.position - position;
+        const float d = to.length();
+        float k = 1;
+        if (l.attenuationEnd > l.attenuationStart && d > l.attenuationStart)
+            k = std::pow(std::clamp(1 - (d - l.attenuationStart) / (l.attenuationEnd - l.attenuationStart), 0.0f, 1.0f),
+                         l.falloffExponent);
+        if (d > 0) light += colour * (k * std::max(normal.dot(to * (1 / d)), 0.0f));
+    }
     return {albedo.x * light.x + emission.x, albedo.y * light.y + emission.y, albedo.z * light.z + emission.z};
+}
+
+Vec3 SceneRenderer::shade(Vec3 position, Vec3 normal, Vec3 albedo, Vec3 emission, std::span<const SceneLight> lights)
+{
+    PreparedLights prepared;
+    prepareLights(lights, prepared);
+    return shade(prepared, position, normal, albedo, emission);
 }
 
 void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mesh, const Mat4& model,
                            const SceneCamera& camera, std::span<const SceneLight> lights, QColor background, bool cullHidden)
 {
-    target.fill(background);
     const int W = target.width(), H = target.height();
+    if (target.format() == QImage::Format_RGB32) {
+        // Row by row on this thread: the image's own fill hands a large image to worker
+        // threads and waits for them, which costs more than the fill.
+        const QRgb ground = background.rgb() | 0xff000000u;
+        for (int y = 0; y < H; ++y) std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)), W, ground);
+    } else {
+        target.fill(background);
+    }
     if (W <= 0 || H <= 0 || mesh.positions.empty()) return;
     depth_.assign(std::size_t(W) * std::size_t(H), std::numeric_limits<float>::infinity());
 
@@ -67,27 +107,39 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
     const std::size_t n = mesh.positions.size();
     screen_.resize(n);
     front_.resize(n);
+    normals_.resize(n);
     const Vec3 forward = (camera.target - camera.position).normalized();
+    const double* P = mvp.m.data();
     for (std::size_t i = 0; i < n; ++i) {
         const Vec3 p = mesh.positions[i];
-        double v[4];
-        for (int r = 0; r < 4; ++r) v[r] = mvp(r, 0) * p.x + mvp(r, 1) * p.y + mvp(r, 2) * p.z + mvp(r, 3);
+        const double cw = P[12] * p.x + P[13] * p.y + P[14] * p.z + P[15];
+        const double cz = P[8] * p.x + P[9] * p.y + P[10] * p.z + P[11];
         ScreenVertex& s = screen_[i];
-        s.visible = v[3] > 1e-6 && std::fabs(v[2] / v[3]) <= 1;
+        s.visible = cw > 1e-6 && std::fabs(cz / cw) <= 1;
+        s.shaded = false;
         if (s.visible) {
-            s.x = float((v[0] / v[3] + 1) / 2 * W);
-            s.y = float((1 - v[1] / v[3]) / 2 * H);
-            s.z = float(v[2] / v[3]);
+            s.x = float(((P[0] * p.x + P[1] * p.y + P[2] * p.z + P[3]) / cw + 1) / 2 * W);
+            s.y = float((1 - (P[4] * p.x + P[5] * p.y + P[6] * p.z + P[7]) / cw) / 2 * H);
+            s.z = float(cz / cw);
         }
         // Both faces are lit: the normal that faces the eye counts.
         const Vec3 world = model.point(p);
-        Vec3 normal = i < mesh.normals.size() ? model.direction(mesh.normals[i]).normalized() : Vec3{0, 0, 1};
+        const Vec3 normal = i < mesh.normals.size() ? model.direction(mesh.normals[i]).normalized() : Vec3{0, 0, 1};
         const Vec3 toEye = camera.orthographic ? -forward : camera.position - world;
         s.facing = normal.dot(toEye) >= 0;
-        if (!s.facing) normal = -normal;
-        const auto& c = i < mesh.colours.size() ? mesh.colours[i] : SceneMesh::Rgba{1, 1, 1, 1};
-        front_[i] = shade(world, normal, {c[0], c[1], c[2]}, mesh.emission, lights);
+        normals_[i] = s.facing ? normal : -normal;
+        front_[i] = world; // shaded when a drawn triangle first needs it
     }
+    prepareLights(lights, lights_);
+    const auto colourOf = [&](uint32_t i) -> const Vec3& {
+        ScreenVertex& s = screen_[i];
+        if (!s.shaded) {
+            const auto& c = i < mesh.colours.size() ? mesh.colours[i] : SceneMesh::Rgba{1, 1, 1, 1};
+            front_[i] = shade(lights_, front_[i], normals_[i], {c[0], c[1], c[2]}, mesh.emission);
+            s.shaded = true;
+        }
+        return front_[i];
+    };
 
     uchar* bits = target.bits();
     const qsizetype bytesPerLine = target.bytesPerLine();
@@ -100,44 +152,58 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
         // Where all three normals turn away the far side of a closed surface lies behind the
         // near side: skipped, which halves the work for a tube.
         if (cullHidden && !a.facing && !b.facing && !c.facing) continue;
+        // Only the rows and columns whose pixel centres lie within the triangle's bounds; a
+        // sliver narrower than a pixel often has none and costs nothing more.
+        const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+        const int y0 = std::max(ceilInt(minY - 0.5f), 0), y1 = std::min(floorInt(maxY - 0.5f), H - 1);
+        if (y0 > y1) continue;
+        const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+        const int bx0 = std::max(ceilInt(minX - 0.5f), 0), bx1 = std::min(floorInt(maxX - 0.5f), W - 1);
+        if (bx0 > bx1) continue;
         const float area = (c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x);
         if (std::fabs(area) < 1e-6f) continue;
-        const int x0 = std::max(int(std::floor(std::min({a.x, b.x, c.x}))), 0);
-        const int x1 = std::min(int(std::ceil(std::max({a.x, b.x, c.x}))), W - 1);
-        const int y0 = std::max(int(std::floor(std::min({a.y, b.y, c.y}))), 0);
-        const int y1 = std::min(int(std::ceil(std::max({a.y, b.y, c.y}))), H - 1);
-        if (x0 > x1 || y0 > y1) continue;
         const float inv = 1 / area;
-        const Vec3 ca = front_[ia], cb = front_[ib], cc = front_[ic];
-        // Edge functions, weight of a, b and c; each steps linearly along a row.
-        const auto edge = [](const ScreenVertex& p, const ScreenVertex& q, float x, float y) {
-            return (x - p.x) * (q.y - p.y) - (y - p.y) * (q.x - p.x);
-        };
+        const Vec3 &ca = colourOf(ia), &cb = colourOf(ib), &cc = colourOf(ic);
+        // Depth and colour are planes over the screen (a value at the origin and a step per
+        // pixel in x and in y), from the weights of a, b and c; the colour in 0…255.
         const float dxA = (c.y - b.y) * inv, dxB = (a.y - c.y) * inv, dxC = (b.y - a.y) * inv;
+        const float dyA = (b.x - c.x) * inv, dyB = (c.x - a.x) * inv, dyC = (a.x - b.x) * inv;
+        const float oA = (b.y * c.x - b.x * c.y) * inv, oB = (c.y * a.x - c.x * a.y) * inv, oC = (a.y * b.x - a.x * b.y) * inv;
+        struct Plane {
+            float o, dx, dy;
+        };
+        const auto plane = [&](float fa, float fb, float fc) {
+            return Plane{fa * oA + fb * oB + fc * oC, fa * dxA + fb * dxB + fc * dxC, fa * dyA + fb * dyB + fc * dyC};
+        };
+        const Plane pz = plane(a.z, b.z, c.z), pr = plane(ca.x * 255, cb.x * 255, cc.x * 255),
+                    pg = plane(ca.y * 255, cb.y * 255, cc.y * 255), pb = plane(ca.z * 255, cb.z * 255, cc.z * 255);
+        // The scanline walk: the vertices from top to bottom, the long edge against the two
+        // short ones, x on each edge found from its slope without a division per row.
+        const ScreenVertex* v[3] = {&a, &b, &c};
+        if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+        if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
+        if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+        const auto slope = [](const ScreenVertex* p, const ScreenVertex* q) {
+            const float dy = q->y - p->y;
+            return dy > 0 ? (q->x - p->x) / dy : 0.0f;
+        };
+        const float sLong = slope(v[0], v[2]), sUpper = slope(v[0], v[1]), sLower = slope(v[1], v[2]);
         for (int y = y0; y <= y1; ++y) {
-            const float py = float(y) + 0.5f, px = float(x0) + 0.5f;
-            const float ea = edge(b, c, px, py) * inv, eb = edge(c, a, px, py) * inv, ec = edge(a, b, px, py) * inv;
-            // The run of this row inside all three edges, solved from each edge's linear step,
-            // so thin slanted triangles cost only their own pixels.
-            float lo = 0, hi = float(x1 - x0);
-            bool empty = false;
-            for (const auto& [e, d] : {std::pair{ea, dxA}, std::pair{eb, dxB}, std::pair{ec, dxC}}) {
-                if (d > 0) lo = std::max(lo, -e / d);
-                else if (d < 0) hi = std::min(hi, -e / d);
-                else if (e < 0) empty = true;
-            }
-            if (empty || lo > hi) continue;
-            const int from = x0 + std::max(int(std::floor(lo)), 0), to = x0 + std::min(int(std::ceil(hi)), x1 - x0);
-            float wa = ea + dxA * float(from - x0), wb = eb + dxB * float(from - x0), wc = ec + dxC * float(from - x0);
+            const float py = float(y) + 0.5f;
+            const float xl = v[0]->x + (py - v[0]->y) * sLong;
+            const float xs = py < v[1]->y ? v[0]->x + (py - v[0]->y) * sUpper : v[1]->x + (py - v[1]->y) * sLower;
+            const int from = std::max(ceilInt(std::min(xl, xs) - 0.5f), bx0);
+            const int to = std::min(floorInt(std::max(xl, xs) - 0.5f), bx1);
+            if (from > to) continue;
+            const float px = float(from) + 0.5f;
+            float z = pz.o + pz.dx * px + pz.dy * py, r = pr.o + pr.dx * px + pr.dy * py;
+            float g = pg.o + pg.dx * px + pg.dy * py, bl = pb.o + pb.dx * px + pb.dy * py;
             auto* row = reinterpret_cast<QRgb*>(bits + std::ptrdiff_t(y) * bytesPerLine);
             float* zrow = depth_.data() + std::size_t(y) * std::size_t(W);
-            for (int x = from; x <= to; ++x, wa += dxA, wb += dxB, wc += dxC) {
-                if (wa < 0 || wb < 0 || wc < 0) continue;
-                const float z = wa * a.z + wb * b.z + wc * c.z;
+            for (int x = from; x <= to; ++x, z += pz.dx, r += pr.dx, g += pg.dx, bl += pb.dx) {
                 if (!(z < zrow[x])) continue;
                 zrow[x] = z;
-                row[x] = qRgb(channel(wa * ca.x + wb * cb.x + wc * cc.x), channel(wa * ca.y + wb * cb.y + wc * cc.y),
-                              channel(wa * ca.z + wb * cb.z + wc * cc.z));
+                row[x] = qRgb(byte(r), byte(g), byte(bl));
             }
         }
     }

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "views/scene/SceneCamera.h"
@@ -41,15 +42,26 @@ public:
     static Vec3 shade(Vec3 position, Vec3 normal, Vec3 albedo, Vec3 emission, std::span<const SceneLight> lights);
 
 private:
+    // The lights as the shading reads them: their colours at strength, the directions unit.
+    struct PreparedLights {
+        Vec3 ambient;
+        std::vector<std::pair<Vec3, Vec3>> directional;    // colour, unit direction
+        std::vector<std::pair<Vec3, SceneLight>> omni; // colour, the light
+    };
+    static void prepareLights(std::span<const SceneLight> lights, PreparedLights& out);
+    static Vec3 shade(const PreparedLights& lights, Vec3 position, Vec3 normal, Vec3 albedo, Vec3 emission);
+
     struct ScreenVertex {
         float x, y, z; // pixels, depth −1…1
         bool visible;
         bool facing; // its normal turns towards the eye
+        bool shaded; // its entry of front_ holds its lit colour (else its world position)
     };
     std::vector<float> depth_;
     std::vector<ScreenVertex> screen_;
-    std::vector<Vec3> front_;
+    std::vector<Vec3> front_, normals_;
     QList<QLineF> segments_;
+    PreparedLights lights_;
 };
 
 } // namespace zv

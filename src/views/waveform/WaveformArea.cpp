@@ -164,7 +164,9 @@ void WaveformArea::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::Antialiasing);
 
     switch (mode) {
-    case M::waveform: paintWaveform(p, event->rect()); break;
+    case M::waveform:
+        if (ribbon_) ribbon_->paint(p, r);
+        break;
     case M::spectrum: ModeCanvases::spectrum(p, r, spectrumLevels()); break;
     case M::spectrogram: ModeCanvases::spectrogram(p, QRectF(0, R, r.width(), r.height() - R), spectrogramCells()); break;
     case M::similarity: ModeCanvases::similarity(p, r, editor_.snapshot().modeData); break;
@@ -192,9 +194,37 @@ bool WaveformArea::sceneMode() const
     return scene_ && editor_.engineState().viewMode.get() == M::threeD;
 }
 
+VuzuVedaerView WaveformArea::benderView(VuzuVedaerMode mode)
+{
+    EngineState& e = editor_.engineState();
+    const bool tube = mode == VuzuVedaerMode::immersive;
+    VuzuVedaerView v;
+    const auto node = e.activeSourceNodeId();
+    if (node && e.loadedSampleRate.get() != 0 && e.loadedDuration.get() > 0) {
+        const auto total = static_cast<uint64_t>(e.loadedDuration.get() * double(e.loadedSampleRate.get()));
+        const auto win = WaveGeometry::visibleFrames(total, e.zoom, e.scrollOffset);
+        v.peaks = e.waveformPeaks(*node, win.start, win.end, WaveGeometry::benderColumns(win.end - win.start, tube));
+    }
+    v.bendPoints = e.vuzuVedaPoints;
+    v.zoom = e.zoom;
+    v.scroll = e.scrollOffset;
+    v.verticalGain = e.verticalGain;
+    v.viewSize = editor_.editorState().waveformSize;
+    v.mode = mode;
+    return v;
+}
+
 void WaveformArea::syncScene()
 {
     EngineState& e = editor_.engineState();
+    if (e.viewMode.get() == M::waveform) {
+        // The waveform mode shows the ribbon head-on: not bending, no bend callbacks.
+        if (!ribbon_) {
+            ribbon_ = new VuzuVedaerScene(VuzuVedaerMode::inlineView, [this] { return editor_.now(); }, this);
+            connect(ribbon_, &VuzuVedaerScene::changed, this, qOverload<>(&QWidget::update));
+        }
+        ribbon_->setView(benderView(VuzuVedaerMode::inlineView));
+    }
     if (e.viewMode.get() != M::threeD) {
         if (scene_) scene_->setAnimating(false);
         return;
@@ -204,19 +234,7 @@ void WaveformArea::syncScene()
         connect(scene_, &VuzuVedaerScene::changed, this, qOverload<>(&QWidget::update));
     }
     const WaveformEditorState& s = editor_.editorState();
-    VuzuVedaerView v;
-    const auto node = e.activeSourceNodeId();
-    if (node && e.loadedSampleRate.get() != 0 && e.loadedDuration.get() > 0) {
-        const auto total = static_cast<uint64_t>(e.loadedDuration.get() * double(e.loadedSampleRate.get()));
-        const auto win = WaveGeometry::visibleFrames(total, e.zoom, e.scrollOffset);
-        v.peaks = e.waveformPeaks(*node, win.start, win.end, WaveGeometry::benderColumns(win.end - win.start, true));
-    }
-    v.bendPoints = e.vuzuVedaPoints;
-    v.zoom = e.zoom;
-    v.scroll = e.scrollOffset;
-    v.verticalGain = e.verticalGain;
-    v.viewSize = s.waveformSize;
-    v.mode = VuzuVedaerMode::immersive;
+    VuzuVedaerView v = benderView(VuzuVedaerMode::immersive);
     v.isBending = s.isBending;
     v.bendAngle = s.bendAngle;
     v.bendMagnitude = s.bendMagnitude;
@@ -236,63 +254,6 @@ void WaveformArea::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
     if (scene_) scene_->setAnimating(false);
-}
-
-void WaveformArea::paintWaveform(QPainter& p, const QRect& dirty)
-{
-    const EngineState& e = editor_.engineState();
-    WaveformPeaks& peaks = editor_.peaks();
-    const auto& source = peaks.source();
-    const double W = width(), H = height();
-    if (!source || !(W > 0) || !(H > R)) return;
-    const double frames = double(source.frames);
-    const double zoom = e.zoom, scroll = e.scrollOffset;
-    const double mid = (R + H) / 2, amp = (H - R) / 2 * double(e.verticalGain);
-    const double fpc = frames / (zoom * W); // frames per point
-    const double startFrame = frames * scroll / zoom;
-    const QColor colour = ZelvarColors::waveformColor();
-    p.setPen(QPen(withOpacity(colour, 0.15), 1));
-    p.drawLine(QPointF(dirty.left(), mid + 0.5), QPointF(dirty.right() + 1, mid + 0.5));
-    const auto clampY = [&](double v) { return std::clamp(mid - v * amp, R, H); };
-    if (fpc < 1) {
-        // Single samples: a line through them, dots when they stand apart.
-        const auto first = static_cast<int64_t>(std::floor(startFrame + dirty.left() * fpc)) - 1;
-        const auto last = static_cast<int64_t>(std::ceil(startFrame + (dirty.right() + 1) * fpc)) + 1;
-        outline_.clear();
-        for (int64_t f = std::max<int64_t>(first, 0); f <= std::min<int64_t>(last, int64_t(source.frames) - 1); ++f)
-            outline_ << QPointF((double(f) - startFrame) / fpc, clampY(peaks.frameValue(uint64_t(f))));
-        p.setPen(QPen(colour, 1.2));
-        p.drawPolyline(outline_);
-        if (fpc < 0.25) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(colour);
-            for (const QPointF& pt : outline_) p.drawEllipse(pt, 1.8, 1.8);
-        }
-        return;
-    }
-    const int x0 = std::max(dirty.left() - 1, 0), x1 = std::min(dirty.right() + 2, int(std::ceil(W)));
-    const int n = x1 - x0;
-    if (n <= 0) return;
-    peaks.columns(startFrame + x0 * fpc, fpc, n, columns_);
-    // One bar per column from its minimum to its maximum, all in one call, on whole pixels.
-    rects_.clear();
-    for (int k = 0; k < n; ++k) {
-        const auto& [lo, hi] = columns_[std::size_t(k)];
-        if (lo > hi) continue;
-        const int top = int(std::floor(clampY(hi))), bottom = std::max(int(std::ceil(clampY(lo))), top + 1);
-        rects_.emplace_back(x0 + k, top, 1, bottom - top);
-    }
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    // The bars' colour at 0.85 over the ground, made opaque: the raster engine fills opaque rects
-    // directly, while each translucent one is a blend job of its own.
-    const QColor ground = ZelvarColors::bgInset();
-    p.setBrush(QColor::fromRgbF(float(0.85 * colour.redF() + 0.15 * ground.redF()),
-                                float(0.85 * colour.greenF() + 0.15 * ground.greenF()),
-                                float(0.85 * colour.blueF() + 0.15 * ground.blueF())));
-    if (!rects_.empty()) p.drawRects(rects_.data(), int(rects_.size()));
-    p.restore();
 }
 
 void WaveformArea::paintRuler(QPainter& p)

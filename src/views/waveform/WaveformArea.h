@@ -2,8 +2,8 @@
 // The wave area of the editor: the picture of the current view mode with the time ruler, the
 // level grid, the selection, the bend points, the cursor read-out, the bend tooltip and HUD,
 // the level statistics and the playhead over it, and the pointer layer that takes every click,
-// drag, hover, wheel, gesture and right click over the area. The waveform is drawn from the
-// loaded file's peaks at the zoom on view, down to single samples.
+// drag, hover, wheel, gesture and right click over the area. The waveform mode shows the
+// visible window's peaks as the wave bender's head-on ribbon, the 3-D mode as its tube.
 #include <QWidget>
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "views/waveform/SpectrumAnalyzer.h"
+#include "views/waveform/VuzuVedaerView.h"
 
 class QNativeGestureEvent;
 
@@ -39,6 +40,8 @@ public:
     // while it is on screen.
     void syncScene();
     VuzuVedaerScene* scene() const { return scene_; }
+    // The waveform mode's head-on ribbon; made the first time the mode shows.
+    VuzuVedaerScene* ribbon() const { return ribbon_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,7 +57,6 @@ protected:
     bool event(QEvent*) override;
 
 private:
-    void paintWaveform(QPainter& p, const QRect& dirty);
     void paintRuler(QPainter& p);
     void paintGrid(QPainter& p);
     void paintSelection(QPainter& p);
@@ -70,12 +72,12 @@ private:
     WaveformEditorView& editor_;
     GestureGuideOverlay* guide_ = nullptr;
     VuzuVedaerScene* scene_ = nullptr;
+    VuzuVedaerScene* ribbon_ = nullptr;
+    // The visible window as the wave bender shows it in `mode`, without the bend state.
+    VuzuVedaerView benderView(VuzuVedaerMode mode);
     bool sceneMode() const;
     std::optional<QPointF> press_;
     std::optional<double> shownPlayheadX_;
-    std::vector<std::pair<float, float>> columns_;
-    QPolygonF outline_;
-    std::vector<QRect> rects_;
     SpectrumAnalyzer spectrumFft_{2048}, spectrogramFft_{1024};
     std::vector<float> spectrum_, spectrogram_;
     struct SpectrumKey {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "bridge/ZelvarEngine.h"
@@ -15,6 +16,7 @@
 #include "views/waveform/LoadedTone.h"
 #include "views/main/KeyMonitor.h"
 #include "views/theme/ThemeTestSupport.h"
+#include "views/scene/SceneRenderer.h"
 #include "views/waveform/VuzuVedaerCoordinator.h"
 #include "views/waveform/VuzuVedaerScene.h"
 #include "views/waveform/VuzuVedaerView.h"
@@ -453,6 +455,52 @@ TEST(WaveBenderScene, InlineCameraFramesTheWholeRibbon)
     EXPECT_DOUBLE_EQ(tiny.scene.camera().orthographicScale, 0.5);
 }
 
+TEST(WaveBenderScene, TheNearerTriangleWinsWhateverTheOrderAndBrokenVerticesAreSkipped)
+{
+    // Seen head-on over 100 × 100 points: pixel (x, y) shows the world point (x, 50 − y).
+    SceneCamera camera;
+    camera.orthographic = true;
+    camera.orthographicScale = 50;
+    camera.zNear = 1;
+    camera.zFar = 500;
+    camera.position = {50, 0, 200};
+    camera.target = {50, 0, 0};
+    const SceneLight white{SceneLight::Kind::ambient, {1, 1, 1}, 1000, {}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SceneMesh m;
+    m.positions = {{10, -40, 0}, {90, -40, 0}, {10, 40, 0},     // far, red
+                   {30, -20, 10}, {90, -20, 10}, {90, 40, 10},  // near, green
+                   {nan, 0, 0}, {1e30f, 0, 5}, {50, nan, 5}};   // broken
+    m.normals.assign(m.positions.size(), {0, 0, 1});
+    m.colours = {{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1},
+                 {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    const std::vector<uint32_t> far{0, 1, 2}, near{3, 4, 5}, broken{6, 7, 8};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint32_t>> order;
+    } cases[] = {{"far first", {far, near, broken}}, {"near first", {broken, near, far}}};
+    SceneRenderer renderer;
+    for (const Case& c : cases) {
+        m.triangles.clear();
+        for (const auto& t : c.order) m.triangles.insert(m.triangles.end(), t.begin(), t.end());
+        for (qreal dpr : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpr));
+            QImage img(QSize(int(100 * dpr), int(100 * dpr)), QImage::Format_RGB32);
+            img.setDevicePixelRatio(dpr);
+            renderer.render(img, {100, 100}, m, {}, camera, std::span(&white, 1), Qt::black);
+            const std::pair<QPointF, QColor> expected[] = {
+                {{15, 80}, Qt::red},   // the far triangle alone
+                {{45, 65}, Qt::green}, // both: the near one shows
+                {{85, 20}, Qt::green}, // the near triangle alone
+                {{5, 5}, Qt::black},   // neither
+                {{20, 50}, Qt::red},   // the far triangle, left of the near one
+            };
+            for (const auto& [at, colour] : expected)
+                EXPECT_LE(colourDistance(test::at(img, at.x(), at.y()), colour), 3) << at.x() << ", " << at.y();
+        }
+    }
+}
+
 TEST(WaveBenderScene, PictureShowsTheTubeWhereTheProjectionPutsIt)
 {
     const QSizeF size(640, 400);
@@ -623,6 +671,43 @@ TEST_F(WaveBenderEditorTest, ModeControlShowsTheTubeAndADragBendsIt)
     drainEvents();
     EXPECT_FALSE(s.animating());
     EXPECT_FALSE(view->handleKey(h)) << "outside the 3-D mode h is not taken";
+}
+
+TEST_F(WaveBenderEditorTest, TheWaveformModeShowsTheRibbonHeadOn)
+{
+    state.viewMode = WaveformViewMode::waveform;
+    drainEvents();
+    ASSERT_NE(area().ribbon(), nullptr);
+    EXPECT_EQ(area().scene(), nullptr) << "the tube is made only for the 3-D mode";
+    const VuzuVedaerView& v = area().ribbon()->view();
+    EXPECT_EQ(v.mode, VuzuVedaerMode::inlineView);
+    EXPECT_EQ(v.peaks.size(), 300u) << "two seconds at 48 kHz ask for the ribbon's most columns";
+    EXPECT_EQ(v.viewSize, QSizeF(area().size()));
+    EXPECT_FALSE(v.isBending);
+    EXPECT_FALSE(v.onBendStart || v.onBendUpdate || v.onBendEnd) << "the ribbon takes no bends";
+    EXPECT_FALSE(area().ribbon()->animating());
+
+    // Zoomed in, the window's peaks follow; a bend point reaches the ribbon.
+    state.setZoom(4);
+    VuzuVedaPoint p;
+    p.normalizedTime = 0.1f;
+    p.amplitudeScale = 2;
+    state.vuzuVedaPoints = std::vector<VuzuVedaPoint>{p};
+    drainEvents();
+    EXPECT_EQ(area().ribbon()->view().peaks.size(), 187u) << "24,000 samples in 128-sample columns";
+    EXPECT_EQ(area().ribbon()->view().bendPoints.size(), 1u);
+    EXPECT_FLOAT_EQ(area().ribbon()->view().zoom, 4);
+    // A change right after another is rebuilt a moment later, from the newest value.
+    EXPECT_TRUE(waitFor([&] { return area().ribbon()->surface().positions.size() == 2 * 187u; }));
+
+    // The ribbon is drawn across the middle of the area, in both pixel ratios.
+    for (qreal dpr : {1.0, 2.0}) {
+        const QImage img = test::renderWidget(area(), dpr);
+        int lit = 0;
+        for (int x = 100; x < area().width() - 100; x += 50)
+            lit += colourDistance(test::at(img, x, area().height() / 2.0), VuzuVedaerScene::background()) > 30;
+        EXPECT_GE(lit, 10) << dpr;
+    }
 }
 
 TEST_F(WaveBenderEditorTest, WithoutASourceTheTubeIsAPlaceholder)

@@ -27,6 +27,7 @@
 #include "views/waveform/IdleStateView.h"
 #include "views/waveform/MinimapView.h"
 #include "views/waveform/ModeCanvases.h"
+#include "views/waveform/VuzuVedaerScene.h"
 #include "views/waveform/WaveformArea.h"
 #include "views/waveform/WaveformEditorView.h"
 #include "views/waveform/WaveformToolbar.h"
@@ -414,16 +415,16 @@ TEST_F(WaveformEditorTest, EveryModeDrawsTheLoadedFileAndFollowsTheTheme)
     }
     state.viewMode = WaveformViewMode::waveform;
     drainEvents();
+    ASSERT_NE(area().ribbon(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return area().ribbon()->surface().positions.size() == 2 * area().ribbon()->view().peaks.size(); }));
     for (const QString& theme : {ThemeManager::darkId, ThemeManager::lightId}) {
         test::useTheme(theme);
         drainEvents();
         for (qreal dpr : {1.0, 2.0}) {
             const QImage img = test::renderWidget(*view, dpr);
-            // The wave band's middle carries the waveform colour, the toolbar its gradient.
-            const QPointF mid = area().mapTo(view.get(), QPointF(area().width() * 0.3, 20 + (area().height() - 20) / 2.0));
-            const QColor wave = test::at(img, mid.x(), mid.y());
-            const QColor want = test::over(withOpacity(ZelvarColors::waveformColor(), 0.85), ZelvarColors::bgInset());
-            EXPECT_LT(std::abs(wave.red() - want.red()) + std::abs(wave.green() - want.green()) + std::abs(wave.blue() - want.blue()), 24)
+            // The area's middle carries the ribbon, the toolbar its gradient.
+            const QPointF mid = area().mapTo(view.get(), QPointF(area().width() * 0.3, area().height() / 2.0));
+            EXPECT_GT(test::distance(test::at(img, mid.x(), mid.y()), VuzuVedaerScene::background()), 30)
                 << theme.toStdString() << " " << dpr;
             const QColor bar = test::at(img, 2, 1);
             EXPECT_LT(std::abs(bar.red() - ZelvarColors::bgElevated().red()) + std::abs(bar.green() - ZelvarColors::bgElevated().green()) +
@@ -459,24 +460,27 @@ TEST_F(WaveformEditorTest, ATenMinuteStereoFileLoadsAndDrawsAtTheWidestAndNarrow
     ASSERT_TRUE(waitFor([&] { return done; }, 300000));
     ASSERT_TRUE(ok);
     EXPECT_DOUBLE_EQ(state.loadedDuration.get(), 600);
+    TrackState source; // the source node a load leaves on track 0
+    source.id = 0;
+    source.nodeType = 0;
+    state.tracks = std::vector<TrackState>{source};
     drainEvents();
     ASSERT_TRUE(area().isVisible());
-    auto& peaks = view->peaks();
-    const double fpc = 600.0 * 48000 / (0.1 * area().width());
-    // Widest: the whole file in a tenth of the width; narrowest: single samples.
+    // Widest: the whole file in a tenth of the width; narrowest: a few samples.
     for (float zoom : {0.1f, 10000.0f}) {
         state.setZoom(zoom);
         state.setScrollOffset(zoom / 2);
         drainEvents();
-        const int level = WaveformPeaks::levelFor(zoom < 1 ? fpc : 600.0 * 48000 / (zoom * area().width()));
-        if (level >= 0) {
-            (void)test::renderWidget(area(), 1); // asks for the level
-            ASSERT_TRUE(waitFor([&] { return peaks.hasLevel(level); }, 300000)) << zoom;
-        }
+        ASSERT_NE(area().ribbon(), nullptr);
+        EXPECT_GE(area().ribbon()->view().peaks.size(), 2u) << zoom;
+        // A change soon after another is rebuilt a moment later.
+        EXPECT_TRUE(waitFor([&] { return area().ribbon()->surface().positions.size() == 2 * area().ribbon()->view().peaks.size(); }))
+            << zoom;
         const QImage img = test::renderWidget(area(), 1);
         const double x = zoom < 1 ? area().width() * 0.05 : area().width() * 0.5;
         bool drawn = false;
-        for (int y = 21; y < area().height() && !drawn; ++y) drawn = img.pixelColor(int(x), y) != ZelvarColors::bgInset();
+        for (int y = 21; y < area().height() && !drawn; ++y)
+            drawn = test::distance(img.pixelColor(int(x), y), VuzuVedaerScene::background()) > 30;
         EXPECT_TRUE(drawn) << "zoom " << zoom;
     }
 }
