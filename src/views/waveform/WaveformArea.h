@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "views/waveform/SpectrumAnalyzer.h"
+#include "views/waveform/BandAnalyzer.h"
 #include "views/waveform/VuzuVedaerView.h"
 
 class QNativeGestureEvent;
@@ -78,7 +78,7 @@ private:
     bool sceneMode() const;
     std::optional<QPointF> press_;
     std::optional<double> shownPlayheadX_;
-    SpectrumAnalyzer spectrumFft_{2048}, spectrogramFft_{1024};
+    BandAnalyzer spectrumFft_{2048}, spectrogramFft_{1024};
     std::vector<float> spectrum_, spectrogram_;
     struct SpectrumKey {
         const void* source = nullptr;

@@ -24,9 +24,9 @@
 #include "views/mixer/LiveChannelStripView.h"
 #include "views/mixer/MixerView.h"
 #include "views/mixer/StripText.h"
-#include "views/mixer/inspector/ChannelStripView.h"
-#include "views/mixer/inspector/DbScale.h"
-#include "views/mixer/inspector/EqCurveView.h"
+#include "views/mixer/channelstrip/ChannelStripView.h"
+#include "views/mixer/channelstrip/DbScale.h"
+#include "views/mixer/channelstrip/EqCurveView.h"
 #include "views/timeline/TimelineView.h"
 
 namespace zv::test {

@@ -19,7 +19,7 @@
 #include "views/StateView.h"
 #include "views/controls/StripGestures.h"
 #include "views/main/Binding.h"
-#include "views/mixer/inspector/EqCurveView.h"
+#include "views/mixer/channelstrip/EqCurveView.h"
 
 class QLineEdit;
 class QScrollArea;

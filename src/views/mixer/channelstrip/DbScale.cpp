@@ -1,4 +1,4 @@
-#include "views/mixer/inspector/DbScale.h"
+#include "views/mixer/channelstrip/DbScale.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "views/mixer/inspector/EqCurveView.h"
+#include "views/mixer/channelstrip/EqCurveView.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -18,7 +18,7 @@
 #include "views/meters/AnalysisRun.h"
 #include "views/meters/DisplaySource.h"
 #include "views/meters/FrequencyColumns.h"
-#include "views/meters/SpectrogramView.h"
+#include "views/meters/SonogramView.h"
 #include "views/theme/ThemeTestSupport.h"
 #include "views/theme/ZelvarColors.h"
 

@@ -16,7 +16,7 @@
 #include "support/Tones.h"
 #include "views/controls/SegmentButton.h"
 #include "views/meters/WaterfallAnalysis.h"
-#include "views/meters/WaterfallSpectrumView.h"
+#include "views/meters/WaterfallView.h"
 #include "views/theme/ThemeTestSupport.h"
 #include "views/theme/ZelvarColors.h"
 

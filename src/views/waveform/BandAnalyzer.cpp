@@ -1,4 +1,4 @@
-#include "views/waveform/SpectrumAnalyzer.h"
+#include "views/waveform/BandAnalyzer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,14 +6,14 @@
 
 namespace zv {
 
-SpectrumAnalyzer::SpectrumAnalyzer(int size)
+BandAnalyzer::BandAnalyzer(int size)
     : size_(std::clamp(size, 16, RealFFT::kMaxSize)), fft_(size_), window_(static_cast<std::size_t>(size_))
 {
     for (int i = 0; i < size_; ++i)
         window_[static_cast<std::size_t>(i)] = 0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * i / (size_ - 1));
 }
 
-void SpectrumAnalyzer::run(double rate, std::span<float> out)
+void BandAnalyzer::run(double rate, std::span<float> out)
 {
     std::fill(out.begin(), out.end(), 0.0f);
     if (out.empty() || !(rate > 0)) return;

@@ -1,4 +1,4 @@
-#include "views/meters/WaterfallSpectrumView.h"
+#include "views/meters/WaterfallView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

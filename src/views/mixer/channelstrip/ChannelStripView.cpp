@@ -1,4 +1,4 @@
-#include "views/mixer/inspector/ChannelStripView.h"
+#include "views/mixer/channelstrip/ChannelStripView.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,8 +25,8 @@
 #include "views/controls/VerticalMeterView.h"
 #include "views/mixer/InsertSlotView.h"
 #include "views/mixer/StripText.h"
-#include "views/mixer/inspector/DbScale.h"
-#include "views/mixer/inspector/SectionBox.h"
+#include "views/mixer/channelstrip/DbScale.h"
+#include "views/mixer/channelstrip/SectionBox.h"
 #include "views/theme/InsetWell.h"
 #include "views/theme/PanelHeader.h"
 #include "views/theme/ZelvarColors.h"

@@ -11,9 +11,9 @@
 
 namespace zv {
 
-class SpectrumAnalyzer {
+class BandAnalyzer {
 public:
-    explicit SpectrumAnalyzer(int size = 1024);
+    explicit BandAnalyzer(int size = 1024);
 
     int size() const { return size_; }
     // `bands` levels of the frame read by `sample(i)` for i in 0…size−1 (values outside the

@@ -1,4 +1,4 @@
-#include "views/meters/SpectrogramView.h"
+#include "views/meters/SonogramView.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "views/mixer/inspector/SectionBox.h"
+#include "views/mixer/channelstrip/SectionBox.h"
 
 #include <QLinearGradient>
 #include <QPainter>
