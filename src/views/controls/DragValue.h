@@ -37,4 +37,39 @@ private:
     bool active_ = false;
 };
 
+// A press that becomes a drag after one point of travel: the owner emits its gesture's start on
+// the move that crosses it, and its end only for a press that moved.
+class PressDrag {
+public:
+    void press(QPointF at, double value) {
+        drag_.begin(at, value);
+        moved_ = false;
+    }
+    bool active() const { return drag_.active(); }
+    double startValue() const { return drag_.startValue(); }
+    // False while the press has not travelled a point yet; `began` turns true on the move that
+    // starts the drag.
+    bool move(QPointF now, QPointF& translation, bool& began) {
+        began = false;
+        if (!drag_.active()) return false;
+        translation = drag_.translation(now);
+        if (!moved_) {
+            if (translation.x() * translation.x() + translation.y() * translation.y() < 1) return false;
+            moved_ = began = true;
+        }
+        return true;
+    }
+    // True when a drag (not a mere press) ended.
+    bool release() {
+        const bool ended = drag_.active() && moved_;
+        drag_.end();
+        moved_ = false;
+        return ended;
+    }
+
+private:
+    DragValue drag_;
+    bool moved_ = false;
+};
+
 } // namespace zv

@@ -63,29 +63,21 @@ void PanKnobView::paintEvent(QPaintEvent*)
 void PanKnobView::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
-    drag_.begin(e->position(), pan_);
-    moved_ = false;
+    drag_.press(e->position(), pan_);
 }
 
 void PanKnobView::mouseMoveEvent(QMouseEvent* e)
 {
-    if (!drag_.active()) return;
-    const QPointF d = drag_.translation(e->position());
-    // A drag starts after one point of travel.
-    if (!moved_) {
-        if (std::hypot(d.x(), d.y()) < 1) return;
-        moved_ = true;
-        emit gestureBegan();
-    }
+    QPointF d;
+    bool began = false;
+    if (!drag_.move(e->position(), d, began)) return;
+    if (began) emit gestureBegan();
     emit edited(strip::panAfterDrag(float(drag_.startValue()), d.x()));
 }
 
 void PanKnobView::mouseReleaseEvent(QMouseEvent*)
 {
-    if (!drag_.active()) return;
-    drag_.end();
-    if (moved_) emit gestureEnded();
-    moved_ = false;
+    if (drag_.release()) emit gestureEnded();
 }
 
 } // namespace zv

@@ -37,8 +37,7 @@ protected:
 private:
     float pan_ = 0;
     double startDeg_ = -135, endDeg_ = 135;
-    DragValue drag_;
-    bool moved_ = false;
+    PressDrag drag_;
 };
 
 } // namespace zv

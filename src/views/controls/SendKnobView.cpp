@@ -60,28 +60,21 @@ void SendKnobView::paintEvent(QPaintEvent*)
 void SendKnobView::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !knobRect().contains(e->position())) return QWidget::mousePressEvent(e);
-    drag_.begin(e->position(), level_);
-    moved_ = false;
+    drag_.press(e->position(), level_);
 }
 
 void SendKnobView::mouseMoveEvent(QMouseEvent* e)
 {
-    if (!drag_.active()) return;
-    const QPointF d = drag_.translation(e->position());
-    if (!moved_) {
-        if (std::hypot(d.x(), d.y()) < 1) return;
-        moved_ = true;
-        emit gestureBegan();
-    }
+    QPointF d;
+    bool began = false;
+    if (!drag_.move(e->position(), d, began)) return;
+    if (began) emit gestureBegan();
     emit edited(strip::sendAfterDrag(float(drag_.startValue()), d.y()));
 }
 
 void SendKnobView::mouseReleaseEvent(QMouseEvent*)
 {
-    if (!drag_.active()) return;
-    drag_.end();
-    if (moved_) emit gestureEnded();
-    moved_ = false;
+    if (drag_.release()) emit gestureEnded();
 }
 
 } // namespace zv

@@ -36,8 +36,7 @@ protected:
 private:
     QString label_;
     float level_ = 0;
-    DragValue drag_;
-    bool moved_ = false;
+    PressDrag drag_;
 };
 
 } // namespace zv
