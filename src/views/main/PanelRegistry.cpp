@@ -6,6 +6,7 @@
 #include "views/effects/PluginBrowserView.h"
 #include "views/effects/PluginPanelState.h"
 #include "views/effects/PluginPanelView.h"
+#include "views/features/FeaturesPanelView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
 #include "views/main/ContentViewState.h"
@@ -50,6 +51,8 @@ const PanelRegistry& PanelRegistry::application() {
         {"keyboardShortcutsOverlay",
          [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
+        {"FeaturesPanelView",
+         [](const PanelContext& c) { return new FeaturesPanelView(c.isPresented, c.featureAction); }},
         {"ClipLauncherView", panel<ClipLauncherView>},
         {"TimelineView",
          [](const PanelContext& c) {

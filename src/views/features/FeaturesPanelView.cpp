@@ -1,0 +1,534 @@
+#include "views/features/FeaturesPanelView.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QGraphicsEffect>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "views/features/CategoryIconCanvas.h"
+#include "views/features/FeatureGrid.h"
+#include "views/main/FramedModal.h"
+#include "views/theme/ModalScrim.h"
+#include "views/theme/TabIconCanvas.h"
+#include "views/theme/ZelvarAnimation.h"
+#include "views/theme/ZelvarColors.h"
+#include "views/theme/ZelvarEffects.h"
+#include "views/theme/ZelvarFonts.h"
+#include "views/theme/ZelvarShapes.h"
+
+namespace zv {
+
+// Draws the card scaled about its centre, raised and faded while it comes and goes.
+class CardEffect : public QGraphicsEffect {
+public:
+    explicit CardEffect(const qreal* progress) : progress_(progress) {}
+    QRectF boundingRectFor(const QRectF& r) const override { return r.adjusted(0, -12, 0, 0); }
+
+protected:
+    void draw(QPainter* painter) override {
+        const qreal t = *progress_;
+        QPoint offset;
+        const QPixmap card = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        const QRectF r(offset, card.deviceIndependentSize());
+        const qreal scale = 0.97 + 0.03 * t;
+        painter->save();
+        painter->setOpacity(painter->opacity() * t);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(r.center() + QPointF(0, -12 * (1 - t)));
+        painter->scale(scale, scale);
+        painter->translate(-r.center());
+        painter->drawPixmap(offset, card);
+        painter->restore();
+    }
+
+private:
+    const qreal* progress_;
+};
+
+namespace {
+
+constexpr qreal cardRadius = 12;
+
+// The card's face: panel fill, the header band, the divider, the outline and the top shine.
+class CardFace : public QWidget {
+public:
+    explicit CardFace(QWidget* parent) : QWidget(parent) {}
+    QWidget* header = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath outline = continuousRoundedRect(r, cardRadius);
+        p.fillPath(outline, ZelvarColors::bgPanel());
+        if (header) {
+            p.save();
+            p.setClipPath(outline);
+            const qreal h = header->geometry().bottom() + 1;
+            p.fillRect(QRectF(0, 0, width(), h), withOpacity(ZelvarColors::bgElevated(), 0.5));
+            p.fillRect(QRectF(0, h, width(), 1), withOpacity(Qt::black, 0.4));
+            p.restore();
+        }
+        p.strokePath(outline, QPen(ZelvarColors::metalDark(), 1));
+        ZelvarEffects::shineTop(p, r, 0.06, cardRadius);
+    }
+};
+
+// One line of text in a theme colour read at paint time.
+class Text : public QWidget {
+public:
+    Text(QString text, QFont font, ColorRef color, QWidget* parent)
+        : QWidget(parent), text_(std::move(text)), font_(std::move(font)), color_(color) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(sizeHint());
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF m(font_);
+        return QSize(int(std::ceil(m.horizontalAdvance(text_))) + 1, int(std::ceil(m.height())));
+    }
+    const QString& text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font_);
+        p.setPen(color_.resolve());
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
+    }
+
+private:
+    QString text_;
+    QFont font_;
+    ColorRef color_;
+};
+
+// A title row: an optional accent bar or category icon, the title, its count.
+class TitleRow : public QWidget {
+public:
+    TitleRow(QWidget* parent, const QString& title, int count, bool accent, const QString& iconId = {})
+        : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, iconId.isEmpty() ? 4 : 0, 0, 0);
+        row->setSpacing(8);
+        if (accent) {
+            auto* bar = new Bar(this);
+            row->addWidget(bar);
+        }
+        if (!iconId.isEmpty()) row->addWidget(new CategoryIconCanvas(iconId, ZelvarColors::textSecondary(), this));
+        title_ = new Text(title.toUpper(), ZelvarFonts::themed(10, QFont::Bold, iconId.isEmpty() ? 1 : 0.8),
+                          accent ? ColorRef(&ThemePalette::accentPrimary) : ColorRef(&ThemePalette::textSecondary),
+                          this);
+        row->addWidget(title_);
+        row->addWidget(new Text(QString::number(count), ZelvarFonts::themed(9, QFont::Medium),
+                                ColorRef(&ThemePalette::textDisabled), this));
+        row->addStretch(1);
+    }
+    QString title() const { return title_->text(); }
+
+private:
+    class Bar : public QWidget {
+    public:
+        explicit Bar(QWidget* parent) : QWidget(parent) { setFixedSize(3, 14); }
+
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(ZelvarColors::accentPrimary());
+            p.drawRoundedRect(QRectF(rect()), 1, 1);
+        }
+    };
+    Text* title_;
+};
+
+// One half of the mode switch.
+class ModeButton : public QAbstractButton {
+public:
+    ModeButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+        setText(text);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF m(ZelvarFonts::themed(9, QFont::Bold));
+        return QSize(int(std::ceil(m.horizontalAdvance(text()))) + 20, int(std::ceil(m.height())) + 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const bool active = isChecked();
+        if (active) p.fillRect(rect(), withOpacity(ZelvarColors::accentPrimary(), 0.08));
+        p.setFont(ZelvarFonts::themed(9, active ? QFont::Bold : QFont::Medium));
+        p.setPen(active ? ZelvarColors::accentPrimary() : ZelvarColors::textDisabled());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// The well behind the mode switch (the pair is not clipped to it).
+class ModeWell : public QWidget {
+public:
+    explicit ModeWell(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath well = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5);
+        p.fillPath(well, ZelvarColors::bgInset());
+        p.strokePath(well, QPen(ZelvarColors::borderSubtle(), 1));
+    }
+};
+
+// The three status counts.
+class StatusDots : public QWidget {
+public:
+    explicit StatusDots(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(sizeHint());
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF m(font());
+        qreal w = 0;
+        for (FeatureStatus s : shown) w += 5 + 3 + m.horizontalAdvance(QString::number(featureCatalog::statusCount(s)));
+        return QSize(int(std::ceil(w + 10 * (shown.size() - 1))), int(std::ceil(m.height())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QFont f = font();
+        const QFontMetricsF m(f);
+        p.setFont(f);
+        qreal x = 0;
+        for (FeatureStatus s : shown) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(featureCatalog::statusColor(s));
+            p.drawEllipse(QRectF(x, height() / 2.0 - 2.5, 5, 5));
+            x += 8;
+            const QString n = QString::number(featureCatalog::statusCount(s));
+            p.setPen(ZelvarColors::textDisabled());
+            p.drawText(QRectF(x, 0, m.horizontalAdvance(n) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, n);
+            x += m.horizontalAdvance(n) + 10;
+        }
+    }
+
+private:
+    static QFont font() { return ZelvarFonts::themed(8, QFont::Medium); }
+    static constexpr std::array<FeatureStatus, 3> shown{FeatureStatus::working, FeatureStatus::partial,
+                                                        FeatureStatus::placeholder};
+};
+
+// The LCD well the search field sits in.
+class SearchWell : public QWidget {
+public:
+    explicit SearchWell(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath well = continuousRoundedRect(r, 5);
+        p.fillPath(well, ZelvarColors::lcdBg());
+        p.strokePath(well, QPen(ZelvarColors::lcdBorder(), 1));
+        ZelvarEffects::lcdInset(p, r, 5);
+    }
+};
+
+// The close button: a thin cross in an outlined square.
+class CloseButton : public QAbstractButton {
+public:
+    explicit CloseButton(QWidget* parent) : QAbstractButton(parent) {
+        setFixedSize(24, 24);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setToolTip(QStringLiteral("Close"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(continuousRoundedRect(QRectF(0.5, 0.5, 23, 23), 5), QPen(ZelvarColors::borderSubtle(), 1));
+        p.translate(6, 6);
+        QPen pen(ZelvarColors::textDisabled(), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+        p.setPen(pen);
+        p.drawLine(QPointF(3, 3), QPointF(9, 9));
+        p.drawLine(QPointF(9, 3), QPointF(3, 9));
+    }
+};
+
+class TabIcon : public QWidget {
+public:
+    explicit TabIcon(QWidget* parent) : QWidget(parent) {
+        setFixedSize(int(TabIconCanvas::side), int(TabIconCanvas::side));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        TabIconCanvas::paint(p, QRectF(rect()), QStringLiteral("features"),
+                             withOpacity(ZelvarColors::accentPrimary(), 0.8));
+    }
+};
+
+} // namespace
+
+FeaturesPanelView::FeaturesPanelView(Binding<bool> isPresented,
+                                     std::function<void(const std::string&)> onFeatureSelected, QWidget* parent)
+    : QWidget(parent), isPresented_(std::move(isPresented)), onFeatureSelected_(std::move(onFeatureSelected)) {
+    scrim_ = new ModalScrim(this, [this] { dismiss(); });
+    auto* scrimOpacity = new QGraphicsOpacityEffect(scrim_);
+    scrimOpacity->setOpacity(0);
+    scrim_->setGraphicsEffect(scrimOpacity);
+
+    auto* face = new CardFace(this);
+    card_ = face;
+    auto* column = new QVBoxLayout(card_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QWidget* header = buildHeader();
+    face->header = header;
+    column->addWidget(header);
+    column->addSpacing(1); // the divider, painted by the face
+    content_ = new QWidget;
+    scroll_ = FramedModal::scrollingBody(content_, Qt::ScrollBarAlwaysOn);
+    column->addWidget(scroll_, 1);
+
+    scrimFade_ = new QVariantAnimation(this);
+    scrimFade_->setDuration(scrimMs);
+    scrimFade_->setEasingCurve(easeOutCurve());
+    connect(scrimFade_, &QVariantAnimation::valueChanged, scrimOpacity,
+            [scrimOpacity](const QVariant& v) { scrimOpacity->setOpacity(v.toReal()); });
+    cardMotion_ = new QVariantAnimation(this);
+    cardMotion_->setDuration(cardMs);
+    cardMotion_->setEasingCurve(easeOutCurve());
+    connect(cardMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        cardProgress_ = v.toReal();
+        if (cardEffect_) cardEffect_->update();
+    });
+    connect(cardMotion_, &QVariantAnimation::finished, this, [this] {
+        // A settled card draws as usual (its text field included).
+        if (cardProgress_ >= 1 && cardEffect_) {
+            cardEffect_ = nullptr;
+            card_->setGraphicsEffect(nullptr);
+        }
+    });
+    cardEffect_ = new CardEffect(&cardProgress_);
+    card_->setGraphicsEffect(cardEffect_);
+
+    rebuildContent();
+}
+
+QWidget* FeaturesPanelView::buildHeader() {
+    auto* header = new QWidget(card_);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+    row->addWidget(new TabIcon(header));
+    row->addWidget(new Text(QStringLiteral("FEATURES"), ZelvarFonts::themed(11, QFont::DemiBold, 1.5),
+                            ColorRef(&ThemePalette::accentPrimary), header));
+
+    auto* well = new ModeWell(header);
+    auto* pair = new QHBoxLayout(well);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(0);
+    highlightsButton_ = new ModeButton(QStringLiteral("Highlights"), well);
+    allButton_ = new ModeButton(QStringLiteral("All ") + QString::number(totalCount()), well);
+    pair->addWidget(highlightsButton_);
+    pair->addWidget(allButton_);
+    highlightsButton_->setChecked(true);
+    connect(highlightsButton_, &QAbstractButton::clicked, this, [this] { setShowHighlights(true); });
+    connect(allButton_, &QAbstractButton::clicked, this, [this] { setShowHighlights(false); });
+    row->addWidget(well);
+    row->addStretch(1);
+    row->addWidget(new StatusDots(header));
+
+    auto* searchWell = new SearchWell(header);
+    auto* inWell = new QHBoxLayout(searchWell);
+    inWell->setContentsMargins(10, 5, 10, 5);
+    search_ = new QLineEdit(searchWell);
+    search_->setFrame(false);
+    search_->setPlaceholderText(QStringLiteral("Search..."));
+    search_->setFont(ZelvarFonts::themed(11));
+    QPalette pal = search_->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, ZelvarColors::lcdText());
+    pal.setColor(QPalette::PlaceholderText, ZelvarColors::textDisabled());
+    search_->setPalette(pal);
+    inWell->addWidget(search_);
+    searchWell->setMaximumWidth(180);
+    searchWell->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { setSearchQuery(t); });
+    row->addWidget(searchWell);
+
+    close_ = new CloseButton(header);
+    connect(close_, &QAbstractButton::clicked, this, [this] { dismiss(); });
+    row->addWidget(close_);
+    return header;
+}
+
+void FeaturesPanelView::setSearchQuery(const QString& text) {
+    if (search_->text() != text) search_->setText(text); // comes back through textChanged
+    const std::string q = text.toStdString();
+    if (q == searchQuery_) return;
+    searchQuery_ = q;
+    rebuildContent();
+}
+
+void FeaturesPanelView::setShowHighlights(bool on) {
+    highlightsButton_->setChecked(on);
+    allButton_->setChecked(!on);
+    if (on == showHighlights_) return;
+    showHighlights_ = on;
+    rebuildContent();
+}
+
+void FeaturesPanelView::rebuildContent() {
+    // The old content goes at once: its grids must not report hover or clicks any more.
+    delete content_->layout();
+    for (QObject* child : content_->children()) delete child;
+    grids_.clear();
+    titles_.clear();
+    hoveredFeatureId_.clear();
+    emptyShown_ = false;
+
+    auto* stack = new QVBoxLayout(content_);
+    stack->setContentsMargins(16, 16, 16, 16);
+    auto addGrid = [this, stack](FeatureGrid::Kind kind, int minWidth, int spacing, std::vector<Feature> features,
+                                 QVBoxLayout* into) {
+        auto* grid = new FeatureGrid(kind, minWidth, spacing, std::move(features), content_);
+        connect(grid, &FeatureGrid::hovered, this, [this](const std::string& id) { setHovered(id); });
+        connect(grid, &FeatureGrid::chosen, this, [this](const std::string& id) { choose(id); });
+        (into ? into : stack)->addWidget(grid);
+        grids_.push_back(grid);
+    };
+    auto addTitle = [this](QWidget* title, QVBoxLayout* into) {
+        into->addWidget(title);
+        titles_.push_back(title);
+    };
+
+    if (showHighlights_) {
+        stack->setSpacing(16);
+        std::vector<Feature> unique, others;
+        for (Feature& f : highlightedFeatures()) (uniqueIds().contains(f.id) ? unique : others).push_back(std::move(f));
+        if (!unique.empty()) {
+            addTitle(new TitleRow(content_, QStringLiteral("Only in Zelvar"), int(unique.size()), true), stack);
+            addGrid(FeatureGrid::Kind::featured, 280, 10, std::move(unique), nullptr);
+        }
+        if (!others.empty()) {
+            addTitle(new TitleRow(content_, QStringLiteral("Standout Features"), int(others.size()), false), stack);
+            addGrid(FeatureGrid::Kind::compact, 240, 8, std::move(others), nullptr);
+        }
+    } else {
+        stack->setSpacing(20);
+        for (FeatureCategory& c : filteredCategories()) {
+            auto* block = new QVBoxLayout;
+            block->setSpacing(8);
+            addTitle(new TitleRow(content_, QString::fromStdString(c.label), int(c.features.size()), false,
+                                  QString::fromStdString(c.iconId)),
+                     block);
+            addGrid(FeatureGrid::Kind::compact, 220, 8, std::move(c.features), block);
+            stack->addLayout(block);
+        }
+    }
+    if (grids_.empty()) {
+        emptyShown_ = true;
+        stack->addSpacing(60);
+        auto* empty = new Text(QStringLiteral("No features match your search"), ZelvarFonts::system(12),
+                               ColorRef(&ThemePalette::textDisabled), content_);
+        stack->addWidget(empty, 0, Qt::AlignHCenter);
+    }
+    stack->addStretch(1);
+}
+
+QStringList FeaturesPanelView::sectionTitles() const {
+    QStringList out;
+    for (QWidget* w : titles_) out << static_cast<TitleRow*>(w)->title();
+    return out;
+}
+
+void FeaturesPanelView::setHovered(const std::string& id) {
+    hoveredFeatureId_ = id;
+    for (FeatureGrid* g : grids_) g->setHoveredId(id);
+}
+
+void FeaturesPanelView::choose(const std::string& id) {
+    QPointer<FeaturesPanelView> self(this);
+    if (onFeatureSelected_) onFeatureSelected_(id);
+    if (self) dismiss();
+}
+
+void FeaturesPanelView::dismiss() {
+    animate(false);
+    QTimer::singleShot(closeDelayMs, this, [this] {
+        search_->clear();
+        searchQuery_.clear();
+        // Clearing the flag removes (deletes) this panel: nothing may follow.
+        isPresented_.set(false);
+    });
+}
+
+void FeaturesPanelView::animate(bool in) {
+    appeared_ = in;
+    if (!cardEffect_) {
+        cardEffect_ = new CardEffect(&cardProgress_);
+        card_->setGraphicsEffect(cardEffect_);
+    }
+    for (QVariantAnimation* a : {scrimFade_, cardMotion_}) {
+        const qreal now = a == cardMotion_ ? cardProgress_ : a->currentValue().isValid() ? a->currentValue().toReal()
+                                                                                         : (in ? 0.0 : 1.0);
+        a->stop();
+        a->setStartValue(now);
+        a->setEndValue(in ? 1.0 : 0.0);
+        a->start();
+    }
+}
+
+void FeaturesPanelView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (appeared_) return;
+    placeCard();
+    animate(true);
+    QTimer::singleShot(focusDelayMs, this, [this] {
+        if (appeared_) search_->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+QSize FeaturesPanelView::cardSizeFor(const QSize* screen) {
+    if (!screen) return QSize(990, maxCardHeight);
+    return QSize(std::min(screen->width(), maxCardWidth), std::min(int(0.85 * screen->height()), maxCardHeight));
+}
+
+void FeaturesPanelView::placeCard() {
+    scrim_->setGeometry(rect());
+    const QScreen* s = screen();
+    const QSize screenSize = s ? s->geometry().size() : QSize();
+    QSize size = cardSizeFor(s ? &screenSize : nullptr);
+    // A window smaller than the card keeps a margin around it rather than cutting it off.
+    size = size.boundedTo(QSize(std::max(320, width() - 32), std::max(240, height() - 32)));
+    card_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+void FeaturesPanelView::resizeEvent(QResizeEvent*) { placeCard(); }
+
+} // namespace zv
