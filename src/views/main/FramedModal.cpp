@@ -10,6 +10,7 @@
 #include "views/main/ModalCloseButton.h"
 #include "views/main/ShadowUnderlay.h"
 #include "views/theme/DecorationOverlay.h"
+#include "views/theme/KeyHintText.h"
 #include "views/theme/ModalEntryModifier.h"
 #include "views/theme/ModalScrim.h"
 #include "views/theme/SymbolImage.h"
@@ -68,7 +69,7 @@ QFont badgeFont() { return ZelvarFonts::themed(9, QFont::Bold); }
 } // namespace
 
 ModalHeader::ModalHeader(const QString& symbol, const QString& title, const QString& badge, QWidget* parent)
-    : QWidget(parent), symbol_(symbol), title_(title), badge_(badge), close_(new ModalCloseButton(this)) {}
+    : QWidget(parent), symbol_(symbol), title_(title), badge_(keyHintText(badge)), close_(new ModalCloseButton(this)) {}
 
 QSize ModalHeader::sizeHint() const {
     const qreal content = std::max<qreal>({ModalCloseButton::side, QFontMetricsF(titleFont()).height(),

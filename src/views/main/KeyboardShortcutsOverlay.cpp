@@ -8,6 +8,7 @@
 
 #include "views/main/ContentViewState.h"
 #include "views/main/FramedModal.h"
+#include "views/theme/KeyHintText.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 #include "views/theme/ZelvarShapes.h"
@@ -25,7 +26,7 @@ QFont descriptionFont() { return ZelvarFonts::themed(10); }
 class ShortcutRow : public QWidget {
 public:
     ShortcutRow(QString key, QString description, QWidget* parent)
-        : QWidget(parent), key_(std::move(key)), description_(std::move(description)) {
+        : QWidget(parent), key_(keyHintText(key)), description_(std::move(description)) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {

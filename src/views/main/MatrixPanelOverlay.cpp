@@ -8,6 +8,7 @@
 
 #include "views/main/ContentViewState.h"
 #include "views/main/FramedModal.h"
+#include "views/theme/KeyHintText.h"
 #include "views/theme/SymbolImage.h"
 #include "views/theme/TabIconCanvas.h"
 #include "views/theme/ZelvarAnimation.h"
@@ -118,14 +119,15 @@ void MatrixCellView::paintEvent(QPaintEvent*) {
                dm.elidedText(item_.detail, Qt::ElideRight, r.width() - 8));
     y += dm.height() + 6;
 
-    const qreal hw = hm.horizontalAdvance(item_.hotkey) + 12;
+    const QString hotkey = keyHintText(item_.hotkey);
+    const qreal hw = hm.horizontalAdvance(hotkey) + 12;
     const QRectF capsule(r.center().x() - hw / 2, y, hw, hotkeyH);
     p.setPen(Qt::NoPen);
     p.setBrush(withOpacity(ZelvarColors::metalLight(), 0.15));
     p.drawRoundedRect(capsule, hotkeyH / 2, hotkeyH / 2);
     p.setFont(hotkeyFont);
     p.setPen(ZelvarColors::textDisabled());
-    p.drawText(capsule, Qt::AlignCenter, item_.hotkey);
+    p.drawText(capsule, Qt::AlignCenter, hotkey);
 }
 
 MatrixPanelOverlay::MatrixPanelOverlay(ContentViewState& view, Binding<bool> isPresented, QWidget* parent)
