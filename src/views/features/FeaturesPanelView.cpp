@@ -2,16 +2,12 @@
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
-#include <QGraphicsEffect>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,42 +15,13 @@
 #include "views/features/CategoryIconCanvas.h"
 #include "views/features/FeatureGrid.h"
 #include "views/main/FramedModal.h"
-#include "views/theme/ModalScrim.h"
 #include "views/theme/TabIconCanvas.h"
-#include "views/theme/ZelvarAnimation.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
 #include "views/theme/ZelvarFonts.h"
 #include "views/theme/ZelvarShapes.h"
 
 namespace zv {
-
-// Draws the card scaled about its centre, raised and faded while it comes and goes.
-class CardEffect : public QGraphicsEffect {
-public:
-    explicit CardEffect(const qreal* progress) : progress_(progress) {}
-    QRectF boundingRectFor(const QRectF& r) const override { return r.adjusted(0, -12, 0, 0); }
-
-protected:
-    void draw(QPainter* painter) override {
-        const qreal t = *progress_;
-        QPoint offset;
-        const QPixmap card = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        const QRectF r(offset, card.deviceIndependentSize());
-        const qreal scale = 0.97 + 0.03 * t;
-        painter->save();
-        painter->setOpacity(painter->opacity() * t);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->translate(r.center() + QPointF(0, -12 * (1 - t)));
-        painter->scale(scale, scale);
-        painter->translate(-r.center());
-        painter->drawPixmap(offset, card);
-        painter->restore();
-    }
-
-private:
-    const qreal* progress_;
-};
 
 namespace {
 
@@ -295,52 +262,24 @@ protected:
 
 FeaturesPanelView::FeaturesPanelView(Binding<bool> isPresented,
                                      std::function<void(const std::string&)> onFeatureSelected, QWidget* parent)
-    : QWidget(parent), isPresented_(std::move(isPresented)), onFeatureSelected_(std::move(onFeatureSelected)) {
-    scrim_ = new ModalScrim(this, [this] { dismiss(); });
-    auto* scrimOpacity = new QGraphicsOpacityEffect(scrim_);
-    scrimOpacity->setOpacity(0);
-    scrim_->setGraphicsEffect(scrimOpacity);
-
+    : CardModal(std::move(isPresented), parent), onFeatureSelected_(std::move(onFeatureSelected)) {
     auto* face = new CardFace(this);
-    card_ = face;
-    auto* column = new QVBoxLayout(card_);
+    auto* column = new QVBoxLayout(face);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QWidget* header = buildHeader();
+    QWidget* header = buildHeader(face);
     face->header = header;
     column->addWidget(header);
     column->addSpacing(1); // the divider, painted by the face
     content_ = new QWidget;
     scroll_ = FramedModal::scrollingBody(content_, Qt::ScrollBarAlwaysOn);
     column->addWidget(scroll_, 1);
-
-    scrimFade_ = new QVariantAnimation(this);
-    scrimFade_->setDuration(scrimMs);
-    scrimFade_->setEasingCurve(easeOutCurve());
-    connect(scrimFade_, &QVariantAnimation::valueChanged, scrimOpacity,
-            [scrimOpacity](const QVariant& v) { scrimOpacity->setOpacity(v.toReal()); });
-    cardMotion_ = new QVariantAnimation(this);
-    cardMotion_->setDuration(cardMs);
-    cardMotion_->setEasingCurve(easeOutCurve());
-    connect(cardMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        cardProgress_ = v.toReal();
-        if (cardEffect_) cardEffect_->update();
-    });
-    connect(cardMotion_, &QVariantAnimation::finished, this, [this] {
-        // A settled card draws as usual (its text field included).
-        if (cardProgress_ >= 1 && cardEffect_) {
-            cardEffect_ = nullptr;
-            card_->setGraphicsEffect(nullptr);
-        }
-    });
-    cardEffect_ = new CardEffect(&cardProgress_);
-    card_->setGraphicsEffect(cardEffect_);
-
+    setCard(face, search_);
     rebuildContent();
 }
 
-QWidget* FeaturesPanelView::buildHeader() {
-    auto* header = new QWidget(card_);
+QWidget* FeaturesPanelView::buildHeader(QWidget* card) {
+    auto* header = new QWidget(card);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
@@ -478,40 +417,9 @@ void FeaturesPanelView::choose(const std::string& id) {
     if (self) dismiss();
 }
 
-void FeaturesPanelView::dismiss() {
-    animate(false);
-    QTimer::singleShot(closeDelayMs, this, [this] {
-        search_->clear();
-        searchQuery_.clear();
-        // Clearing the flag removes (deletes) this panel: nothing may follow.
-        isPresented_.set(false);
-    });
-}
-
-void FeaturesPanelView::animate(bool in) {
-    appeared_ = in;
-    if (!cardEffect_) {
-        cardEffect_ = new CardEffect(&cardProgress_);
-        card_->setGraphicsEffect(cardEffect_);
-    }
-    for (QVariantAnimation* a : {scrimFade_, cardMotion_}) {
-        const qreal now = a == cardMotion_ ? cardProgress_ : a->currentValue().isValid() ? a->currentValue().toReal()
-                                                                                         : (in ? 0.0 : 1.0);
-        a->stop();
-        a->setStartValue(now);
-        a->setEndValue(in ? 1.0 : 0.0);
-        a->start();
-    }
-}
-
-void FeaturesPanelView::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (appeared_) return;
-    placeCard();
-    animate(true);
-    QTimer::singleShot(focusDelayMs, this, [this] {
-        if (appeared_) search_->setFocus(Qt::OtherFocusReason);
-    });
+void FeaturesPanelView::closing() {
+    search_->clear();
+    searchQuery_.clear();
 }
 
 QSize FeaturesPanelView::cardSizeFor(const QSize* screen) {
@@ -519,16 +427,9 @@ QSize FeaturesPanelView::cardSizeFor(const QSize* screen) {
     return QSize(std::min(screen->width(), maxCardWidth), std::min(int(0.85 * screen->height()), maxCardHeight));
 }
 
-void FeaturesPanelView::placeCard() {
-    scrim_->setGeometry(rect());
-    const QScreen* s = screen();
+QSize FeaturesPanelView::cardSize(const QScreen* s) const {
     const QSize screenSize = s ? s->geometry().size() : QSize();
-    QSize size = cardSizeFor(s ? &screenSize : nullptr);
-    // A window smaller than the card keeps a margin around it rather than cutting it off.
-    size = size.boundedTo(QSize(std::max(320, width() - 32), std::max(240, height() - 32)));
-    card_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    return cardSizeFor(s ? &screenSize : nullptr);
 }
-
-void FeaturesPanelView::resizeEvent(QResizeEvent*) { placeCard(); }
 
 } // namespace zv

@@ -10,25 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "views/features/CardModal.h"
 #include "views/features/FeatureCatalog.h"
-#include "views/main/Binding.h"
 
 class QAbstractButton;
 class QLineEdit;
 class QScrollArea;
-class QVariantAnimation;
-class QVBoxLayout;
 
 namespace zv {
 
 class FeatureGrid;
-class ModalScrim;
 
-class FeaturesPanelView : public QWidget {
+class FeaturesPanelView : public CardModal {
     Q_OBJECT
 public:
     static constexpr int maxCardWidth = 1100, maxCardHeight = 760;
-    static constexpr int scrimMs = 150, cardMs = 200, focusDelayMs = 100, closeDelayMs = 150;
 
     FeaturesPanelView(Binding<bool> isPresented, std::function<void(const std::string&)> onFeatureSelected,
                       QWidget* parent = nullptr);
@@ -47,17 +43,11 @@ public:
     bool showHighlights() const { return showHighlights_; }
     void setShowHighlights(bool on);
     const std::string& hoveredFeatureId() const { return hoveredFeatureId_; }
-    bool appeared() const { return appeared_; }
-
-    // Fades the panel out and, 0.15 s later, clears the flag and the search text.
-    void dismiss();
 
     // The card's size for a screen of that size (none: no screen), before it is fitted into
     // the window.
     static QSize cardSizeFor(const QSize* screen);
 
-    QWidget* card() const { return card_; }
-    ModalScrim* scrim() const { return scrim_; }
     QLineEdit* searchField() const { return search_; }
     QAbstractButton* closeButton() const { return close_; }
     QAbstractButton* highlightsButton() const { return highlightsButton_; }
@@ -69,27 +59,21 @@ public:
     bool showsEmptyState() const { return emptyShown_; }
 
 protected:
-    void resizeEvent(QResizeEvent*) override;
-    void showEvent(QShowEvent*) override;
+    QSize cardSize(const QScreen* screen) const override;
+    void closing() override;
 
 private:
-    QWidget* buildHeader();
+    QWidget* buildHeader(QWidget* card);
     void rebuildContent();
-    void placeCard();
     void setHovered(const std::string& id);
     void choose(const std::string& id);
-    void animate(bool in);
 
-    Binding<bool> isPresented_;
     std::function<void(const std::string&)> onFeatureSelected_;
     std::string searchQuery_;
     std::string hoveredFeatureId_;
     bool showHighlights_ = true;
-    bool appeared_ = false;
     bool emptyShown_ = false;
 
-    ModalScrim* scrim_;
-    QWidget* card_;
     QLineEdit* search_ = nullptr;
     QAbstractButton* close_ = nullptr;
     QAbstractButton* highlightsButton_ = nullptr;
@@ -98,10 +82,6 @@ private:
     QWidget* content_ = nullptr;
     std::vector<FeatureGrid*> grids_;
     std::vector<QWidget*> titles_;
-    QVariantAnimation* scrimFade_;
-    QVariantAnimation* cardMotion_;
-    class CardEffect* cardEffect_ = nullptr;
-    qreal cardProgress_ = 0;
 };
 
 } // namespace zv
