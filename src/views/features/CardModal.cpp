@@ -11,6 +11,9 @@
 
 #include "views/theme/ModalScrim.h"
 #include "views/theme/ZelvarAnimation.h"
+#include "views/theme/ZelvarColors.h"
+#include "views/theme/ZelvarEffects.h"
+#include "views/theme/ZelvarShapes.h"
 
 namespace zv {
 
@@ -40,6 +43,22 @@ protected:
 private:
     const qreal* progress_;
 };
+
+void CardFace::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath outline = continuousRoundedRect(r, cornerRadius);
+    p.fillPath(outline, ZelvarColors::bgPanel());
+    if (header_ && band_) {
+        p.save();
+        p.setClipPath(outline);
+        band_(p, QRectF(0, 0, width(), header_->geometry().bottom() + 1));
+        p.restore();
+    }
+    p.strokePath(outline, QPen(ZelvarColors::metalDark(), 1));
+    ZelvarEffects::shineTop(p, r, 0.06, cornerRadius);
+}
 
 CardModal::CardModal(Binding<bool> isPresented, QWidget* parent)
     : QWidget(parent), isPresented_(std::move(isPresented)) {

@@ -6,6 +6,8 @@
 // a click on the scrim dismisses it. The window removing it by its flag skips the exit.
 #include <QWidget>
 
+#include <functional>
+
 #include "views/main/Binding.h"
 
 class QVariantAnimation;
@@ -13,6 +15,28 @@ class QVariantAnimation;
 namespace zv {
 
 class ModalScrim;
+
+// The card's face: panel fill, a header band painted by its owner (clipped to the rounded
+// outline), the outline and the top shine.
+class CardFace : public QWidget {
+public:
+    static constexpr qreal cornerRadius = 12;
+    using BandPainter = std::function<void(QPainter&, const QRectF& band)>;
+
+    explicit CardFace(QWidget* parent = nullptr) : QWidget(parent) {}
+    // The band is the header's rectangle across the card's width.
+    void setHeader(QWidget* header, BandPainter paint) {
+        header_ = header;
+        band_ = std::move(paint);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QWidget* header_ = nullptr;
+    BandPainter band_;
+};
 
 class CardModal : public QWidget {
     Q_OBJECT

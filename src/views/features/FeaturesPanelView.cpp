@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "views/features/CardParts.h"
 #include "views/features/CategoryIconCanvas.h"
 #include "views/features/FeatureGrid.h"
 #include "views/main/FramedModal.h"
@@ -24,63 +25,6 @@
 namespace zv {
 
 namespace {
-
-constexpr qreal cardRadius = 12;
-
-// The card's face: panel fill, the header band, the divider, the outline and the top shine.
-class CardFace : public QWidget {
-public:
-    explicit CardFace(QWidget* parent) : QWidget(parent) {}
-    QWidget* header = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QPainterPath outline = continuousRoundedRect(r, cardRadius);
-        p.fillPath(outline, ZelvarColors::bgPanel());
-        if (header) {
-            p.save();
-            p.setClipPath(outline);
-            const qreal h = header->geometry().bottom() + 1;
-            p.fillRect(QRectF(0, 0, width(), h), withOpacity(ZelvarColors::bgElevated(), 0.5));
-            p.fillRect(QRectF(0, h, width(), 1), withOpacity(Qt::black, 0.4));
-            p.restore();
-        }
-        p.strokePath(outline, QPen(ZelvarColors::metalDark(), 1));
-        ZelvarEffects::shineTop(p, r, 0.06, cardRadius);
-    }
-};
-
-// One line of text in a theme colour read at paint time.
-class Text : public QWidget {
-public:
-    Text(QString text, QFont font, ColorRef color, QWidget* parent)
-        : QWidget(parent), text_(std::move(text)), font_(std::move(font)), color_(color) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFixedSize(sizeHint());
-    }
-    QSize sizeHint() const override {
-        const QFontMetricsF m(font_);
-        return QSize(int(std::ceil(m.horizontalAdvance(text_))) + 1, int(std::ceil(m.height())));
-    }
-    const QString& text() const { return text_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(font_);
-        p.setPen(color_.resolve());
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
-    }
-
-private:
-    QString text_;
-    QFont font_;
-    ColorRef color_;
-};
 
 // A title row: an optional accent bar or category icon, the title, its count.
 class TitleRow : public QWidget {
@@ -95,11 +39,11 @@ public:
             row->addWidget(bar);
         }
         if (!iconId.isEmpty()) row->addWidget(new CategoryIconCanvas(iconId, ZelvarColors::textSecondary(), this));
-        title_ = new Text(title.toUpper(), ZelvarFonts::themed(10, QFont::Bold, iconId.isEmpty() ? 1 : 0.8),
+        title_ = new CardText(title.toUpper(), ZelvarFonts::themed(10, QFont::Bold, iconId.isEmpty() ? 1 : 0.8),
                           accent ? ColorRef(&ThemePalette::accentPrimary) : ColorRef(&ThemePalette::textSecondary),
                           this);
         row->addWidget(title_);
-        row->addWidget(new Text(QString::number(count), ZelvarFonts::themed(9, QFont::Medium),
+        row->addWidget(new CardText(QString::number(count), ZelvarFonts::themed(9, QFont::Medium),
                                 ColorRef(&ThemePalette::textDisabled), this));
         row->addStretch(1);
     }
@@ -119,7 +63,7 @@ private:
             p.drawRoundedRect(QRectF(rect()), 1, 1);
         }
     };
-    Text* title_;
+    CardText* title_;
 };
 
 // One half of the mode switch.
@@ -202,23 +146,6 @@ private:
                                                         FeatureStatus::placeholder};
 };
 
-// The LCD well the search field sits in.
-class SearchWell : public QWidget {
-public:
-    explicit SearchWell(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QPainterPath well = continuousRoundedRect(r, 5);
-        p.fillPath(well, ZelvarColors::lcdBg());
-        p.strokePath(well, QPen(ZelvarColors::lcdBorder(), 1));
-        ZelvarEffects::lcdInset(p, r, 5);
-    }
-};
-
 // The close button: a thin cross in an outlined square.
 class CloseButton : public QAbstractButton {
 public:
@@ -268,7 +195,10 @@ FeaturesPanelView::FeaturesPanelView(Binding<bool> isPresented,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QWidget* header = buildHeader(face);
-    face->header = header;
+    face->setHeader(header, [](QPainter& p, const QRectF& band) {
+        p.fillRect(band, withOpacity(ZelvarColors::bgElevated(), 0.5));
+        p.fillRect(QRectF(0, band.bottom(), band.width(), 1), withOpacity(Qt::black, 0.4));
+    });
     column->addWidget(header);
     column->addSpacing(1); // the divider, painted by the face
     content_ = new QWidget;
@@ -284,7 +214,7 @@ QWidget* FeaturesPanelView::buildHeader(QWidget* card) {
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
     row->addWidget(new TabIcon(header));
-    row->addWidget(new Text(QStringLiteral("FEATURES"), ZelvarFonts::themed(11, QFont::DemiBold, 1.5),
+    row->addWidget(new CardText(QStringLiteral("FEATURES"), ZelvarFonts::themed(11, QFont::DemiBold, 1.5),
                             ColorRef(&ThemePalette::accentPrimary), header));
 
     auto* well = new ModeWell(header);
@@ -302,21 +232,10 @@ QWidget* FeaturesPanelView::buildHeader(QWidget* card) {
     row->addStretch(1);
     row->addWidget(new StatusDots(header));
 
-    auto* searchWell = new SearchWell(header);
-    auto* inWell = new QHBoxLayout(searchWell);
-    inWell->setContentsMargins(10, 5, 10, 5);
-    search_ = new QLineEdit(searchWell);
-    search_->setFrame(false);
-    search_->setPlaceholderText(QStringLiteral("Search..."));
-    search_->setFont(ZelvarFonts::themed(11));
-    QPalette pal = search_->palette();
-    pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Text, ZelvarColors::lcdText());
-    pal.setColor(QPalette::PlaceholderText, ZelvarColors::textDisabled());
-    search_->setPalette(pal);
-    inWell->addWidget(search_);
+    auto* searchWell =
+        new CardSearchField(QStringLiteral("Search..."), ZelvarFonts::themed(11), 5, QMargins(10, 5, 10, 5), header);
+    search_ = searchWell->field();
     searchWell->setMaximumWidth(180);
-    searchWell->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { setSearchQuery(t); });
     row->addWidget(searchWell);
 
@@ -356,8 +275,8 @@ void FeaturesPanelView::rebuildContent() {
     auto addGrid = [this, stack](FeatureGrid::Kind kind, int minWidth, int spacing, std::vector<Feature> features,
                                  QVBoxLayout* into) {
         auto* grid = new FeatureGrid(kind, minWidth, spacing, std::move(features), content_);
-        connect(grid, &FeatureGrid::hovered, this, [this](const std::string& id) { setHovered(id); });
-        connect(grid, &FeatureGrid::chosen, this, [this](const std::string& id) { choose(id); });
+        connect(grid, &CardGrid::hovered, this, [this](const QString& id) { setHovered(id.toStdString()); });
+        connect(grid, &CardGrid::chosen, this, [this](const QString& id) { choose(id.toStdString()); });
         (into ? into : stack)->addWidget(grid);
         grids_.push_back(grid);
     };
@@ -393,7 +312,7 @@ void FeaturesPanelView::rebuildContent() {
     if (grids_.empty()) {
         emptyShown_ = true;
         stack->addSpacing(60);
-        auto* empty = new Text(QStringLiteral("No features match your search"), ZelvarFonts::system(12),
+        auto* empty = new CardText(QStringLiteral("No features match your search"), ZelvarFonts::system(12),
                                ColorRef(&ThemePalette::textDisabled), content_);
         stack->addWidget(empty, 0, Qt::AlignHCenter);
     }
@@ -408,7 +327,7 @@ QStringList FeaturesPanelView::sectionTitles() const {
 
 void FeaturesPanelView::setHovered(const std::string& id) {
     hoveredFeatureId_ = id;
-    for (FeatureGrid* g : grids_) g->setHoveredId(id);
+    for (FeatureGrid* g : grids_) g->setHoveredKey(QString::fromStdString(id));
 }
 
 void FeaturesPanelView::choose(const std::string& id) {
