@@ -26,6 +26,7 @@
 #include "views/meters/SonogramView.h"
 #include "views/meters/VectorscopeView.h"
 #include "views/mixer/MixerView.h"
+#include "views/showcase/FeatureShowcaseView.h"
 #include "views/mixer/StereoMasterStripView.h"
 #include "views/mixer/RadialMixerView.h"
 #include "views/mixer/channelstrip/ChannelStripView.h"
@@ -53,6 +54,8 @@ const PanelRegistry& PanelRegistry::application() {
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
         {"FeaturesPanelView",
          [](const PanelContext& c) { return new FeaturesPanelView(c.isPresented, c.featureAction); }},
+        {"FeatureShowcaseView",
+         [](const PanelContext& c) { return new FeatureShowcaseView(c.isPresented, c.featureAction); }},
         {"ClipLauncherView", panel<ClipLauncherView>},
         {"TimelineView",
          [](const PanelContext& c) {

@@ -345,6 +345,7 @@ const QHash<QString, Draw>& drawings() {
         {"magnifyingglass", [](Sym& s) { magnifier(s, false, false); }},
         {"star", [](Sym& s) { s.stroke(starShape()); }},
         {"star.fill", [](Sym& s) { s.fill(starShape()); s.stroke(starShape(), 0.6); }},
+        {"arrow.right.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); cutStroke(s, arrow({4.5, 8}, {11.5, 8}, 3)); }},
         {"plus.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); QPainterPath x = line(8, 4.5, 8, 11.5); x.addPath(line(4.5, 8, 11.5, 8)); cutStroke(s, x); }},
         {"xmark.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); QPainterPath x = line(5.5, 5.5, 10.5, 10.5); x.addPath(line(10.5, 5.5, 5.5, 10.5)); cutStroke(s, x); }},
         {"square.grid.2x2", [](Sym& s) { for (qreal x : {2.0, 9.0}) for (qreal y : {2.0, 9.0}) s.stroke(rrect(x, y, 5, 5, 1.2)); }},
