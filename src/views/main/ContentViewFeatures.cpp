@@ -32,7 +32,6 @@ const std::set<std::string>& dspFeatureIds() {
         "auto-panner", "binaural", "balance", "ring-mod", "spectral-freeze", "vocoder", "granular",
         "karplus-strong", "gen-ambient", "cellular-automata", "strange-attractor", "spectral-morph",
         "lsystem-rhythm", "stochastic-res", "spectrum-analyzer", "oscilloscope", "correlation-meter",
-        "loudness-meter",
     };
     return ids;
 }
@@ -91,6 +90,8 @@ const std::vector<Row>& rows() {
         {{"forth-live", "forth-compile"}, tabTo("forth")},
         {{"effect-chain"}, tabTo("plugin")},
         {{"dsp-engine", "graph-compiler"}, tabTo("forth")},
+        // The loudness meter has a panel of its own, which is what its catalogue entry promises.
+        {{"loudness-meter"}, tabTo("loudness")},
         {{}, tabTo("dsp")}, // any DSP effect feature
         {{"similarity"}, engine([](EngineState& e) { e.viewMode = WaveformViewMode::similarity; })},
         {{"spectrogram", "waterfall", "vectorscope", "freq-waveform", "cpu-chart", "gain-staging", "eq-match",
