@@ -430,13 +430,13 @@ void EngineState::toggleTrackMute(uint32_t index)
 {
     const auto& list = tracks.get();
     const auto it = std::find_if(list.begin(), list.end(), [&](const TrackState& t) { return t.index == index; });
-    if (it == list.end()) return;
     const auto& e = engine.get();
     if (!e) return;
-    // The mute is heard: a project track flips its mute; a bare graph node (a loaded file) is
-    // muted on the node itself, since a bypassed source still plays.
+    // The mute is heard: a project track (with or without a graph node) flips its mute; a bare
+    // graph node (a loaded file) is muted on the node itself, since a bypassed source still plays.
     if (index < e->projectTracks.size()) e->setTrackMute(index, !e->projectTracks[index].muted);
-    else e->setTrackMute(index, !it->bypass);
+    else if (it != list.end()) e->setTrackMute(index, !it->bypass);
+    else return;
     syncArrangement();
 }
 

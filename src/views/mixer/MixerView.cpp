@@ -24,6 +24,8 @@ namespace zv {
 namespace {
 
 constexpr uint32_t kOutputNode = 3;
+// The id of a strip for a timeline track without a graph node (graph ids stay far below it).
+constexpr uint32_t kTimelineOnlyId = 0x80000000u;
 
 QWidget* emptyStateColumn(QWidget* parent)
 {
@@ -98,10 +100,39 @@ std::vector<TrackState> MixerView::audioTracks(const std::vector<TrackState>& tr
     return out;
 }
 
+std::vector<TrackState> MixerView::consoleTracks(const std::vector<TrackState>& graph,
+                                                const std::vector<ArrangementTrack>& timeline,
+                                                std::vector<QString>* names)
+{
+    // A timeline track and the graph node of the same index share their mix settings.
+    std::map<uint32_t, TrackState> byIndex;
+    for (const TrackState& t : audioTracks(graph)) byIndex[t.index] = t;
+    for (uint32_t i = 0; i < timeline.size(); ++i) {
+        if (byIndex.contains(i)) continue;
+        const ArrangementTrack& a = timeline[i];
+        TrackState t;
+        t.id = kTimelineOnlyId | i;
+        t.index = i;
+        t.gain = a.volume;
+        t.pan = a.pan;
+        t.bypass = a.muted;
+        t.solo = a.soloed;
+        byIndex[i] = t;
+    }
+    std::vector<TrackState> out;
+    if (names) names->clear();
+    for (const auto& [index, t] : byIndex) {
+        out.push_back(t);
+        if (names)
+            names->push_back(index < timeline.size() ? QString::fromStdString(timeline[index].name) : QString());
+    }
+    return out;
+}
+
 ConsoleSnapshot MixerView::read(const EngineState& s) const
 {
     ConsoleSnapshot m;
-    m.tracks = audioTracks(s.tracks.get());
+    m.tracks = consoleTracks(s.tracks.get(), s.arrangement.get(), &m.names);
     m.channels = s.instrumentChannels.get();
     m.masterGain = s.masterGain;
     m.leftPeak = s.leftPeak;
@@ -209,7 +240,11 @@ void MixerView::apply(const ConsoleSnapshot& now, const ConsoleSnapshot& was)
     if (ids(now) != ids(was) || stripOrder().empty()) rebuild(now);
     for (const InstrumentChannel& c : now.channels)
         instStrips_[c.id]->setChannel(c, QString::fromStdString(EngineState::instrumentAbbreviation(c.instrument)));
-    for (const TrackState& t : now.tracks) trackStrips_[t.id]->setTrack(t, trackDisplayName(t));
+    for (std::size_t i = 0; i < now.tracks.size(); ++i) {
+        const TrackState& t = now.tracks[i];
+        const QString name = i < now.names.size() ? now.names[i] : QString();
+        trackStrips_[t.id]->setTrack(t, name.isEmpty() ? trackDisplayName(t) : name);
+    }
     channelCount_ = int(now.channels.size() + now.tracks.size()) + 1;
     header_->setChannelCount(channelCount_);
     header_->setPeaks(now.leftPeak, now.rightPeak);

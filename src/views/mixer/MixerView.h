@@ -26,6 +26,7 @@ class StereoMasterStripView;
 
 struct ConsoleSnapshot {
     std::vector<TrackState> tracks; // the audio tracks: every track but the output node
+    std::vector<QString> names;     // per track: its timeline name, or empty for the node's label
     std::vector<InstrumentChannel> channels;
     float masterGain = 1, leftPeak = 0, rightPeak = 0;
     float sendPeakA = 0, sendPeakB = 0, returnA = 0.5f, returnB = 0.3f;
@@ -41,6 +42,12 @@ public:
 
     // The audio tracks of the engine's track list (the output node has no strip).
     static std::vector<TrackState> audioTracks(const std::vector<TrackState>& tracks);
+    // The console's tracks: the graph's audio tracks, and every timeline track the graph has no
+    // node for (its mix from the timeline's record), in index order; `names` gets each track's
+    // timeline name (empty where the timeline has none).
+    static std::vector<TrackState> consoleTracks(const std::vector<TrackState>& graph,
+                                                 const std::vector<ArrangementTrack>& timeline,
+                                                 std::vector<QString>* names = nullptr);
     // Instrument channels + audio tracks + the input strip.
     int channelCount() const;
 

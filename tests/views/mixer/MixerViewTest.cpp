@@ -172,6 +172,35 @@ TEST_F(MixerViewTest, ListsTheSourcesInOrderWithMarkersAndTheChannelCount)
     }
 }
 
+TEST_F(MixerViewTest, TimelineTracksWithoutANodeHaveStripsThatMixThem)
+{
+    // Two timeline tracks; the graph has a node for the first only.
+    ASSERT_TRUE(s.addArrangementTrack("Drums", std::nullopt, 0));
+    ASSERT_TRUE(s.addArrangementTrack("Vox", std::nullopt, 0));
+    tracks = {track(5, 0)};
+    publish();
+    showConsole();
+    std::vector<LiveChannelStripView*> strips;
+    for (QWidget* w : view->stripOrder())
+        if (auto* t = qobject_cast<LiveChannelStripView*>(w)) strips.push_back(t);
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_EQ(strips[0]->nameLabel()->text(), QStringLiteral("DRUMS"));
+    EXPECT_EQ(strips[1]->nameLabel()->text(), QStringLiteral("VOX"));
+    EXPECT_EQ(strips[1]->track().index, 1u);
+
+    // The timeline-only strip mixes the timeline's track.
+    pressFader(strips[1]->fader(), 0.5);
+    EXPECT_NEAR(s.arrangement.get()[1].volume, 0.5f, 1e-3f);
+    QTest::mouseClick(strips[1]->muteButton(), Qt::LeftButton);
+    EXPECT_TRUE(s.arrangement.get()[1].muted);
+    QTest::mouseClick(strips[1]->soloButton(), Qt::LeftButton);
+    EXPECT_TRUE(s.arrangement.get()[1].soloed);
+    drainEvents();
+    EXPECT_TRUE(strips[1]->muteButton()->isActive()) << "the strip shows the timeline's mute";
+    QTest::mouseClick(strips[1]->muteButton(), Qt::LeftButton);
+    EXPECT_FALSE(s.arrangement.get()[1].muted);
+}
+
 TEST(TrackDisplayName, NamesByNodeTypeAndIndex)
 {
     const std::tuple<uint32_t, uint32_t, uint32_t, const char*> cases[] = {
