@@ -52,16 +52,26 @@ ChainLink midiLink(const RoutingFacts& f)
 
 std::vector<ChainLink> riroDurevChain(const RoutingFacts& f)
 {
-    const bool running = f.forthEngineRunning;
-    return {
+    // The poly synth plays through its own mono output, or (as here) as a factory program in the
+    // stereo callback: either path carries its sound.
+    const bool mono = f.forthEngineRunning;
+    const bool program = f.factoryActive && f.forthInstrument == ForthInstrument::synth;
+    const bool stereo = f.audioEngineActive;
+    std::vector<ChainLink> chain{
         midiLink(f),
         link("ROUTING", f.riroDurevActive(), "riroDurevActive = true", "RiroDurev not active"),
         link("ENGINE", f.forthDawEngine, "zv_audio.dylib loaded", "Mono engine not initialized"),
-        link("BINARY", running, "WaveFunction loaded & running", "Binary not loaded or engine stopped",
+        link("BINARY", mono || program, "WaveFunction loaded & running", "Binary not loaded or engine stopped",
              RoutingFix{"Activate", K::activateRiroDurev}),
-        link("AUDIO UNIT", running, "Own AudioUnit → speakers", "AudioUnit not started"),
-        link("OUTPUT", running, "Direct to speakers (bypasses master)", "No output path"),
+        link("AUDIO UNIT", mono || stereo, "Own AudioUnit → speakers", "AudioUnit not started"),
+        link("OUTPUT", mono || stereo, "Direct to speakers (bypasses master)", "No output path"),
     };
+    if (!mono) {
+        if (chain[3].pass) chain[3].detail = "Factory program loaded & running";
+        if (chain[4].pass) chain[4].detail = "Stereo callback running";
+        if (chain[5].pass) chain[5].detail = "Callback → master → speakers";
+    }
+    return chain;
 }
 
 std::vector<ChainLink> vcpuChain(const RoutingFacts& f, ForthInstrument instrument)

@@ -16,6 +16,8 @@
 #include "state/LifecycleFixture.h"
 #include "state/RoutingOperations.h"
 #include "support/EventLoop.h"
+#include "views/main/ContentView.h"
+#include "views/routing/AudioPipelineReadout.h"
 #include "views/routing/AudioRoutingView.h"
 #include "views/routing/RoutingCanvas.h"
 #include "views/routing/RoutingChecks.h"
@@ -74,7 +76,15 @@ TEST_F(RoutingPanel, FixButtonsCallTheirOperationAndTheLinkThenPasses)
     s.startEngine();
     s.midiDeviceNames = std::vector<std::string>{"Keys"};
     drainEvents();
-    // The poly synth is current after start-up; choose a factory instrument from the grid.
+    // The poly synth is current after start-up; with no device its engine link is broken.
+    {
+        const std::vector<ChainLink> poly = chain();
+        ASSERT_EQ(poly.size(), 6u);
+        const ChainLink* first = routing::firstBrokenLink(poly);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->name, "ENGINE");
+    }
+    // Choose a factory instrument from the grid.
     press(body(), "instrument:Drums");
     ASSERT_EQ(s.forthInstrument, ForthInstrument::drums);
     ASSERT_EQ(routing::activeInstrumentName(view->facts()), "DRUMS");
@@ -305,6 +315,26 @@ TEST_F(RoutingPanel, FixedColoursStayAcrossThemesAndTheAccentFollows)
                 << theme.toStdString();
         }
     }
+}
+
+TEST(RoutingInWindow, TheMainWindowShowsThePanelAndTheReadout)
+{
+    TempHome home;
+    EngineState s(48000, 256);
+    useHeadlessHost(s, home);
+    ContentView window(s);
+    window.resize(1600, 1000);
+    window.show();
+    drainEvents();
+    window.state().rightTab.set("audio-routing");
+    drainEvents();
+    auto* panel = window.findChild<AudioRoutingView*>();
+    ASSERT_NE(panel, nullptr) << "the audio-routing tab shows the inspector";
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(panel->width(), 600) << "full width";
+    auto* readout = window.findChild<AudioPipelineReadout*>();
+    ASSERT_NE(readout, nullptr) << "the readout lies over the covered content";
+    EXPECT_TRUE(readout->isVisible());
 }
 
 } // namespace

@@ -156,6 +156,20 @@ TEST(SignalChain, PolySynthChainRunsOnTheMonoEngine)
     EXPECT_EQ(passMarks(chain), "++++++");
     EXPECT_EQ(chain[2].detail, "zv_audio.dylib loaded");
     EXPECT_EQ(chain[5].detail, "Direct to speakers (bypasses master)");
+
+    // Played as a factory program by the stereo callback, the poly synth needs no mono output.
+    f.forthEngineRunning = false;
+    chain = routing::riroDurevChain(f);
+    EXPECT_EQ(passMarks(chain), "+++---");
+    f.factoryActive = true;
+    EXPECT_EQ(passMarks(routing::riroDurevChain(f)), "++++--");
+    f.audioEngineActive = true;
+    chain = routing::riroDurevChain(f);
+    EXPECT_EQ(passMarks(chain), "++++++");
+    EXPECT_EQ(chain[3].detail, "Factory program loaded & running");
+    EXPECT_EQ(chain[4].detail, "Stereo callback running");
+    f.forthInstrument = I::sculptor;
+    EXPECT_FALSE(routing::riroDurevChain(f)[3].pass) << "another instrument's program";
 }
 
 TEST(Diagnostics, WarningRowsForATableOfStates)

@@ -33,6 +33,11 @@ TEST(RoutingJack, EveryLinkPassesOnARunningEngine)
     view.resize(900, 1000);
     view.show();
     drainEvents();
+    // The poly synth, current after start-up, plays.
+    view.refresh();
+    ASSERT_EQ(routing::activeInstrumentName(view.facts()), "RIRODUREV");
+    EXPECT_TRUE(routing::chainAllPass(view.facts()));
+    // And so does a factory instrument chosen from the grid.
     ASSERT_TRUE(view.body()->click("instrument:Drums"));
     ASSERT_TRUE(waitFor([&] { view.refresh(); return routing::chainAllPass(view.facts()); }, 10000)) << [&] {
         std::string s;
