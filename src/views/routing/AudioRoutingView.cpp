@@ -94,12 +94,20 @@ AudioRoutingView::AudioRoutingView(EngineState& engine, QWidget* parent) : State
 
 RoutingFacts AudioRoutingView::read(const EngineState& es) const { return routingops::read(es); }
 
-void AudioRoutingView::apply(const RoutingFacts& now, const RoutingFacts&)
+void AudioRoutingView::apply(const RoutingFacts& now, const RoutingFacts& was)
 {
+    // The load figures change on every engine tick and show only in the header.
+    RoutingFacts bodyNow = now;
+    bodyNow.cpuUsagePercent = was.cpuUsagePercent;
+    bodyNow.callbackDurationMs = was.callbackDurationMs;
+    bodyNow.xrunCount = was.xrunCount;
+    const bool bodyChanged = !(bodyNow == was);
     facts_ = now;
     header_->update();
-    body_->updateGeometry();
-    body_->update();
+    if (bodyChanged) {
+        body_->updateGeometry();
+        body_->update();
+    }
 }
 
 void AudioRoutingView::refresh()
