@@ -30,6 +30,8 @@
 #include "views/mixer/StereoMasterStripView.h"
 #include "views/mixer/RadialMixerView.h"
 #include "views/mixer/channelstrip/ChannelStripView.h"
+#include "views/routing/AudioPipelineReadout.h"
+#include "views/routing/AudioRoutingView.h"
 #include "views/meters/WaterfallView.h"
 #include "views/midi/CCGroupOverviewView.h"
 #include "views/midi/MacroView.h"
@@ -73,6 +75,8 @@ const PanelRegistry& PanelRegistry::application() {
          [](const PanelContext& c) { return new ChannelStripView(c.engine, c.view.selectedTrackIndex.binding()); }},
         {"LoudnessMeterView", panel<LoudnessMeterView>},
         {"MeterView", panel<MeterView>},
+        {"AudioRoutingView", panel<AudioRoutingView>},
+        {"AudioPipelineReadout", panel<AudioPipelineReadout>},
         // The insert positions open the catalogue browser; a strip's name opens its inspector.
         {"MixerView",
          [](const PanelContext& c) {

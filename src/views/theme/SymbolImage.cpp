@@ -356,6 +356,18 @@ const QHash<QString, Draw>& drawings() {
         {"wrench.fill", [](Sym& s) { s.stroke(line(3, 13, 9, 7), 1.8); QPainterPath h; h.arcMoveTo(7.5, 1.5, 7, 7, 200); h.arcTo(7.5, 1.5, 7, 7, 200, 250); s.stroke(h, 1.3); }},
         {"arrow.up.arrow.down", [](Sym& s) { s.stroke(arrow({5, 13.5}, {5, 2.5})); s.stroke(arrow({11, 2.5}, {11, 13.5})); }},
         {"minus.magnifyingglass", [](Sym& s) { magnifier(s, false, true); }},
+        {"checkmark.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); cutStroke(s, poly({{4.5, 8.2}, {7, 10.8}, {11.5, 5.2}})); }},
+        {"exclamationmark.triangle.fill", [](Sym& s) { s.fill(poly({{8, 1.5}, {15, 14}, {1, 14}, {8, 1.5}}, true));
+             QPainterPath bang = line(8, 5.8, 8, 9.6); bang.addPath(line(8, 11.6, 8, 11.9)); cutStroke(s, bang); }},
+        {"chevron.up", [](Sym& s) { s.stroke(chevron({2.5, 10.5}, {8, 5}, {13.5, 10.5})); }},
+        {"chevron.down", [](Sym& s) { s.stroke(chevron({2.5, 5.5}, {8, 11}, {13.5, 5.5})); }},
+        {"target", [](Sym& s) { s.stroke(circle(1.5, 1.5, 13), 0.85); s.stroke(circle(4.5, 4.5, 7), 0.85); s.fill(circle(6.6, 6.6, 2.8)); }},
+        {"memorychip", [](Sym& s) { s.stroke(rrect(2.5, 4, 11, 8, 1.2), 0.85);
+             QPainterPath pins; for (qreal c : {4.5, 7.0, 9.5, 12.0}) { pins.addPath(line(c, 1.5, c, 4)); pins.addPath(line(c, 12, c, 14.5)); } s.stroke(pins, 0.6); }},
+        {"arrow.left.arrow.right", [](Sym& s) { s.stroke(arrow({13.5, 5}, {2.5, 5})); s.stroke(arrow({2.5, 11}, {13.5, 11})); }},
+        {"shield.lefthalf.filled", [](Sym& s) { QPainterPath sh; sh.moveTo(8, 1.5); sh.lineTo(14, 3.5); sh.cubicTo(14, 9.5, 12, 12.5, 8, 14.5);
+             sh.cubicTo(4, 12.5, 2, 9.5, 2, 3.5); sh.closeSubpath(); s.stroke(sh, 0.85);
+             QPainterPath half; half.moveTo(8, 1.5); half.lineTo(2, 3.5); half.cubicTo(2, 9.5, 4, 12.5, 8, 14.5); half.closeSubpath(); s.fill(half); }},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "views/controls/MidiLearnable.h"
+#include "views/routing/VCPURegistryView.h"
 #include "views/theme/ZelvarEffects.h"
 #include "views/transport/LetterToggle.h"
 #include "views/transport/MIDIIndicatorButton.h"
@@ -71,6 +72,11 @@ TogglesRow::TogglesRow(EngineState& state, TransportBindings& bindings, QWidget*
     connect(midi_, &QAbstractButton::clicked, this, &TogglesRow::toggleMidi);
 
     badge_ = new SoundSourceBadge(state, this);
+    badge_->setRegisterSheet([](QWidget* parent, std::function<void()> dismiss) {
+        auto* sheet = new VCPURegistryView(parent);
+        sheet->onClose = std::move(dismiss);
+        return sheet;
+    });
     row->addWidget(badge_);
 
     padLearn_ = small("midi", QStringLiteral("Map Pad (\u2318\u21E7N)"));

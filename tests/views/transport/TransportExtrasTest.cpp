@@ -172,6 +172,8 @@ TEST_F(Extras, SoundSourceBadgeNamesThePathAndOpensTheEngineDetail) {
     drainEvents();
     EXPECT_EQ(detail->detail().instrument, "RiroDurev (4-voice)");
     EXPECT_TRUE(detail->registersButton()->isVisible());
+    EXPECT_TRUE(detail->registersButton()->isEnabled()) << "the transport bar installs the register sheet";
+    b.setRegisterSheet({});
     EXPECT_FALSE(detail->registersButton()->isEnabled()) << "no register sheet is installed";
     click(&b);
     EXPECT_FALSE(b.popover()->isVisible());
