@@ -29,6 +29,7 @@
 #include "views/mixer/RadialMixerView.h"
 #include "views/mixer/channelstrip/ChannelStripView.h"
 #include "views/meters/WaterfallView.h"
+#include "views/settings/SettingsPanelView.h"
 #include "views/midi/CCGroupOverviewView.h"
 #include "views/midi/MacroView.h"
 #include "views/midi/MidiMonitorView.h"
@@ -47,6 +48,7 @@ const PanelRegistry& PanelRegistry::application() {
         {"TransportView", [](const PanelContext& c) { return new TransportView(c.engine, TransportBindings::of(c.view)); }},
         {"PrintToTrackBar", panel<PrintToTrackBar>},
         {"PitchRibbon", panel<PitchRibbon>},
+        {"SettingsPanelView", [](const PanelContext& c) { return new SettingsPanelView(c.engine, c.isPresented); }},
         {"keyboardShortcutsOverlay",
          [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
