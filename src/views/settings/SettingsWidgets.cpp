@@ -89,7 +89,9 @@ QWidget* engineCell(const QString& label, QWidget* content) {
 void clear(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Out of the page at once; deleted later, since a button may be clearing its own page.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         } else if (QLayout* inner = item->layout()) {
             clear(inner);
