@@ -111,6 +111,7 @@ QWidget* deviceCard(SettingsPanelView& panel, const QString& title, const QStrin
     col->addLayout(head);
     if (devices.empty()) {
         col->addWidget(text(QStringLiteral("No devices found"), 10, &ThemePalette::textDisabled));
+        col->addStretch(1);
         return card;
     }
     QStringList items;
@@ -177,6 +178,7 @@ QWidget* deviceCard(SettingsPanelView& panel, const QString& title, const QStrin
                                 &ThemePalette::textDisabled));
         }
     }
+    col->addStretch(1);
     return card;
 }
 

@@ -40,6 +40,7 @@ protected:
     void settle() {
         drainEvents();
         panel->rebuildNow();
+        drainEvents();  // new rows show at the next turn
     }
     template <class T = QWidget>
     T* find(const QString& name) const {
