@@ -137,8 +137,13 @@ SettingsPanelView::SettingsPanelView(EngineState& state, Binding<bool> isPresent
     scroll_->setWidget(page_);
     column->addWidget(scroll_, 1);
 
-    connect(&midiMonitor_, &MIDIMonitorState::changed, this, [this] {
+    monitorRedraw_.setSingleShot(true);
+    monitorRedraw_.setInterval(MIDIMonitorState::kDecayMs);
+    connect(&monitorRedraw_, &QTimer::timeout, this, [this] {
         if (activeTab_ == SettingsTab::midi) scheduleRebuild();
+    });
+    connect(&midiMonitor_, &MIDIMonitorState::changed, this, [this] {
+        if (activeTab_ == SettingsTab::midi && !monitorRedraw_.isActive()) monitorRedraw_.start();
     });
     connect(&Notifications::shared(), &Notifications::zvAudioDeviceListChanged, this, [this](const QVariant&) {
         refreshAudioDevices();
@@ -197,7 +202,6 @@ SettingsSnapshot SettingsPanelView::read(const EngineState& s) const {
     snap.midiOutputDeviceName = s.midiOutputDeviceName.get();
     snap.midiThruEnabled = s.midiThruEnabled.get();
     snap.learnArmed = s.midiLearnArmedParamId.get();
-    snap.outputDeviceName = s.outputDeviceName.get();
     // MIDI traffic matters only to the mapping list (a learn completes with a controller move).
     if (activeTab_ == SettingsTab::mappings) snap.midiEventEpoch = s.midiEventEpoch.get();
     return snap;

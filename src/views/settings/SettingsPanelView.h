@@ -41,7 +41,6 @@ struct SettingsSnapshot {
     bool midiThruEnabled = false;
     std::optional<uint32_t> learnArmed;
     int64_t midiEventEpoch = 0;
-    std::string outputDeviceName;
     bool operator==(const SettingsSnapshot&) const = default;
 };
 
@@ -144,6 +143,8 @@ private:
     QWidget* page_ = nullptr;
     QVBoxLayout* pageLayout_ = nullptr;
     bool rebuildPending_ = false;
+    // Monitor traffic redraws the MIDI tab at most once per decay step.
+    QTimer monitorRedraw_;
     bool appeared_ = false;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces the settings window's tabs are built from: the section card, the empty-list line,
+// What the settings window's tabs are built from: the section card, the empty-list line,
 // small captions, the labelled engine cell and its LCD readout, the drawn tab icons and a
 // plain text button. Colours are theme roles resolved at paint time.
 #include <QBoxLayout>
