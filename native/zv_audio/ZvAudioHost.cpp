@@ -588,6 +588,13 @@ ZV_EXPORT int64_t _zv_audio_describe_output(char* out, int64_t capacity) {
     return n;
 }
 
+ZV_EXPORT int64_t _zv_audio_stream_format(int64_t* rate, int64_t* frames) {
+    if (!host.streamOpen) return 0;
+    if (rate) *rate = int64_t(host.deviceRate);
+    if (frames) *frames = int64_t(host.bufferFrames);
+    return -1;
+}
+
 ZV_EXPORT void _zv_audio_set_buffer_frames(int64_t frames) {
     host.requestedFrames = frames > 0 && frames <= 8192 ? unsigned(frames) : 0;
 }

@@ -34,6 +34,10 @@ void _zv_audio_set_buffer_frames(int64_t frames);
  * written with a terminator into out (at most capacity bytes); returns its full length, 0 when
  * no output is open. */
 int64_t _zv_audio_describe_output(char* out, int64_t capacity);
+/* The open output's sample rate in Hz and period in frames, as the device or server set them
+ * (a JACK server's own period wins over the asked size); -1 when an output is open, 0 (and
+ * nothing written) otherwise. */
+int64_t _zv_audio_stream_format(int64_t* rate, int64_t* frames);
 
 /* Render-callback signature the host calls. */
 typedef void (*zv_host_callback_t)(void* input, float* output, uint32_t frames, void* delay);

@@ -123,6 +123,8 @@ std::optional<uint32_t> AudioDeviceMonitor::deviceID(const QString& uid) {
     return std::nullopt;
 }
 
+uint32_t AudioDeviceMonitor::idOf(const QString& uid) { return idFor(uid); }
+
 std::optional<QString> AudioDeviceMonitor::uid(uint32_t deviceID) {
     if (deviceID == 0) return std::nullopt;
     return uidOf(deviceID);

@@ -67,6 +67,8 @@ public:
     static std::vector<OutputDevice> allOutputDevices();
     static std::optional<uint32_t> deviceID(const QString& uid);
     static std::optional<QString> uid(uint32_t deviceID);
+    // The id handed out for a UID (a new one on first sight); no probe.
+    static uint32_t idOf(const QString& uid);
     static std::optional<QString> name(uint32_t deviceID);
     static double nominalSampleRate(uint32_t deviceID);
 

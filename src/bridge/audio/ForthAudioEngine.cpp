@@ -40,6 +40,13 @@ void ForthAudioEngine::open(const QString& libraryName, bool stereo) {
     bind(fnSetDevice, "_zv_audio_set_output_device", false);
     bind(fnSetFrames, "_zv_audio_set_buffer_frames", false);
     bind(fnDescribe, "_zv_audio_describe_output", false);
+    bind(fnFormat, "_zv_audio_stream_format", false);
+}
+
+std::optional<ForthAudioEngine::StreamFormat> ForthAudioEngine::streamFormat() const {
+    int64_t rate = 0, frames = 0;
+    if (!fnFormat || fnFormat(&rate, &frames) == 0 || rate <= 0 || frames <= 0) return std::nullopt;
+    return StreamFormat{uint32_t(rate), uint32_t(frames)};
 }
 
 std::string ForthAudioEngine::outputDescription() const {

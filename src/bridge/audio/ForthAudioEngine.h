@@ -4,6 +4,7 @@
 // output. One instance per engine start; main thread only.
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -21,6 +22,7 @@ public:
     using SetDeviceFn = void (*)(const char*, int64_t);
     using SetFramesFn = void (*)(int64_t);
     using DescribeFn = int64_t (*)(char*, int64_t);
+    using FormatFn = int64_t (*)(int64_t*, int64_t*);
 
     // stereo selects zv_audio_daw; false selects zv_audio and skips the callback export.
     explicit ForthAudioEngine(bool stereo = true);
@@ -45,6 +47,13 @@ public:
     // The RtAudio backend and device the open output plays through, e.g. JACK "system";
     // "unnamed device" when the library cannot say.
     std::string outputDescription() const;
+    // The open output's rate (Hz) and period (frames) as the device or server set them; none
+    // when no output is open or the library cannot say.
+    struct StreamFormat {
+        uint32_t sampleRate = 0;
+        uint32_t bufferFrames = 0;
+    };
+    std::optional<StreamFormat> streamFormat() const;
 
     // Fields, in the order the bridge fills them.
     void* dylib = nullptr;
@@ -60,6 +69,7 @@ public:
     SetDeviceFn fnSetDevice = nullptr;
     SetFramesFn fnSetFrames = nullptr;
     DescribeFn fnDescribe = nullptr;
+    FormatFn fnFormat = nullptr;
     float* paramsBase = nullptr;
     float* mirrorParams = nullptr;
 

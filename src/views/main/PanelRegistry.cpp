@@ -33,6 +33,7 @@
 #include "views/routing/AudioPipelineReadout.h"
 #include "views/routing/AudioRoutingView.h"
 #include "views/meters/WaterfallView.h"
+#include "views/settings/SettingsPanelView.h"
 #include "views/midi/CCGroupOverviewView.h"
 #include "views/midi/MacroView.h"
 #include "views/midi/MidiMonitorView.h"
@@ -51,6 +52,7 @@ const PanelRegistry& PanelRegistry::application() {
         {"TransportView", [](const PanelContext& c) { return new TransportView(c.engine, TransportBindings::of(c.view)); }},
         {"PrintToTrackBar", panel<PrintToTrackBar>},
         {"PitchRibbon", panel<PitchRibbon>},
+        {"SettingsPanelView", [](const PanelContext& c) { return new SettingsPanelView(c.engine, c.isPresented); }},
         {"keyboardShortcutsOverlay",
          [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},

@@ -194,6 +194,23 @@ const QHash<QString, Draw>& drawings() {
         {"chevron.left", [](Sym& s) { s.stroke(chevron({10.5, 2.5}, {5, 8}, {10.5, 13.5})); }},
         {"chevron.right", [](Sym& s) { s.stroke(chevron({5.5, 2.5}, {11, 8}, {5.5, 13.5})); }},
         {"chevron.up.chevron.down", [](Sym& s) { s.stroke(chevron({4.5, 6}, {8, 2.5}, {11.5, 6})); s.stroke(chevron({4.5, 10}, {8, 13.5}, {11.5, 10})); }},
+        {"arrow.right.circle", [](Sym& s) { s.stroke(circle(1.5, 1.5, 13)); s.stroke(arrow({4.5, 8}, {11.5, 8}, 2.8), 0.9); }},
+        {"exclamationmark.triangle.fill", [](Sym& s) {
+             s.fill(poly({{8, 1.5}, {15, 14}, {1, 14}}, true));
+             QPainterPath mark = line(8, 5.5, 8, 9.5);
+             s.p.save();
+             s.p.setCompositionMode(QPainter::CompositionMode_Clear);
+             s.p.strokePath(mark, QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
+             s.p.restore();
+             s.erase(circle(7.1, 11, 1.8)); }},
+        {"mic.fill", [](Sym& s) {
+             s.fill(rrect(5.5, 1, 5, 9, 2.5));
+             QPainterPath cup;
+             cup.moveTo(3.5, 7.5);
+             cup.cubicTo(3.5, 13, 12.5, 13, 12.5, 7.5);
+             cup.addPath(line(8, 12, 8, 14.5));
+             cup.addPath(line(5.5, 14.5, 10.5, 14.5));
+             s.stroke(cup, 0.85); }},
         {"arrow.left.and.right", [](Sym& s) { QPainterPath a = arrow({8, 8}, {1.5, 8}); a.addPath(arrow({8, 8}, {14.5, 8})); s.stroke(a); }},
         {"arrow.up.and.down", [](Sym& s) { QPainterPath a = arrow({8, 8}, {8, 1.5}); a.addPath(arrow({8, 8}, {8, 14.5})); s.stroke(a); }},
         {"arrow.up.left.and.arrow.down.right", [](Sym& s) { QPainterPath a = arrow({6.5, 6.5}, {2, 2}, 3.5); a.addPath(arrow({9.5, 9.5}, {14, 14}, 3.5)); s.stroke(a); }},
