@@ -6,8 +6,10 @@
 #include "views/effects/PluginBrowserView.h"
 #include "views/effects/PluginPanelState.h"
 #include "views/effects/PluginPanelView.h"
+#include "views/instruments/drums/DrumMachineView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
+#include "state/DrumMachineState.h"
 #include "views/main/ContentViewState.h"
 #include "views/main/FullWidthRouter.h"
 #include "views/main/KeyboardShortcutsOverlay.h"
@@ -51,6 +53,8 @@ const PanelRegistry& PanelRegistry::application() {
          [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
         {"ClipLauncherView", panel<ClipLauncherView>},
+        {"DrumMachineView",
+         [](const PanelContext& c) { return new DrumMachineView(c.engine, c.view.owned<DrumMachineState>()); }},
         {"TimelineView",
          [](const PanelContext& c) {
              auto* timeline = new TimelineView(c.engine);

@@ -1,0 +1,104 @@
+// The drum machine heard through the audio host on a private jackd: a four-on-the-floor pattern
+// at 120 BPM puts a kick every 24,000 samples, to within one buffer, also while the main thread
+// is blocked.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "PolySynthOnJack.h"
+#include "state/DrumMachineState.h"
+
+namespace zv::test {
+namespace {
+
+class DrumsOnJack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running()) << "could not start a private jackd";
+        s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
+        s.routeLogPath = (home.path() + "/factory-route.log").toStdString();
+        ASSERT_TRUE(s.startWithForthAudio()) << "audio host did not start";
+        dm.attach(&s);
+    }
+    void TearDown() override
+    {
+        dm.stop();
+        s.stopDawEngine();
+    }
+
+    // Kick onsets heard in frames [from, to) of the recording.
+    static std::vector<std::size_t> kicks(const JackRecorder& rec, std::size_t from, std::size_t to)
+    {
+        return onsets(rec.left(), from, to, 2048);
+    }
+
+    PrivateJackd server{48000, 256};
+    JackServerEnv env{server.name()};
+    TempHome home;
+    EngineState s{48000, 256};
+    DrumMachineState dm;
+};
+
+TEST_F(DrumsOnJack, FourOnTheFloorLandsEveryBeatAlsoWhileTheMainThreadIsBlocked)
+{
+    for (int step : {0, 4, 8, 12}) dm.toggleStep(0, step);
+    dm.setTempo(120);
+    JackRecorder rec(server.name(), 48000 * 8);
+    ASSERT_TRUE(rec.ok());
+    ASSERT_TRUE(rec.connectFrom("Zelvar"));
+    dm.play();
+    ASSERT_TRUE(s.factoryActive.get()) << "the drums did not start";
+    ASSERT_TRUE(waitFrames(rec, 48000));
+    // The main thread does nothing for 200 ms, twice, while the pattern plays on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    drainEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitFrames(rec, 48000 * 4));
+    const std::size_t end = rec.frames();
+    const auto found = kicks(rec, 0, end);
+    ASSERT_GE(found.size(), 6u) << "too few kicks";
+    const int64_t buffer = 256;
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        const int64_t gap = int64_t(found[i]) - int64_t(found[i - 1]);
+        EXPECT_LE(std::abs(gap - 24000), buffer) << "kick " << i << " came " << gap << " samples after the last";
+    }
+    // The editor followed the clock (from its published position) while it played.
+    EXPECT_TRUE(waitFor([&] { return dm.currentStep() != 0; }, 5000));
+}
+
+TEST_F(DrumsOnJack, VoiceSettingsChangeWhatTheVoiceSounds)
+{
+    // A kick at the default pitch, then an octave up: the second rings at twice the rate.
+    JackRecorder rec(server.name(), 48000 * 6);
+    ASSERT_TRUE(rec.ok());
+    ASSERT_TRUE(rec.connectFrom("Zelvar"));
+    auto crossings = [&](std::size_t from) {
+        int n = 0;
+        const auto& x = rec.left();
+        for (std::size_t i = from + 1; i < from + 6000; ++i) n += (x[i - 1] < 0) != (x[i] < 0) ? 1 : 0;
+        return n;
+    };
+    auto hit = [&] {
+        const std::size_t before = rec.frames();
+        dm.triggerPad(0);
+        EXPECT_TRUE(waitFrames(rec, before + 24000));
+        const auto found = onsets(rec.left(), before, before + 24000, 2048);
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? 0 : crossings(found[0]);
+    };
+    ASSERT_TRUE(waitFrames(rec, 4800));
+    const int low = hit();
+    dm.setVoiceParam(0, "pitch", 12);
+    const int high = hit();
+    EXPECT_NEAR(double(high) / std::max(low, 1), 2.0, 0.25) << low << " then " << high << " crossings";
+    dm.setVoiceParam(0, "level", 0);
+    const std::size_t before = rec.frames();
+    dm.triggerPad(0);
+    ASSERT_TRUE(waitFrames(rec, before + 24000));
+    EXPECT_TRUE(onsets(rec.left(), before, before + 24000, 2048).empty()) << "level 0 still sounds";
+}
+
+} // namespace
+} // namespace zv::test
