@@ -3,7 +3,9 @@
 zelvar_test(test_state_drums LABEL unit SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DrumMachineStateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrumStepClockTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrumsHeadlessTest.cpp
   LIBS zelvar_state Qt6::Test)
+add_dependencies(test_state_drums zv_graph_walk)
 
 if(NOT TARGET PkgConfig::ZV_JACK)
   pkg_check_modules(ZV_JACK REQUIRED IMPORTED_TARGET GLOBAL jack)
