@@ -1,8 +1,9 @@
 #pragma once
-// The drum machine's step clock, run by the render callback from the audio clock: each buffer it
-// plays every step whose time falls in that buffer, so a busy main thread never delays or bunches
-// a step. The main thread hands over the patterns through a triple buffer (no lock, no
-// allocation on either side) and the settings as atomics; the clock publishes where it is.
+// The drum machine's step clock, run by the render callback from the audio clock: a step sounds
+// at the first render block that starts on or after its sample (the callback ends a block where a
+// step is due), so a busy main thread never delays or bunches a step. The main thread hands over
+// the patterns through a triple buffer (no lock, no allocation on either side) and the settings
+// as atomics; the clock publishes where it is.
 //
 // A step is one sixteenth note. Swing delays each odd step by half the swing fraction of a step
 // and the following even step comes on the straight grid again, so a pair of steps always lasts

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "bridge/DrumStepClock.h"
+
 namespace zv {
 
 class EngineState;
@@ -30,14 +32,7 @@ void drumSetSequence(EngineState& s, std::span<const uint8_t> velocities, std::s
 
 // Where the audio clock is: running, the step and pattern it played last (step -1 before the
 // first), how many steps it has played since play, and the voices that last step sounded.
-struct DrumClockPosition {
-    bool running = false;
-    int64_t step = -1;
-    int64_t pattern = 0;
-    int64_t stepsPlayed = 0;
-    uint32_t voicesHit = 0;
-    bool operator==(const DrumClockPosition&) const = default;
-};
+using DrumClockPosition = DrumStepClock::Position;
 DrumClockPosition drumClockPosition(const EngineState& s);
 
 } // namespace zv

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 
-#include "bridge/AudioCallbackState.h"
 #include "bridge/DrumStepClock.h"
 #include "state/DrumMachineEngine.h"
 #include "state/EngineStateInstrumentSupport.h"
@@ -197,15 +196,7 @@ void drumSetSequence(EngineState& s, std::span<const uint8_t> velocities, std::s
 
 DrumClockPosition drumClockPosition(const EngineState& s)
 {
-    DrumClockPosition p;
-    if (cb(s) == nullptr) return p;
-    const DrumStepClock::Position q = DrumStepClock::shared().position();
-    p.running = q.running;
-    p.step = q.step;
-    p.pattern = q.pattern;
-    p.stepsPlayed = q.stepsPlayed;
-    p.voicesHit = q.voicesHit;
-    return p;
+    return cb(s) ? DrumStepClock::shared().position() : DrumClockPosition{};
 }
 
 } // namespace zv

@@ -3,6 +3,8 @@
 // is blocked.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -12,20 +14,65 @@
 namespace zv::test {
 namespace {
 
-class DrumsOnJack : public ::testing::Test {
+// Notes where in a recording the server had an xrun: frames lost there are lost to the
+// recording, not a fault of the clock, so a gap across one says nothing.
+class XrunWatch {
+public:
+    XrunWatch(const std::string& server, const JackRecorder& rec) : rec_(rec)
+    {
+        jack_status_t status{};
+        client_ = jack_client_open("zv-xruns", jack_options_t(JackNoStartServer | JackServerName), &status, server.c_str());
+        if (!client_) return;
+        jack_set_xrun_callback(client_, &XrunWatch::onXrun, this);
+        jack_activate(client_);
+    }
+    ~XrunWatch()
+    {
+        if (client_) {
+            jack_deactivate(client_);
+            jack_client_close(client_);
+        }
+    }
+    // Whether an xrun came between two recording frames (give or take a period).
+    bool between(std::size_t from, std::size_t to) const
+    {
+        const int n = std::min(count_.load(std::memory_order_acquire), kMax);
+        for (int i = 0; i < n; ++i)
+            if (at_[std::size_t(i)] + 512 >= from && at_[std::size_t(i)] <= to + 512) return true;
+        return false;
+    }
+
+private:
+    static constexpr int kMax = 64;
+    static int onXrun(void* arg)
+    {
+        auto* self = static_cast<XrunWatch*>(arg);
+        const int i = self->count_.load(std::memory_order_relaxed);
+        if (i < kMax) {
+            self->at_[std::size_t(i)] = self->rec_.frames();
+            self->count_.store(i + 1, std::memory_order_release);
+        }
+        return 0;
+    }
+    const JackRecorder& rec_;
+    jack_client_t* client_ = nullptr;
+    std::array<std::size_t, kMax> at_{};
+    std::atomic<int> count_{0};
+};
+
+// The poly synth's engine on the private jackd, with the drum machine's editor model attached;
+// playing makes the drums current.
+class DrumsOnJack : public PolySynthOnJack {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.running()) << "could not start a private jackd";
-        s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
-        s.routeLogPath = (home.path() + "/factory-route.log").toStdString();
-        ASSERT_TRUE(s.startWithForthAudio()) << "audio host did not start";
+        PolySynthOnJack::SetUp();
         dm.attach(&s);
     }
     void TearDown() override
     {
         dm.stop();
-        s.stopDawEngine();
+        PolySynthOnJack::TearDown();
     }
 
     // Kick onsets heard in frames [from, to) of the recording.
@@ -34,10 +81,6 @@ protected:
         return onsets(rec.left(), from, to, 2048);
     }
 
-    PrivateJackd server{48000, 256};
-    JackServerEnv env{server.name()};
-    TempHome home;
-    EngineState s{48000, 256};
     DrumMachineState dm;
 };
 
@@ -47,6 +90,7 @@ TEST_F(DrumsOnJack, FourOnTheFloorLandsEveryBeatAlsoWhileTheMainThreadIsBlocked)
     dm.setTempo(120);
     JackRecorder rec(server.name(), 48000 * 8);
     ASSERT_TRUE(rec.ok());
+    XrunWatch xruns(server.name(), rec);
     ASSERT_TRUE(rec.connectFrom("Zelvar"));
     dm.play();
     ASSERT_TRUE(s.factoryActive.get()) << "the drums did not start";
@@ -55,15 +99,19 @@ TEST_F(DrumsOnJack, FourOnTheFloorLandsEveryBeatAlsoWhileTheMainThreadIsBlocked)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     drainEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(waitFrames(rec, 48000 * 4));
+    ASSERT_TRUE(waitFor([&] { return rec.frames() >= 48000 * 7; }, 30000));
     const std::size_t end = rec.frames();
     const auto found = kicks(rec, 0, end);
     ASSERT_GE(found.size(), 6u) << "too few kicks";
     const int64_t buffer = 256;
+    int clean = 0;
     for (std::size_t i = 1; i < found.size(); ++i) {
+        if (xruns.between(found[i - 1], found[i])) continue;
+        ++clean;
         const int64_t gap = int64_t(found[i]) - int64_t(found[i - 1]);
         EXPECT_LE(std::abs(gap - 24000), buffer) << "kick " << i << " came " << gap << " samples after the last";
     }
+    if (clean < 3) GTEST_SKIP() << "the server had xruns between nearly every two beats";
     // The editor followed the clock (from its published position) while it played.
     EXPECT_TRUE(waitFor([&] { return dm.currentStep() != 0; }, 5000));
 }
