@@ -15,7 +15,7 @@ namespace zv::test {
 namespace {
 
 // Notes where in a recording the server had an xrun: frames lost there are lost to the
-// recording, not a fault of the clock, so a gap across one says nothing.
+// recording, not a fault of the clock.
 class XrunWatch {
 public:
     XrunWatch(const std::string& server, const JackRecorder& rec) : rec_(rec)
@@ -103,15 +103,20 @@ TEST_F(DrumsOnJack, FourOnTheFloorLandsEveryBeatAlsoWhileTheMainThreadIsBlocked)
     const std::size_t end = rec.frames();
     const auto found = kicks(rec, 0, end);
     ASSERT_GE(found.size(), 6u) << "too few kicks";
+    // Every beat lands 24,000 samples after the last, to within a buffer; a gap off the beat
+    // is excused only by an xrun that lost frames of the recording between the two kicks, and
+    // most gaps must be on the beat.
     const int64_t buffer = 256;
-    int clean = 0;
+    std::size_t onBeat = 0;
     for (std::size_t i = 1; i < found.size(); ++i) {
-        if (xruns.between(found[i - 1], found[i])) continue;
-        ++clean;
         const int64_t gap = int64_t(found[i]) - int64_t(found[i - 1]);
-        EXPECT_LE(std::abs(gap - 24000), buffer) << "kick " << i << " came " << gap << " samples after the last";
+        if (std::abs(gap - 24000) <= buffer) {
+            ++onBeat;
+            continue;
+        }
+        EXPECT_TRUE(xruns.between(found[i - 1], found[i])) << "kick " << i << " came " << gap << " samples after the last";
     }
-    if (clean < 3) GTEST_SKIP() << "the server had xruns between nearly every two beats";
+    EXPECT_GE(2 * onBeat, found.size() - 1) << onBeat << " of " << found.size() - 1 << " beats on time";
     // The editor followed the clock (from its published position) while it played.
     EXPECT_TRUE(waitFor([&] { return dm.currentStep() != 0; }, 5000));
 }
