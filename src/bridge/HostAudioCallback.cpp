@@ -16,6 +16,7 @@
 
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
+#include "bridge/DrumStepClock.h"
 #include "bridge/EffectsBus.h"
 #include "bridge/Modulation.h"
 #include "bridge/SMEBatchProcessor.h"
@@ -96,6 +97,7 @@ float waveRead(const float* w, int64_t L, double pos) {
 void renderFactoryPath(AudioCallbackState& s, float* out, int64_t F, DSPHost* h) {
     // A host without its parameter block cannot take parameter writes or run programs.
     if (h != nullptr && h->factoryParamsBuffer == nullptr) h = nullptr;
+    DrumStepClock::shared().render(&s, h, F);
     if (ld(s.arpStepActive) && ld(s.arpStepNoteCount) > 0) {
         arpStepCheck(s, F);
         arpModulate(s, F);
@@ -398,7 +400,10 @@ extern "C" void hostAudioCallback(const float* input, float* output, uint32_t fr
     // Every buffer the engine owns is sized for kMaxRenderFrames at least: longer host buffers are
     // rendered block by block.
     for (uint32_t done = 0; done < frames || done == 0;) {
-        const uint32_t n = std::min(frames - done, kMaxRenderFrames);
+        uint32_t n = std::min(frames - done, kMaxRenderFrames);
+        // A drum step starts a block of its own, so that it sounds on its sample.
+        if (const int64_t step = DrumStepClock::shared().framesUntilNextStep(&s); step > 0 && step < int64_t(n))
+            n = uint32_t(step);
         renderBlock(s, output + size_t(done) * 2, n);
         done += n;
         if (n == 0) break;

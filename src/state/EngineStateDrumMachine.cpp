@@ -2,7 +2,10 @@
 // groups (kick, snare, hat), each a source with its own envelope; a trigger sets the source's
 // level from the velocity and restarts that group's envelope.
 #include <bit>
+#include <cmath>
 
+#include "bridge/DrumStepClock.h"
+#include "state/DrumMachineEngine.h"
 #include "state/EngineStateInstrumentSupport.h"
 #include "state/EngineStateSynthFeatures.h"
 
@@ -48,6 +51,20 @@ void triggerGroup(EngineState& s, int group, float velocity)
     h.writeExtParamUInt32(ctx + 24, 1u);
 }
 
+// The drum clock, told where the running drum program keeps its voices and which callback
+// state runs it; none without a callback state.
+DrumStepClock* armedClock(EngineState& s)
+{
+    AudioCallbackState* c = cb(s);
+    if (c == nullptr) return nullptr;
+    DrumStepClock& clock = DrumStepClock::shared();
+    if (s.forthInstrument == ForthInstrument::drums && s.factoryActive.get() && s.instrumentMode.kind == Case::drums)
+        clock.arm(c, DrumKitLayout::of(s.instrumentMode.program().stages, s.dspHost()));
+    return &clock;
+}
+
+DrumStepClock* clock(EngineState& s) { return cb(s) ? &DrumStepClock::shared() : nullptr; }
+
 class DrumMachineFeature final : public InstrumentFeature {
 public:
     explicit DrumMachineFeature(EngineState& s) : s_(s) {}
@@ -55,11 +72,20 @@ public:
     void noteOn(uint8_t note, uint8_t velocity, uint8_t) override { s_.drumNoteOn(note, velocity); }
     void noteOff(uint8_t) override {}
     void allNotesOff() override {}
-    // Parameters 1, 2 and 3 trigger the groups; the others (tempo, steps) are taken and belong to
-    // the drum machine's own clock.
+    // Parameters 1, 2 and 3 trigger the groups; 0, 4, 5 and 9 set the step clock's tempo, swing,
+    // pattern and length; the step masks (6...8) are taken and kept by the editor's patterns.
     bool setParam(int64_t index, float value) override
     {
         if (index >= 1 && index <= 3) triggerGroup(s_, static_cast<int>(index - 1), value);
+        DrumStepClock* c = clock(s_);
+        if (c == nullptr || !std::isfinite(value)) return true;
+        switch (index) {
+        case 0: c->setTempo(value); break;
+        case 4: c->setSwing(value); break;
+        case 5: c->setPattern(static_cast<int>(value)); break;
+        case 9: c->setLength(static_cast<int>(value)); break;
+        default: break;
+        }
         return true;
     }
 
@@ -96,6 +122,81 @@ void EngineState::drumSetStep(uint32_t voice, uint32_t step, bool active, uint8_
     if (active) mask |= 1u << step;
     else mask &= ~(1u << step);
     setInstrumentParam(6 + static_cast<int64_t>(voice), std::bit_cast<float>(mask));
+}
+
+void drumPlay(EngineState& s)
+{
+    s.forthEnsureInstrument(ForthInstrument::drums);
+    if (DrumStepClock* c = armedClock(s)) c->start();
+}
+
+void drumStop(EngineState& s)
+{
+    if (DrumStepClock* c = clock(s)) c->stop();
+    if (s.forthInstrument == ForthInstrument::drums) s.removeInstrument(ForthInstrument::drums);
+}
+
+void drumTrigger(EngineState& s, uint32_t pad, uint8_t velocity)
+{
+    if (pad >= static_cast<uint32_t>(DrumStepClock::kVoices)) return;
+    s.forthEnsureInstrument(ForthInstrument::drums);
+    if (DrumStepClock* c = armedClock(s))
+        c->trigger(static_cast<int>(pad), static_cast<float>(std::max<uint8_t>(velocity, 1)) / 127.0f);
+}
+
+void drumSetTempo(EngineState& s, float bpm)
+{
+    s.forthEnsureInstrument(ForthInstrument::drums);
+    s.setInstrumentParam(0, bpm);
+}
+
+void drumSetSwing(EngineState& s, float amount)
+{
+    s.forthEnsureInstrument(ForthInstrument::drums);
+    s.setInstrumentParam(4, amount);
+}
+
+void drumSetPatternLength(EngineState& s, uint32_t length)
+{
+    s.forthEnsureInstrument(ForthInstrument::drums);
+    s.drumPatternLength = length;
+    s.setInstrumentParam(9, static_cast<float>(length));
+}
+
+void drumSetPattern(EngineState& s, uint32_t pattern)
+{
+    s.forthEnsureInstrument(ForthInstrument::drums);
+    s.setInstrumentParam(5, static_cast<float>(pattern));
+}
+
+void drumSetVoiceParam(EngineState& s, uint32_t voice, const std::string& paramName, float value)
+{
+    if (voice >= static_cast<uint32_t>(DrumStepClock::kVoices)) return;
+    s.forthEnsureInstrument(ForthInstrument::drums);
+    if (!std::isfinite(value)) return;
+    // The clock takes the settings as factors against the kit's own sound, so the defaults
+    // (pitch 0, decay 607 ms, tone 10010 Hz, level 80) leave it unchanged.
+    using Setting = DrumStepClock::Setting;
+    Setting setting;
+    float amount;
+    if (paramName == "pitch") setting = Setting::semitones, amount = std::clamp(value, -24.0f, 24.0f);
+    else if (paramName == "decay") setting = Setting::decayFactor, amount = std::clamp(value, 10.0f, 2000.0f) / 607.0f;
+    // the knob's travel either side of its middle spans three octaves
+    else if (paramName == "tone") setting = Setting::toneOctaves, amount = ((std::clamp(value, 20.0f, 20000.0f) - 20.0f) / 19980.0f - 0.5f) * 6.0f;
+    else if (paramName == "level" || paramName == "volume") setting = Setting::level, amount = std::clamp(value, 0.0f, 100.0f) / 80.0f;
+    else return;
+    if (DrumStepClock* c = armedClock(s)) c->setVoiceSetting(static_cast<int>(voice), setting, amount);
+}
+
+void drumSetSequence(EngineState& s, std::span<const uint8_t> velocities, std::span<const uint8_t> chain, bool chainOn)
+{
+    if (velocities.size() != static_cast<std::size_t>(DrumStepClock::kTableSize)) return;
+    if (DrumStepClock* c = armedClock(s)) c->publishSequence(velocities, chain, chainOn);
+}
+
+DrumClockPosition drumClockPosition(const EngineState& s)
+{
+    return cb(s) ? DrumStepClock::shared().position() : DrumClockPosition{};
 }
 
 } // namespace zv

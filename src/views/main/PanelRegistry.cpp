@@ -7,8 +7,10 @@
 #include "views/effects/PluginPanelState.h"
 #include "views/effects/PluginPanelView.h"
 #include "views/features/FeaturesPanelView.h"
+#include "views/instruments/drums/DrumMachineView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
+#include "state/DrumMachineState.h"
 #include "views/main/ContentViewState.h"
 #include "views/main/FullWidthRouter.h"
 #include "views/main/KeyboardShortcutsOverlay.h"
@@ -61,6 +63,8 @@ const PanelRegistry& PanelRegistry::application() {
         {"FeatureShowcaseView",
          [](const PanelContext& c) { return new FeatureShowcaseView(c.isPresented, c.featureAction); }},
         {"ClipLauncherView", panel<ClipLauncherView>},
+        {"DrumMachineView",
+         [](const PanelContext& c) { return new DrumMachineView(c.engine, c.view.owned<DrumMachineState>()); }},
         {"TimelineView",
          [](const PanelContext& c) {
              auto* timeline = new TimelineView(c.engine);

@@ -191,6 +191,7 @@ const QHash<QString, Draw>& drawings() {
         {"xmark.circle", [](Sym& s) { s.stroke(circle(1.5, 1.5, 13)); QPainterPath x = line(5.5, 5.5, 10.5, 10.5); x.addPath(line(10.5, 5.5, 5.5, 10.5)); s.stroke(x, 0.9); }},
         {"checkmark", [](Sym& s) { s.stroke(poly({{2.5, 8.5}, {6.3, 12.5}, {13.5, 3.5}})); }},
         {"plus", [](Sym& s) { QPainterPath x = line(8, 2.5, 8, 13.5); x.addPath(line(2.5, 8, 13.5, 8)); s.stroke(x); }},
+        {"chevron.down", [](Sym& s) { s.stroke(chevron({2.5, 5.5}, {8, 11}, {13.5, 5.5})); }},
         {"chevron.left", [](Sym& s) { s.stroke(chevron({10.5, 2.5}, {5, 8}, {10.5, 13.5})); }},
         {"chevron.right", [](Sym& s) { s.stroke(chevron({5.5, 2.5}, {11, 8}, {5.5, 13.5})); }},
         {"chevron.up.chevron.down", [](Sym& s) { s.stroke(chevron({4.5, 6}, {8, 2.5}, {11.5, 6})); s.stroke(chevron({4.5, 10}, {8, 13.5}, {11.5, 10})); }},
@@ -334,6 +335,7 @@ const QHash<QString, Draw>& drawings() {
         {"scissors", [](Sym& s) { s.stroke(circle(1.5, 9.5, 4.5), 0.8); s.stroke(circle(10, 9.5, 4.5), 0.8);
              QPainterPath b = line(5.3, 10, 11.5, 1.5); b.addPath(line(10.7, 10, 4.5, 1.5)); s.stroke(b, 0.8); }},
         {"link", [](Sym& s) { s.stroke(linkPart(5.6, 10.4), 0.85); s.stroke(linkPart(10.4, 5.6), 0.85); }},
+        {"link.slash", [](Sym& s) { s.stroke(linkPart(5.6, 10.4), 0.85); s.stroke(linkPart(10.4, 5.6), 0.85); s.erase(line(2, 2, 14, 14)); s.stroke(line(2.5, 2.5, 13.5, 13.5), 0.85); }},
         {"link.badge.plus", [](Sym& s) { s.stroke(linkPart(5, 9), 0.8); s.stroke(linkPart(9.4, 4.6), 0.8); badge(s, true, false, false); }},
         {"puzzlepiece.extension.fill", [](Sym& s) {
              QPainterPath pz; pz.moveTo(2, 5); pz.lineTo(5.8, 5); pz.cubicTo(5, 1.5, 10, 1.5, 9.2, 5); pz.lineTo(13, 5); pz.lineTo(13, 8.4);
