@@ -31,7 +31,7 @@ const std::set<std::string>& dspFeatureIds() {
         "harmonizer", "autotune", "time-stretch", "temporal-arp", "stereo-widener", "mid-side",
         "auto-panner", "binaural", "balance", "ring-mod", "spectral-freeze", "vocoder", "granular",
         "karplus-strong", "gen-ambient", "cellular-automata", "strange-attractor", "spectral-morph",
-        "lsystem-rhythm", "stochastic-res", "spectrum-analyzer", "oscilloscope", "correlation-meter",
+        "lsystem-rhythm", "stochastic-res", "oscilloscope", "correlation-meter",
     };
     return ids;
 }
@@ -90,8 +90,10 @@ const std::vector<Row>& rows() {
         {{"forth-live", "forth-compile"}, tabTo("forth")},
         {{"effect-chain"}, tabTo("plugin")},
         {{"dsp-engine", "graph-compiler"}, tabTo("forth")},
-        // The loudness meter has a panel of its own, which is what its catalogue entry promises.
+        // The loudness meter and the spectrum analyser have panels of their own, which is what
+        // their catalogue entries promise.
         {{"loudness-meter"}, tabTo("loudness")},
+        {{"spectrum-analyzer"}, tabTo("waterfall")},
         {{}, tabTo("dsp")}, // any DSP effect feature
         {{"similarity"}, engine([](EngineState& e) { e.viewMode = WaveformViewMode::similarity; })},
         {{"spectrogram", "waterfall", "vectorscope", "freq-waveform", "cpu-chart", "gain-staging", "eq-match",

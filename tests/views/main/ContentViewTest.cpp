@@ -109,7 +109,8 @@ TEST_F(RootView, FeatureDispatcher) {
     const Case cases[] = {
         {"rirodurev", "rirodurev"},        {"drum-machine", "drums"},          {"arpeggiator", "master-arp"},
         {"chorus", "chorus"},              {"vocoder", "dsp"},                 {"reverb-plate", "dsp"},
-        {"loudness-meter", "loudness"},         {"synth-maker", "dezavorora"},      {"envelope", "instrument"},
+        {"loudness-meter", "loudness"},    {"spectrum-analyzer", "waterfall"}, {"synth-maker", "dezavorora"},
+        {"envelope", "instrument"},
         {"forth-live", "forth"},           {"graph-compiler", "forth"},        {"effect-chain", "plugin"},
         {"spectrogram", "spectrogram"},    {"patterns", "patterns"},           {"generated", "sound"},
         {"sends", "mixer"},                {"sidechain", "dsp"},               {"channel-strip-feature", "channel-strip"},
