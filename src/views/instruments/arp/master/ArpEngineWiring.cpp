@@ -105,24 +105,24 @@ ArpEngineWiring::ArpEngineWiring(S& state, ArpEngineCalls& calls) : state_(state
     watch(w3, "releaseMs", &S::releaseMs, true, [this] { ZV_ARP_CALL(calls_, setArpRelease, f(state_.releaseMs)); });
 
     const char* w4 = "ArpEngineWiring4";
-    watch(w4, "detuneAmount", &S::detuneAmount, true, [this] { ZV_ARP_CALL(calls_, setArpDetune, f(state_.detuneAmount)); });
+    watch(w4, "detuneAmount", &S::detuneAmount, true, [this] { ZV_ARP_CALL(calls_, setArpDetune, f(state_.detuneAmount / 100)); });
     watch(w4, "filterCutoff", &S::filterCutoff, true, [this] { ZV_ARP_CALL(calls_, setArpFilterCutoff, f(state_.filterCutoff)); });
 
     const char* w4b = "ArpEngineWiring4b";
     watch(w4b, "filterResonance", &S::filterResonance, true,
           [this] { ZV_ARP_CALL(calls_, setArpFilterResonance, f(state_.filterResonance / 10 + 0.5)); });
     watch(w4b, "filterEnvDepth", &S::filterEnvDepth, true,
-          [this] { ZV_ARP_CALL(calls_, setArpFilterEnvDepth, f(state_.filterEnvDepth)); });
+          [this] { ZV_ARP_CALL(calls_, setArpFilterEnvDepth, f(state_.filterEnvDepth / 100)); });
     watch(w4b, "filterEnvDecay", &S::filterEnvDecay, true,
           [this] { ZV_ARP_CALL(calls_, setArpFilterEnvDecay, f(state_.filterEnvDecay)); });
 
     const char* w5 = "ArpEngineWiring5";
     watch(w5, "chaos", &S::chaos, true, [this] {
-        ZV_ARP_CALL(calls_, setArpChaos, f(state_.chaos));
+        ZV_ARP_CALL(calls_, setArpChaos, f(state_.chaos / 100));
         pair(51, &S::ccChaos);
     });
     watch(w5, "drift", &S::drift, true, [this] {
-        ZV_ARP_CALL(calls_, setArpDrift, f(state_.drift));
+        ZV_ARP_CALL(calls_, setArpDrift, f(state_.drift / 100));
         pair(52, &S::ccDrift);
     });
     watch(w5, "evolution", &S::evolution, true, [this] {
@@ -155,15 +155,15 @@ ArpEngineWiring::ArpEngineWiring(S& state, ArpEngineCalls& calls) : state_(state
 
     const char* w8 = "ArpEngineWiring8";
     watch(w8, "velocitySensitivity", &S::velocitySensitivity, false,
-          [this] { ZV_ARP_CALL(calls_, setArpVelocitySensitivity, f(state_.velocitySensitivity)); });
+          [this] { ZV_ARP_CALL(calls_, setArpVelocitySensitivity, f(state_.velocitySensitivity / 100)); });
     watch(w8, "arpGain", &S::arpGain, false, [this] { ZV_ARP_CALL(calls_, setArpGain, f(state_.arpGain / 100)); });
-    watch(w8, "accentAmount", &S::accentAmount, true, [this] { ZV_ARP_CALL(calls_, setArpAccentAmount, f(state_.accentAmount)); });
+    watch(w8, "accentAmount", &S::accentAmount, true, [this] { ZV_ARP_CALL(calls_, setArpAccentAmount, f(state_.accentAmount / 100)); });
     watch(w8, "accentThreshold", &S::accentThreshold, true,
-          [this] { ZV_ARP_CALL(calls_, setArpAccentThreshold, f(state_.accentThreshold)); });
-    watch(w8, "accentDecay", &S::accentDecay, true, [this] { ZV_ARP_CALL(calls_, setArpAccentDecay, f(state_.accentDecay)); });
-    watch(w8, "glideRate", &S::glideRate, true, [this] { ZV_ARP_CALL(calls_, setArpGlideRate, f(state_.glideRate)); });
+          [this] { ZV_ARP_CALL(calls_, setArpAccentThreshold, f(state_.accentThreshold / 100)); });
+    watch(w8, "accentDecay", &S::accentDecay, true, [this] { ZV_ARP_CALL(calls_, setArpAccentDecay, f(state_.accentDecay / 100)); });
+    watch(w8, "glideRate", &S::glideRate, true, [this] { ZV_ARP_CALL(calls_, setArpGlideRate, f(state_.glideRate / 100)); });
     watch(w8, "velToFilterEnv", &S::velToFilterEnv, true,
-          [this] { ZV_ARP_CALL(calls_, setArpVelToFilterEnv, f(state_.velToFilterEnv)); });
+          [this] { ZV_ARP_CALL(calls_, setArpVelToFilterEnv, f(state_.velToFilterEnv / 100)); });
 }
 
 ArpEngineWiring::~ArpEngineWiring() { stop(); }
@@ -216,26 +216,26 @@ void ArpEngineWiring::fullPush()
     ZV_ARP_CALL(e, setArpDecay, f(s.decayMs));
     ZV_ARP_CALL(e, setArpSustain, f(s.sustainLevel / 100));
     ZV_ARP_CALL(e, setArpRelease, f(s.releaseMs));
-    ZV_ARP_CALL(e, setArpDetune, f(s.detuneAmount));
+    ZV_ARP_CALL(e, setArpDetune, f(s.detuneAmount / 100));
     ZV_ARP_CALL(e, setArpFilterCutoff, f(s.filterCutoff));
     ZV_ARP_CALL(e, setArpFilterResonance, f(s.filterResonance / 10 + 0.5));
-    ZV_ARP_CALL(e, setArpFilterEnvDepth, f(s.filterEnvDepth));
+    ZV_ARP_CALL(e, setArpFilterEnvDepth, f(s.filterEnvDepth / 100));
     ZV_ARP_CALL(e, setArpFilterEnvDecay, f(s.filterEnvDecay));
     ZV_ARP_CALL(e, setArpGate, f(s.gateLength));
     ZV_ARP_CALL(e, setArpSwing, f(s.swing));
-    ZV_ARP_CALL(e, setArpChaos, f(s.chaos));
-    ZV_ARP_CALL(e, setArpDrift, f(s.drift));
+    ZV_ARP_CALL(e, setArpChaos, f(s.chaos / 100));
+    ZV_ARP_CALL(e, setArpDrift, f(s.drift / 100));
     ZV_ARP_CALL(e, setArpModLFORate, f(s.modLFORate));
     ZV_ARP_CALL(e, setArpModFilterDepth, f(s.modFilterDepth / 100));
     ZV_ARP_CALL(e, setArpModTremoloDepth, f(s.modTremoloDepth / 100));
     ZV_ARP_CALL(e, setArpModLFOShape, s.modLFOShape);
-    ZV_ARP_CALL(e, setArpVelocitySensitivity, f(s.velocitySensitivity));
+    ZV_ARP_CALL(e, setArpVelocitySensitivity, f(s.velocitySensitivity / 100));
     ZV_ARP_CALL(e, setArpGain, f(s.arpGain / 100));
-    ZV_ARP_CALL(e, setArpAccentAmount, f(s.accentAmount));
-    ZV_ARP_CALL(e, setArpAccentThreshold, f(s.accentThreshold));
-    ZV_ARP_CALL(e, setArpAccentDecay, f(s.accentDecay));
-    ZV_ARP_CALL(e, setArpGlideRate, f(s.glideRate));
-    ZV_ARP_CALL(e, setArpVelToFilterEnv, f(s.velToFilterEnv));
+    ZV_ARP_CALL(e, setArpAccentAmount, f(s.accentAmount / 100));
+    ZV_ARP_CALL(e, setArpAccentThreshold, f(s.accentThreshold / 100));
+    ZV_ARP_CALL(e, setArpAccentDecay, f(s.accentDecay / 100));
+    ZV_ARP_CALL(e, setArpGlideRate, f(s.glideRate / 100));
+    ZV_ARP_CALL(e, setArpVelToFilterEnv, f(s.velToFilterEnv / 100));
     if (s.isSequenceMode) e.setArpSequence(S::lateNightSequence);
     else ZV_ARP_CALL(e, clearArpSequence);
     syncAllStepDataFrom(s, e);
@@ -262,10 +262,10 @@ void ArpEngineWiring::appear()
     ZV_ARP_CALL(e, setArpDecay, f(s.decayMs));
     ZV_ARP_CALL(e, setArpSustain, f(s.sustainLevel / 100));
     ZV_ARP_CALL(e, setArpRelease, f(s.releaseMs));
-    ZV_ARP_CALL(e, setArpDetune, f(s.detuneAmount));
+    ZV_ARP_CALL(e, setArpDetune, f(s.detuneAmount / 100));
     ZV_ARP_CALL(e, setArpFilterCutoff, f(s.filterCutoff));
     ZV_ARP_CALL(e, setArpFilterResonance, f(s.filterResonance / 10 + 0.5));
-    ZV_ARP_CALL(e, setArpFilterEnvDepth, f(s.filterEnvDepth));
+    ZV_ARP_CALL(e, setArpFilterEnvDepth, f(s.filterEnvDepth / 100));
     ZV_ARP_CALL(e, setArpFilterEnvDecay, f(s.filterEnvDecay));
     ZV_ARP_CALL(e, setArpModLFORate, f(s.modLFORate));
     ZV_ARP_CALL(e, setArpModFilterDepth, f(s.modFilterDepth / 100));
@@ -273,15 +273,15 @@ void ArpEngineWiring::appear()
     ZV_ARP_CALL(e, setArpModLFOShape, s.modLFOShape);
     ZV_ARP_CALL(e, setArpGate, f(s.gateLength));
     ZV_ARP_CALL(e, setArpSwing, f(s.swing));
-    ZV_ARP_CALL(e, setArpChaos, f(s.chaos));
-    ZV_ARP_CALL(e, setArpDrift, f(s.drift));
-    ZV_ARP_CALL(e, setArpVelocitySensitivity, f(s.velocitySensitivity));
+    ZV_ARP_CALL(e, setArpChaos, f(s.chaos / 100));
+    ZV_ARP_CALL(e, setArpDrift, f(s.drift / 100));
+    ZV_ARP_CALL(e, setArpVelocitySensitivity, f(s.velocitySensitivity / 100));
     ZV_ARP_CALL(e, setArpGain, f(s.arpGain / 100));
-    ZV_ARP_CALL(e, setArpAccentAmount, f(s.accentAmount));
-    ZV_ARP_CALL(e, setArpAccentThreshold, f(s.accentThreshold));
-    ZV_ARP_CALL(e, setArpAccentDecay, f(s.accentDecay));
-    ZV_ARP_CALL(e, setArpGlideRate, f(s.glideRate));
-    ZV_ARP_CALL(e, setArpVelToFilterEnv, f(s.velToFilterEnv));
+    ZV_ARP_CALL(e, setArpAccentAmount, f(s.accentAmount / 100));
+    ZV_ARP_CALL(e, setArpAccentThreshold, f(s.accentThreshold / 100));
+    ZV_ARP_CALL(e, setArpAccentDecay, f(s.accentDecay / 100));
+    ZV_ARP_CALL(e, setArpGlideRate, f(s.glideRate / 100));
+    ZV_ARP_CALL(e, setArpVelToFilterEnv, f(s.velToFilterEnv / 100));
     syncAllStepDataFrom(s, e);
     if (s.isSequenceMode) e.setArpSequence(S::lateNightSequence);
     s.patternEnabled = true;

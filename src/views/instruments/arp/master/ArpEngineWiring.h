@@ -5,7 +5,9 @@
 // controller with the parameter and store its number in the model). Handlers run after an
 // announced change finds a field different from the value last seen; the values present at
 // start() are the starting point and send nothing. Also the editor's whole-pattern transfer, the
-// full push after a preset and the editor's appear and disappear handlers.
+// full push after a preset and the editor's appear and disappear handlers. The engine's detune,
+// filter-envelope depth, organic, velocity, accent and glide setters take fractions (0...1), so
+// the editor's percentages are divided by 100 here; the gate and swing setters divide themselves.
 #include <functional>
 #include <string>
 #include <vector>

@@ -75,13 +75,13 @@ TEST_F(WiringTest, EachFieldChangeMakesItsOneCallWithItsConversion)
         {"decayMs", [](S& m) { m.decayMs = 300; }, {{"setArpDecay", {300}}}},
         {"sustainLevel", [](S& m) { m.sustainLevel = 40; }, {{"setArpSustain", {f32(0.4)}}}},
         {"releaseMs", [](S& m) { m.releaseMs = 250; }, {{"setArpRelease", {250}}}},
-        {"detuneAmount", [](S& m) { m.detuneAmount = 80; }, {{"setArpDetune", {80}}}},
+        {"detuneAmount", [](S& m) { m.detuneAmount = 80; }, {{"setArpDetune", {f32(0.8)}}}},
         {"filterCutoff", [](S& m) { m.filterCutoff = 900; }, {{"setArpFilterCutoff", {900}}}},
         {"filterResonance", [](S& m) { m.filterResonance = 100; }, {{"setArpFilterResonance", {10.5}}}},
-        {"filterEnvDepth", [](S& m) { m.filterEnvDepth = 30; }, {{"setArpFilterEnvDepth", {30}}}},
+        {"filterEnvDepth", [](S& m) { m.filterEnvDepth = 30; }, {{"setArpFilterEnvDepth", {f32(0.3)}}}},
         {"filterEnvDecay", [](S& m) { m.filterEnvDecay = 10; }, {{"setArpFilterEnvDecay", {10}}}},
-        {"chaos", [](S& m) { m.chaos = 10; }, {{"setArpChaos", {10}}, {"tryAutoPairCC", {51}}}},
-        {"drift", [](S& m) { m.drift = 12; }, {{"setArpDrift", {12}}, {"tryAutoPairCC", {52}}}},
+        {"chaos", [](S& m) { m.chaos = 10; }, {{"setArpChaos", {f32(0.1)}}, {"tryAutoPairCC", {51}}}},
+        {"drift", [](S& m) { m.drift = 12; }, {{"setArpDrift", {f32(0.12)}}, {"tryAutoPairCC", {52}}}},
         {"evolution", [](S& m) { m.evolution = 7; }, {{"setArpEvolution", {7}}, {"tryAutoPairCC", {53}}}},
         {"euclideanRotation", [](S& m) { m.euclideanRotation = 3; }, {{"setArpEuclidean", {16, 0, 3}}}},
         {"euclideanPulses", [](S& m) { m.euclideanPulses = 5; }, {{"setArpEuclidean", {16, 5, 3}}}},
@@ -95,13 +95,13 @@ TEST_F(WiringTest, EachFieldChangeMakesItsOneCallWithItsConversion)
         {"modLFOShape", [](S& m) { m.modLFOShape = 9; }, {{"setArpModLFOShape", {9}}}},
         {"modFilterDepth", [](S& m) { m.modFilterDepth = 25; }, {{"setArpModFilterDepth", {0.25}}}},
         {"modTremoloDepth", [](S& m) { m.modTremoloDepth = 8; }, {{"setArpModTremoloDepth", {f32(0.08)}}}},
-        {"velocitySensitivity", [](S& m) { m.velocitySensitivity = 60; }, {{"setArpVelocitySensitivity", {60}}}},
+        {"velocitySensitivity", [](S& m) { m.velocitySensitivity = 60; }, {{"setArpVelocitySensitivity", {f32(0.6)}}}},
         {"arpGain", [](S& m) { m.arpGain = 50; }, {{"setArpGain", {0.5}}}},
-        {"accentAmount", [](S& m) { m.accentAmount = 40; }, {{"setArpAccentAmount", {40}}}},
+        {"accentAmount", [](S& m) { m.accentAmount = 40; }, {{"setArpAccentAmount", {f32(0.4)}}}},
         {"accentThreshold", [](S& m) { m.accentThreshold = 0; }, {{"setArpAccentThreshold", {0}}}},
-        {"accentDecay", [](S& m) { m.accentDecay = 50; }, {{"setArpAccentDecay", {50}}}},
-        {"glideRate", [](S& m) { m.glideRate = 20; }, {{"setArpGlideRate", {20}}}},
-        {"velToFilterEnv", [](S& m) { m.velToFilterEnv = 30; }, {{"setArpVelToFilterEnv", {30}}}},
+        {"accentDecay", [](S& m) { m.accentDecay = 50; }, {{"setArpAccentDecay", {0.5}}}},
+        {"glideRate", [](S& m) { m.glideRate = 20; }, {{"setArpGlideRate", {f32(0.2)}}}},
+        {"velToFilterEnv", [](S& m) { m.velToFilterEnv = 30; }, {{"setArpVelToFilterEnv", {f32(0.3)}}}},
         {"isPlaying off", [](S& m) { m.isPlaying = true; m.announce(); m.isPlaying = false; },
          {{"setArpEnabled", {0}}}},
         // Shown and edited only: nothing reaches the engine.
@@ -151,6 +151,10 @@ TEST_F(WiringTest, TheEngineGetsTheConvertedValues)
         {"env decay 1000", [](S& m) { m.filterEnvDecay = 1000; }, [this] { return double(cb()->arpFilterEnvDecay.load()); },
          std::pow(0.01, 1 / 46.875)},
         {"mpe", [](S& m) { m.mpeEnabled = true; }, [this] { return double(cb()->arpMPEEnabled.load()); }, 1},
+        {"chaos 30", [](S& m) { m.chaos = 30; }, [this] { return double(cb()->arpStepChaos.load()); }, 0.3},
+        {"sensitivity 60", [](S& m) { m.velocitySensitivity = 60; }, [this] { return double(cb()->arpVelocitySensitivity.load()); }, 0.6},
+        {"glide 20", [](S& m) { m.glideRate = 20; }, [this] { return double(cb()->arpGlideRate.load()); }, 0.2},
+        {"env depth 150", [](S& m) { m.filterEnvDepth = 150; }, [this] { return double(cb()->arpFilterEnvDepth.load()); }, 1},
     };
     for (const Row& r : rows) {
         edit(r.change);
@@ -172,8 +176,9 @@ TEST_F(WiringTest, GuardedHandlersSkipWhileAPresetIsApplied)
     // A whole preset: the full push runs once, and afterwards the handlers find the flag down.
     model.isApplyingPreset = false;
     edit([](S& m) { m.applyPreset(S::PatternPreset::zigzag); });
-    EXPECT_EQ(std::count(names().begin(), names().end(), "setArpStepRatchet"), 32);
-    EXPECT_EQ(std::count(names().begin(), names().end(), "setArpPattern"), 1);
+    const std::vector<std::string> pushed = names();
+    EXPECT_EQ(std::count(pushed.begin(), pushed.end(), "setArpStepRatchet"), 32);
+    EXPECT_EQ(std::count(pushed.begin(), pushed.end(), "setArpPattern"), 1);
     EXPECT_EQ(s.arpBaseBPM, 170);
     EXPECT_EQ(cb()->arpStepDirection.load(), 2);
     // The active preset applied again still reaches the engine: its plain pattern replaces edits.
@@ -239,15 +244,15 @@ TEST_F(WiringTest, AppearingPushesTheModelUnlessKeysAreHeld)
     EXPECT_EQ(cb()->arpStepEnabled[15], true);
 
     // With a key held on the arpeggiator only the held notes are copied.
+    edit([](S& m) { m.isPlaying = false; });
     seen.clear();
-    model.bpm = 140; // not announced: a push would send it
     s.arpHeldNotes = {48};
     s.arpPhysicallyHeldKeys = {48};
-    model.isPlaying = false;
     wiring.appear();
     EXPECT_EQ(model.heldNotes, (std::vector<int64_t>{48}));
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), Call{"setArpTempo", {140}}), 0);
+    EXPECT_TRUE(seen.empty()) << "no release, no preset, no push";
     EXPECT_FALSE(model.isPlaying);
+    EXPECT_EQ(s.arpHeldNotes, (std::vector<uint8_t>{48}));
     EXPECT_EQ(s.arpPhysicallyHeldKeys.size(), 1u);
 
     // With the sequence mode on, the line follows the steps.
