@@ -58,6 +58,12 @@ public:
     QString text() const { return text_(); }
 
 protected:
+    void changeEvent(QEvent* e) override
+    {
+        // The theme's design changes the text's width.
+        if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) updateGeometry();
+        QWidget::changeEvent(e);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -359,9 +365,12 @@ QWidget* MasterArpView::header()
         p.setPen(QPen(QBrush(g), 1));
         p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, "MASTER ARPEGGIATOR");
     });
-    title->setFixedSize(int(std::ceil(QFontMetricsF(ZelvarFonts::themed(12, QFont::Black, 2)).horizontalAdvance(
-                            "MASTER ARPEGGIATOR"))) + 4,
-                        16);
+    // Wide enough for the title in either theme's design.
+    qreal titleWidth = 0;
+    for (FontDesign d : {FontDesign::standard, FontDesign::monospaced})
+        titleWidth = std::max(titleWidth, QFontMetricsF(ZelvarFonts::system(12, QFont::Black, d, 2))
+                                              .horizontalAdvance("MASTER ARPEGGIATOR"));
+    title->setFixedSize(int(std::ceil(titleWidth)) + 4, 16);
     titleBlock->addWidget(title);
     auto* status = new Caption(
         [this] { return model_.detectedChordName.empty() ? QString("Ready") : QString::fromStdString(model_.detectedChordName); },
