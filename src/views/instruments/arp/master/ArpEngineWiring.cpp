@@ -203,13 +203,10 @@ void ArpEngineWiring::check()
     checking_ = false;
 }
 
-void ArpEngineWiring::fullPush()
+namespace {
+// The groups of settings both pushes send, each in its own order.
+void pushSound(const S& s, ArpEngineCalls& e)
 {
-    const S& s = state_;
-    ArpEngineCalls& e = calls_;
-    ZV_ARP_CALL(e, setArpShape, s.selectedShape);
-    ZV_ARP_CALL(e, setArpTempo, f(s.bpm));
-    ZV_ARP_CALL(e, setArpChordMode, s.chordMode);
     ZV_ARP_CALL(e, setArpSaturation, f(s.saturation / 100));
     ZV_ARP_CALL(e, setArpBreathe, f(s.breatheDepth / 100));
     ZV_ARP_CALL(e, setArpAttack, f(s.attackMs));
@@ -221,14 +218,23 @@ void ArpEngineWiring::fullPush()
     ZV_ARP_CALL(e, setArpFilterResonance, f(s.filterResonance / 10 + 0.5));
     ZV_ARP_CALL(e, setArpFilterEnvDepth, f(s.filterEnvDepth / 100));
     ZV_ARP_CALL(e, setArpFilterEnvDecay, f(s.filterEnvDecay));
+}
+void pushGroove(const S& s, ArpEngineCalls& e)
+{
     ZV_ARP_CALL(e, setArpGate, f(s.gateLength));
     ZV_ARP_CALL(e, setArpSwing, f(s.swing));
     ZV_ARP_CALL(e, setArpChaos, f(s.chaos / 100));
     ZV_ARP_CALL(e, setArpDrift, f(s.drift / 100));
+}
+void pushModulation(const S& s, ArpEngineCalls& e)
+{
     ZV_ARP_CALL(e, setArpModLFORate, f(s.modLFORate));
     ZV_ARP_CALL(e, setArpModFilterDepth, f(s.modFilterDepth / 100));
     ZV_ARP_CALL(e, setArpModTremoloDepth, f(s.modTremoloDepth / 100));
     ZV_ARP_CALL(e, setArpModLFOShape, s.modLFOShape);
+}
+void pushDynamics(const S& s, ArpEngineCalls& e)
+{
     ZV_ARP_CALL(e, setArpVelocitySensitivity, f(s.velocitySensitivity / 100));
     ZV_ARP_CALL(e, setArpGain, f(s.arpGain / 100));
     ZV_ARP_CALL(e, setArpAccentAmount, f(s.accentAmount / 100));
@@ -236,6 +242,20 @@ void ArpEngineWiring::fullPush()
     ZV_ARP_CALL(e, setArpAccentDecay, f(s.accentDecay / 100));
     ZV_ARP_CALL(e, setArpGlideRate, f(s.glideRate / 100));
     ZV_ARP_CALL(e, setArpVelToFilterEnv, f(s.velToFilterEnv / 100));
+}
+} // namespace
+
+void ArpEngineWiring::fullPush()
+{
+    const S& s = state_;
+    ArpEngineCalls& e = calls_;
+    ZV_ARP_CALL(e, setArpShape, s.selectedShape);
+    ZV_ARP_CALL(e, setArpTempo, f(s.bpm));
+    ZV_ARP_CALL(e, setArpChordMode, s.chordMode);
+    pushSound(s, e);
+    pushGroove(s, e);
+    pushModulation(s, e);
+    pushDynamics(s, e);
     if (s.isSequenceMode) e.setArpSequence(S::lateNightSequence);
     else ZV_ARP_CALL(e, clearArpSequence);
     syncAllStepDataFrom(s, e);
@@ -253,35 +273,14 @@ void ArpEngineWiring::appear()
     }
     e.releaseArpeggiator();
     if (!s.activePreset) s.applyPreset(S::PatternPreset::pulseDrive);
+    // The first call makes the arpeggiator the current instrument.
     ZV_ARP_CALL(e, setArpChordMode, s.chordMode);
     ZV_ARP_CALL(e, setArpTempo, f(s.bpm));
     ZV_ARP_CALL(e, setArpShape, s.selectedShape);
-    ZV_ARP_CALL(e, setArpSaturation, f(s.saturation / 100));
-    ZV_ARP_CALL(e, setArpBreathe, f(s.breatheDepth / 100));
-    ZV_ARP_CALL(e, setArpAttack, f(s.attackMs));
-    ZV_ARP_CALL(e, setArpDecay, f(s.decayMs));
-    ZV_ARP_CALL(e, setArpSustain, f(s.sustainLevel / 100));
-    ZV_ARP_CALL(e, setArpRelease, f(s.releaseMs));
-    ZV_ARP_CALL(e, setArpDetune, f(s.detuneAmount / 100));
-    ZV_ARP_CALL(e, setArpFilterCutoff, f(s.filterCutoff));
-    ZV_ARP_CALL(e, setArpFilterResonance, f(s.filterResonance / 10 + 0.5));
-    ZV_ARP_CALL(e, setArpFilterEnvDepth, f(s.filterEnvDepth / 100));
-    ZV_ARP_CALL(e, setArpFilterEnvDecay, f(s.filterEnvDecay));
-    ZV_ARP_CALL(e, setArpModLFORate, f(s.modLFORate));
-    ZV_ARP_CALL(e, setArpModFilterDepth, f(s.modFilterDepth / 100));
-    ZV_ARP_CALL(e, setArpModTremoloDepth, f(s.modTremoloDepth / 100));
-    ZV_ARP_CALL(e, setArpModLFOShape, s.modLFOShape);
-    ZV_ARP_CALL(e, setArpGate, f(s.gateLength));
-    ZV_ARP_CALL(e, setArpSwing, f(s.swing));
-    ZV_ARP_CALL(e, setArpChaos, f(s.chaos / 100));
-    ZV_ARP_CALL(e, setArpDrift, f(s.drift / 100));
-    ZV_ARP_CALL(e, setArpVelocitySensitivity, f(s.velocitySensitivity / 100));
-    ZV_ARP_CALL(e, setArpGain, f(s.arpGain / 100));
-    ZV_ARP_CALL(e, setArpAccentAmount, f(s.accentAmount / 100));
-    ZV_ARP_CALL(e, setArpAccentThreshold, f(s.accentThreshold / 100));
-    ZV_ARP_CALL(e, setArpAccentDecay, f(s.accentDecay / 100));
-    ZV_ARP_CALL(e, setArpGlideRate, f(s.glideRate / 100));
-    ZV_ARP_CALL(e, setArpVelToFilterEnv, f(s.velToFilterEnv / 100));
+    pushSound(s, e);
+    pushModulation(s, e);
+    pushGroove(s, e);
+    pushDynamics(s, e);
     syncAllStepDataFrom(s, e);
     if (s.isSequenceMode) e.setArpSequence(S::lateNightSequence);
     s.patternEnabled = true;

@@ -121,8 +121,12 @@ QWidget* MasterArpView::patternPanel()
     add(col, fieldSlider("GATE", &S::gateLength, 10, 100, masterarp::wholePercent, &S::ccGate));
     add(col, fieldSlider("SWING", &S::swing, 0, 100, masterarp::wholePercent, &S::ccSwing));
     std::vector<QString> modes(S::velocityModeNames.begin(), S::velocityModeNames.end());
-    add(col, selectorRow("VELOCITY", modes, [&m] { return int64_t(m.velocityMode); },
-                         [this](int64_t i) { edit([i](S& s) { s.velocityMode = static_cast<S::VelocityMode>(i); }); }));
+    QWidget* velocity = selectorRow("VELOCITY", modes, [&m] { return int64_t(m.velocityMode); },
+                                    [this](int64_t i) { edit([i](S& s) { s.velocityMode = static_cast<S::VelocityMode>(i); }); });
+    // Nothing in the engine reads the mode: shown, but not offered.
+    velocity->setEnabled(false);
+    ZelvarEffects::tooltip(velocity, tr("Velocity modes are not available yet"));
+    add(col, velocity);
     add(col, divider());
 
     QWidget* euclid = column(nullptr, 6);
@@ -406,7 +410,11 @@ QWidget* MasterArpView::performPanel()
     onRefresh(seq, [seq, &m] { seq->show(m.isSequenceMode ? "SEQ" : "ARP", m.isSequenceMode); });
     modeRow->addWidget(seq);
     add(col, mode);
-    add(col, fieldSlider("HUMANIZE", &S::humanize, 0, 100, masterarp::wholePercent));
+    MasterSlider* humanize = fieldSlider("HUMANIZE", &S::humanize, 0, 100, masterarp::wholePercent);
+    // Nothing in the engine reads the amount: shown, but not offered.
+    humanize->setEnabled(false);
+    ZelvarEffects::tooltip(humanize, tr("Humanize is not available yet"));
+    add(col, humanize);
     add(col, divider());
     add(col, caption("DYNAMICS"));
     add(col, fieldSlider("VELOCITY", &S::velocitySensitivity, 0, 100, masterarp::wholePercent));

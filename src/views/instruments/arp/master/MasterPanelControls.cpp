@@ -110,6 +110,7 @@ void MasterSlider::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) p.setOpacity(0.45);
     const qreal h = height();
     // Caption and badge.
     QFont cf = ZelvarFonts::themed(9, QFont::Medium);
