@@ -7,6 +7,7 @@
 #include "views/effects/PluginPanelState.h"
 #include "views/effects/PluginPanelView.h"
 #include "views/features/FeaturesPanelView.h"
+#include "views/instruments/arp/master/MasterArpView.h"
 #include "views/instruments/drums/DrumMachineView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
@@ -103,6 +104,9 @@ const PanelRegistry& PanelRegistry::application() {
         // The window keeps the poly editor's settings while other tabs are shown.
         {"RiroDurevView",
          [](const PanelContext& c) { return new RiroDurevView(c.engine, c.view.owned<RiroDurevEditorModel>()); }},
+        // The window keeps the arpeggiator's pattern while other tabs are shown.
+        {"MasterArpView",
+         [](const PanelContext& c) { return new MasterArpView(c.engine, c.view.owned<ArpPatternEditorState>()); }},
         {"WaveformEditorView",
          [](const PanelContext& c) {
              return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());

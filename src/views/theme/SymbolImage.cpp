@@ -332,6 +332,17 @@ const QHash<QString, Draw>& drawings() {
         {"trash", [](Sym& s) { s.stroke(line(1.5, 3.8, 14.5, 3.8), 0.85); s.stroke(poly({{6, 3.8}, {6.3, 1.8}, {9.7, 1.8}, {10, 3.8}}), 0.85);
              s.stroke(poly({{3.2, 3.8}, {4.2, 14.2}, {11.8, 14.2}, {12.8, 3.8}}), 0.85);
              QPainterPath r = line(6.2, 6.5, 6.4, 11.8); r.addPath(line(9.8, 6.5, 9.6, 11.8)); s.stroke(r, 0.6); }},
+        {"arrow.right", [](Sym& s) { s.stroke(line(2, 8, 13.5, 8), 1); s.stroke(poly({{9, 3.5}, {13.5, 8}, {9, 12.5}}), 1); }},
+        {"hand.tap", [](Sym& s) {
+             QPainterPath h; h.moveTo(6, 14.5); h.lineTo(4, 10); h.cubicTo(3.4, 8.6, 5, 8, 5.8, 9.2); h.lineTo(6.6, 10.4);
+             h.lineTo(6.6, 4); h.cubicTo(6.6, 2.8, 8.4, 2.8, 8.4, 4); h.lineTo(8.4, 8); h.cubicTo(8.4, 7, 10, 7, 10, 8);
+             h.cubicTo(10, 7.2, 11.6, 7.2, 11.6, 8.4); h.cubicTo(11.6, 7.8, 13, 7.8, 13, 9); h.lineTo(13, 11.5); h.lineTo(12, 14.5);
+             s.stroke(h, 0.85); s.stroke(poly({{4.6, 3.4}, {3.4, 2.2}}), 0.7); s.stroke(poly({{10.4, 3.4}, {11.6, 2.2}}), 0.7); }},
+        {"shuffle", [](Sym& s) {
+             QPainterPath a; a.moveTo(1.5, 4.5); a.lineTo(4.5, 4.5); a.cubicTo(8, 4.5, 8, 11.5, 11.5, 11.5); a.lineTo(13.5, 11.5);
+             QPainterPath b; b.moveTo(1.5, 11.5); b.lineTo(4.5, 11.5); b.cubicTo(8, 11.5, 8, 4.5, 11.5, 4.5); b.lineTo(13.5, 4.5);
+             s.stroke(a, 0.9); s.stroke(b, 0.9); s.stroke(poly({{11.5, 2.5}, {13.8, 4.5}, {11.5, 6.5}}), 0.9);
+             s.stroke(poly({{11.5, 9.5}, {13.8, 11.5}, {11.5, 13.5}}), 0.9); }},
         {"scissors", [](Sym& s) { s.stroke(circle(1.5, 9.5, 4.5), 0.8); s.stroke(circle(10, 9.5, 4.5), 0.8);
              QPainterPath b = line(5.3, 10, 11.5, 1.5); b.addPath(line(10.7, 10, 4.5, 1.5)); s.stroke(b, 0.8); }},
         {"link", [](Sym& s) { s.stroke(linkPart(5.6, 10.4), 0.85); s.stroke(linkPart(10.4, 5.6), 0.85); }},
