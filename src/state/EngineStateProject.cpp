@@ -408,6 +408,8 @@ std::optional<std::string> EngineState::undoAction()
     auto done = e ? e->undoAction() : std::nullopt;
     syncArrangement();
     dropTakeOfDisarmedTrack();
+    // What the arrangement does not show (automation lanes) changed too: views read it again.
+    if (done) announceChange();
     return done;
 }
 
@@ -417,6 +419,8 @@ std::optional<std::string> EngineState::redoAction()
     auto done = e ? e->redoAction() : std::nullopt;
     syncArrangement();
     dropTakeOfDisarmedTrack();
+    // What the arrangement does not show (automation lanes) changed too: views read it again.
+    if (done) announceChange();
     return done;
 }
 
