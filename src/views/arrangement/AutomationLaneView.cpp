@@ -10,18 +10,11 @@
 #include "bridge/AutomationCurve.h"
 #include "state/AutomationLanes.h"
 #include "views/theme/ZelvarColors.h"
-#include "views/theme/ZelvarEffects.h"
 #include "views/theme/ZelvarFonts.h"
 
 namespace zv {
 
 namespace {
-
-QColor withAlpha(QColor c, qreal a)
-{
-    c.setAlphaF(c.alphaF() * a);
-    return c;
-}
 
 float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -340,14 +333,14 @@ void AutomationLaneView::paintEvent(QPaintEvent*)
             const QRectF r = curveButtonRect(kind);
             QPainterPath clip;
             clip.addRoundedRect(r, 2, 2);
-            if (active[kind]) p.fillPath(clip, withAlpha(ZelvarColors::accentPrimary(), 0.15));
+            if (active[kind]) p.fillPath(clip, withOpacity(ZelvarColors::accentPrimary(), 0.15));
             p.setPen(active[kind] ? ZelvarColors::accentPrimary() : ZelvarColors::metalLight());
             p.drawText(r, Qt::AlignCenter, QString::fromLatin1(kCurveLabels[kind]));
         }
     }
     const QRectF arm = recordArmRect();
     p.setPen(Qt::NoPen);
-    p.setBrush(armed_ ? QColor(Qt::red) : withAlpha(QColor(Qt::red), 0.3));
+    p.setBrush(armed_ ? QColor(Qt::red) : withOpacity(QColor(Qt::red), 0.3));
     p.drawEllipse(arm);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(Qt::red), 1));
@@ -384,8 +377,8 @@ void AutomationLaneView::paintEvent(QPaintEvent*)
         fill.lineTo(pointAt(points_.size() - 1, w, h).x(), h);
         fill.lineTo(pointAt(0, w, h).x(), h);
         fill.closeSubpath();
-        p.fillPath(fill, withAlpha(ZelvarColors::accentPrimary(), 0.08));
-        p.strokePath(path, QPen(withAlpha(ZelvarColors::accentPrimary(), 0.6), 1.5));
+        p.fillPath(fill, withOpacity(ZelvarColors::accentPrimary(), 0.08));
+        p.strokePath(path, QPen(withOpacity(ZelvarColors::accentPrimary(), 0.6), 1.5));
     }
     for (size_t i = 0; i < points_.size(); ++i) {
         const QPointF c = pointAt(i, w, h);
@@ -397,16 +390,16 @@ void AutomationLaneView::paintEvent(QPaintEvent*)
             p.setBrush(ZelvarColors::accentHover());
             p.drawEllipse(c, 5, 5);
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(withAlpha(ZelvarColors::accentPrimary(), 0.4), 1));
+            p.setPen(QPen(withOpacity(ZelvarColors::accentPrimary(), 0.4), 1));
             p.drawEllipse(c, 7, 7);
         }
         if (isBezierCurve(points_[i].curve) && i + 1 < points_.size()) {
             QPointF hp = handleAt(i, w, h);
             if (draggingHandle_ == i) hp += handleDragOffset_;
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(withAlpha(ZelvarColors::accentPrimary(), 0.35), 0.75));
+            p.setPen(QPen(withOpacity(ZelvarColors::accentPrimary(), 0.35), 0.75));
             p.drawLine(c, hp);
-            p.setBrush(withAlpha(ZelvarColors::accentPrimary(), 0.7));
+            p.setBrush(withOpacity(ZelvarColors::accentPrimary(), 0.7));
             p.setPen(QPen(ZelvarColors::accentPrimary(), 0.75));
             p.drawEllipse(hp, 3.5, 3.5);
         }
@@ -419,7 +412,7 @@ void AutomationLaneView::paintEvent(QPaintEvent*)
         const QPointF centre(std::min(w - 50, at->x() + 40), std::max(10.0, at->y() - 14));
         const QRectF r(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
         p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(ZelvarColors::bgElevated(), 0.9));
+        p.setBrush(withOpacity(ZelvarColors::bgElevated(), 0.9));
         p.drawRoundedRect(r, 3, 3);
         p.setPen(ZelvarColors::chromeBright());
         p.drawText(r, Qt::AlignCenter, text);

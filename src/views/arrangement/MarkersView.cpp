@@ -16,12 +16,6 @@ namespace zv {
 
 namespace {
 
-QColor withAlpha(QColor c, qreal a)
-{
-    c.setAlphaF(c.alphaF() * a);
-    return c;
-}
-
 QColor toQColor(const Color& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.opacity)); }
 
 qreal textWidth(const QFont& f, const QString& s) { return QFontMetricsF(f).horizontalAdvance(s); }
@@ -225,7 +219,7 @@ void MarkersView::paintEvent(QPaintEvent* event)
     for (const MarkerTab t : {MarkerTab::markers, MarkerTab::regions}) {
         const bool on = t == tab_;
         if (on) p.fillRect(tabRect(t), ZelvarColors::bgElevated());
-        p.setPen(on ? ZelvarColors::accentPrimary() : withAlpha(ZelvarColors::metalLight(), 0.6));
+        p.setPen(on ? ZelvarColors::accentPrimary() : withOpacity(ZelvarColors::metalLight(), 0.6));
         p.drawText(tabRect(t), Qt::AlignCenter, t == MarkerTab::markers ? QStringLiteral("MARKERS") : QStringLiteral("REGIONS"));
     }
     p.fillRect(QRectF(0, kTabHeight, width(), 1), ZelvarColors::metalDark());
@@ -233,7 +227,7 @@ void MarkersView::paintEvent(QPaintEvent* event)
     // Add row: the field's well and the ADD button.
     const QRectF well(12, kTabHeight + 1 + 8, addRect().left() - 8 - 12, kAddRowHeight - 16);
     outlinedBox(p, well, 4, ZelvarColors::lcdBg(), ZelvarColors::lcdBorder());
-    outlinedBox(p, addRect(), 4, ZelvarColors::bgElevated(), withAlpha(ZelvarColors::playGreen(), 0.3));
+    outlinedBox(p, addRect(), 4, ZelvarColors::bgElevated(), withOpacity(ZelvarColors::playGreen(), 0.3));
     p.setFont(ZelvarFonts::themed(10, QFont::Bold));
     p.setPen(ZelvarColors::playGreen());
     p.drawText(addRect(), Qt::AlignCenter, QStringLiteral("ADD"));
@@ -320,12 +314,12 @@ void MarkersView::paintEvent(QPaintEvent* event)
                               textBox.height()),
                        Qt::AlignLeft | Qt::AlignBottom, formatSamples(now.regions[i].endSample));
         }
-        outlinedBox(p, goRect(i), 3, ZelvarColors::bgElevated(), withAlpha(ZelvarColors::accentPrimary(), 0.3));
+        outlinedBox(p, goRect(i), 3, ZelvarColors::bgElevated(), withOpacity(ZelvarColors::accentPrimary(), 0.3));
         p.setFont(ZelvarFonts::themed(9, QFont::Bold));
         p.setPen(ZelvarColors::accentPrimary());
         p.drawText(goRect(i), Qt::AlignCenter, QStringLiteral("GO"));
         SymbolImage::paint(p, deleteRect(i).adjusted(5.5, 5.5, -5.5, -5.5), QStringLiteral("xmark"),
-                           withAlpha(ZelvarColors::recordRed(), 0.6), QFont::Bold);
+                           withOpacity(ZelvarColors::recordRed(), 0.6), QFont::Bold);
     }
 }
 

@@ -24,12 +24,6 @@ using Cat = Subdivision::Category;
 constexpr Cat kCategories[] = {Cat::standard, Cat::dotted, Cat::triplet};
 const char* const kColumnTitles[] = {"DIV", "DELAY (ms)", "SAMPLES", "LFO (Hz)", "GATE (ms)"};
 
-QColor withAlpha(QColor c, qreal a)
-{
-    c.setAlphaF(c.alphaF() * a);
-    return c;
-}
-
 qreal textWidth(const QFont& f, const QString& s) { return QFontMetricsF(f).horizontalAdvance(s); }
 
 } // namespace
@@ -356,7 +350,7 @@ void TempoSyncView::paintEvent(QPaintEvent*)
     const auto list = rows();
     for (int r = 0; r < int(list.size()); ++r) {
         const QRectF row(0, cellRect(r, 0).top(), w, kRowHeight);
-        p.fillRect(row, r % 2 == 0 ? ZelvarColors::bgPanel() : withAlpha(ZelvarColors::bgSurface(), 0.5));
+        p.fillRect(row, r % 2 == 0 ? ZelvarColors::bgPanel() : withOpacity(ZelvarColors::bgSurface(), 0.5));
         p.setFont(ZelvarFonts::themed(10, QFont::Bold));
         p.setPen(ZelvarColors::accentPrimary());
         p.drawText(cellRect(r, 0).adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, list[size_t(r)].shortLabel());
@@ -373,7 +367,7 @@ void TempoSyncView::paintEvent(QPaintEvent*)
         const QString text = QStringLiteral("Copied: ") + *copied_;
         const QSizeF size(textWidth(f, text) + 16, QFontMetricsF(f).height() + 8);
         const QRectF r(w / 2 - size.width() / 2, tableTop() + 8, size.width(), size.height());
-        p.setPen(QPen(withAlpha(ZelvarColors::playGreen(), 0.3), 1));
+        p.setPen(QPen(withOpacity(ZelvarColors::playGreen(), 0.3), 1));
         p.setBrush(ZelvarColors::bgElevated());
         p.drawRoundedRect(r, 4, 4);
         p.setFont(f);
