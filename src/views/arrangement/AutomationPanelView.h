@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "views/StateView.h"
+#include "views/controls/Popover.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -14,7 +15,6 @@ class QVBoxLayout;
 namespace zv {
 
 class AutomationLaneView;
-class Popover;
 
 struct AutomationPanelSnapshot {
     std::vector<std::string> laneNames;

@@ -1,6 +1,7 @@
 #include "views/arrangement/TempoSync.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -69,25 +70,32 @@ int64_t TempoSync::delaySamples(double bpm, const Subdivision& s, double sampleR
     return int64_t(v);
 }
 
+QString TempoSync::cFormat(const char* format, double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, value);
+    return QString::fromLatin1(buf);
+}
+
 QString TempoSync::formatMs(double ms)
 {
-    if (ms >= 1000) return QString::asprintf("%.1fs", ms / 1000);
-    if (ms >= 10) return QString::asprintf("%.1f", ms);
-    return QString::asprintf("%.2f", ms);
+    if (ms >= 1000) return cFormat("%.1fs", ms / 1000);
+    if (ms >= 10) return cFormat("%.1f", ms);
+    return cFormat("%.2f", ms);
 }
 
 QString TempoSync::formatSamples(int64_t samples)
 {
-    if (samples >= 10000) return QString::asprintf("%.1fk", double(samples) / 1000);
+    if (samples >= 10000) return cFormat("%.1fk", double(samples) / 1000);
     return QString::number(samples);
 }
 
 QString TempoSync::formatHz(double hz)
 {
-    if (hz >= 100) return QString::asprintf("%.0f", hz);
-    if (hz >= 10) return QString::asprintf("%.1f", hz);
-    if (hz >= 1) return QString::asprintf("%.2f", hz);
-    return QString::asprintf("%.3f", hz);
+    if (hz >= 100) return cFormat("%.0f", hz);
+    if (hz >= 10) return cFormat("%.1f", hz);
+    if (hz >= 1) return cFormat("%.2f", hz);
+    return cFormat("%.3f", hz);
 }
 
 std::optional<double> TapTempo::tap(Clock::time_point at)

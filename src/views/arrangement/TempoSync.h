@@ -35,6 +35,8 @@ struct TempoSync {
     static QString formatMs(double ms);
     static QString formatSamples(int64_t samples);
     static QString formatHz(double hz);
+    // One number through the C library's conversion (its rounding, not Qt's).
+    static QString cFormat(const char* format, double value);
 };
 
 // Taps of one series: a pause of more than two seconds starts a new one; the last eight taps

@@ -124,7 +124,7 @@ QRectF TempoSyncView::useRect() const
     const qreal x = 12 + textWidth(ZelvarFonts::themed(8, QFont::Medium), "SR") + 4 + 70 + 12 +
                     textWidth(ZelvarFonts::themed(8, QFont::Medium), "GATE") + 4 + 60 + 4 + 28 + 12 +
                     textWidth(ZelvarFonts::themed(8, QFont::Medium), "TAP:") + 4 +
-                    textWidth(ZelvarFonts::themed(9, QFont::Bold), QString::asprintf("%.1f BPM", *taps_.bpm())) + 4;
+                    textWidth(ZelvarFonts::themed(9, QFont::Bold), TempoSync::cFormat("%.1f BPM", *taps_.bpm())) + 4;
     return QRectF(x, kHeaderHeight + 8 + 24 + 8, textWidth(ZelvarFonts::themed(8, QFont::Bold), "Use") + 4, 20);
 }
 
@@ -156,10 +156,10 @@ QString TempoSyncView::cellText(const Subdivision& s, int column) const
 QString TempoSyncView::cellCopyText(const Subdivision& s, int column) const
 {
     switch (column) {
-    case 1: return QString::asprintf("%.2f", TempoSync::delayMs(bpm_, s));
+    case 1: return TempoSync::cFormat("%.2f", TempoSync::delayMs(bpm_, s));
     case 2: return QString::number(TempoSync::delaySamples(bpm_, s, sampleRate()));
-    case 3: return QString::asprintf("%.4f", TempoSync::lfoHz(bpm_, s));
-    case 4: return QString::asprintf("%.2f", TempoSync::gateMs(bpm_, s, gatePercent_));
+    case 3: return TempoSync::cFormat("%.4f", TempoSync::lfoHz(bpm_, s));
+    case 4: return TempoSync::cFormat("%.2f", TempoSync::gateMs(bpm_, s, gatePercent_));
     default: return {};
     }
 }
@@ -238,7 +238,7 @@ void TempoSyncView::paintEvent(QPaintEvent*)
     p.setPen(ZelvarColors::textSecondary());
     p.drawText(QRectF(right, 0, textWidth(refFont, ref) + 1, kHeaderHeight), Qt::AlignVCenter, ref);
     const QFont spbFont = ZelvarFonts::themed(8, QFont::Medium);
-    const QString spb = QString::asprintf("%.0f smp/beat", sampleRate() * 60.0 / bpm_);
+    const QString spb = TempoSync::cFormat("%.0f smp/beat", sampleRate() * 60.0 / bpm_);
     const qreal spbW = textWidth(spbFont, spb) + 12;
     right -= 10 + spbW;
     const QRectF chip(right, kHeaderHeight / 2 - 8, spbW, 16);
@@ -277,7 +277,7 @@ void TempoSyncView::paintEvent(QPaintEvent*)
     ZelvarEffects::lcdInset(p, lcd, 3);
     p.setFont(ZelvarFonts::themed(14, QFont::Bold));
     p.setPen(ZelvarColors::lcdText());
-    p.drawText(lcd.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, QString::asprintf("%.1f", bpm_));
+    p.drawText(lcd.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, TempoSync::cFormat("%.1f", bpm_));
     p.setFont(ZelvarFonts::themed(7, QFont::Bold));
     for (int i = 0; i < 5; ++i) {
         const bool lit = std::abs(bpm_ - kPresets[i]) < 0.5;
@@ -300,7 +300,7 @@ void TempoSyncView::paintEvent(QPaintEvent*)
     ZelvarEffects::raisedButton(p, sr, false, false, ZelvarColors::accentPrimary(), 3);
     p.setFont(ZelvarFonts::themed(9, QFont::DemiBold));
     p.setPen(ZelvarColors::textPrimary());
-    p.drawText(sr, Qt::AlignCenter, QString::asprintf("%.0f Hz", sampleRate()));
+    p.drawText(sr, Qt::AlignCenter, TempoSync::cFormat("%.0f Hz", sampleRate()));
     x += 70 + 12;
     p.setFont(label);
     p.setPen(ZelvarColors::textSecondary());
@@ -308,7 +308,7 @@ void TempoSyncView::paintEvent(QPaintEvent*)
     x += textWidth(label, "GATE") + 4 + 60 + 4;
     p.setFont(ZelvarFonts::themed(8, QFont::Bold));
     p.setPen(ZelvarColors::accentPrimary());
-    p.drawText(QRectF(x, row2, 28, 20), Qt::AlignRight | Qt::AlignVCenter, QString::asprintf("%.0f%%", gatePercent_));
+    p.drawText(QRectF(x, row2, 28, 20), Qt::AlignRight | Qt::AlignVCenter, TempoSync::cFormat("%.0f%%", gatePercent_));
     x += 28 + 12;
     if (const auto tap = taps_.bpm()) {
         p.setFont(label);
@@ -316,7 +316,7 @@ void TempoSyncView::paintEvent(QPaintEvent*)
         p.drawText(QRectF(x, row2, 30, 20), Qt::AlignVCenter, QStringLiteral("TAP:"));
         x += textWidth(label, "TAP:") + 4;
         const QFont tapFont = ZelvarFonts::themed(9, QFont::Bold);
-        const QString tapText = QString::asprintf("%.1f BPM", *tap);
+        const QString tapText = TempoSync::cFormat("%.1f BPM", *tap);
         p.setFont(tapFont);
         p.setPen(ZelvarColors::playGreen());
         p.drawText(QRectF(x, row2, textWidth(tapFont, tapText) + 1, 20), Qt::AlignVCenter, tapText);
