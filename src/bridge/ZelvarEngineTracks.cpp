@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "bridge/AudioGraphState.h"
+#include "bridge/AutomationCurve.h"
 #include "bridge/ZelvarEngine.h"
 
 namespace zv {
@@ -18,6 +21,11 @@ std::string floatText(float v)
     std::string s(buf, res.ptr);
     if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
     return s;
+}
+
+std::string curveJson(const std::string& curve)
+{
+    return nlohmann::json(curve).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void sortLane(std::vector<ZelvarEngine::AutomationPt>& lane)
@@ -124,8 +132,9 @@ std::optional<std::string> ZelvarEngine::getAutomationJSON(uint32_t trackIndex,
     std::string out = "[";
     for (const AutomationPt& p : it->second) {
         if (out.size() > 1) out += ',';
+        // A bezier's pair travels in its curve text; a curve read from a file is escaped.
         out += "{\"position\":" + std::to_string(p.position) + ",\"value\":" + floatText(p.value) +
-               ",\"curve\":\"" + p.curve + "\"}";
+               ",\"curve\":" + curveJson(automationCurveText(p.curve, p.cx, p.cy)) + "}";
     }
     out += ']';
     return out;

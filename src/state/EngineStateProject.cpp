@@ -5,6 +5,7 @@
 #include <bit>
 #include <mutex>
 
+#include "bridge/AutomationCurve.h"
 #include "bridge/ZelvarEngine.h"
 #include "platform/Log.h"
 #include "state/EngineState.h"
@@ -98,7 +99,7 @@ std::vector<pj::TrackData> EngineState::serializeProjectTracks(const ZelvarEngin
             pj::AutomationLaneData l;
             l.param = param;
             for (const ZelvarEngine::AutomationPt& p : lane)
-                l.points.push_back({p.position, p.value, p.curve, {}});
+                l.points.push_back({p.position, p.value, automationCurveText(p.curve, p.cx, p.cy), {}});
             d.automation.push_back(std::move(l));
         }
         out.push_back(std::move(d));
@@ -128,8 +129,16 @@ void EngineState::deserializeProjectTracks(ZelvarEngine& engine,
         }
         for (const pj::AutomationLaneData& l : d.automation) {
             std::vector<ZelvarEngine::AutomationPt> lane;
-            for (const pj::AutomationPointEntry& p : l.points)
-                lane.push_back({p.time, p.value, p.curve, 0.0f, 0.0f});
+            for (const pj::AutomationPointEntry& p : l.points) {
+                // A bezier's pair comes back from its curve text.
+                if (isBezierCurve(p.curve)) {
+                    const auto [cx, cy] = parseBezierParams(p.curve);
+                    lane.push_back({p.time, p.value, "bezier", std::clamp(cx, 0.0f, 1.0f),
+                                    std::clamp(cy, 0.0f, 1.0f)});
+                } else {
+                    lane.push_back({p.time, p.value, p.curve, 0.0f, 0.0f});
+                }
+            }
             // The engine keeps every lane in position order; a hand-edited file may not.
             std::stable_sort(lane.begin(), lane.end(),
                              [](const auto& a, const auto& b) { return a.position < b.position; });
@@ -399,6 +408,8 @@ std::optional<std::string> EngineState::undoAction()
     auto done = e ? e->undoAction() : std::nullopt;
     syncArrangement();
     dropTakeOfDisarmedTrack();
+    // What the arrangement does not show (automation lanes) changed too: views read it again.
+    if (done) announceChange();
     return done;
 }
 
@@ -408,6 +419,8 @@ std::optional<std::string> EngineState::redoAction()
     auto done = e ? e->redoAction() : std::nullopt;
     syncArrangement();
     dropTakeOfDisarmedTrack();
+    // What the arrangement does not show (automation lanes) changed too: views read it again.
+    if (done) announceChange();
     return done;
 }
 

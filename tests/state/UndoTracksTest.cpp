@@ -57,7 +57,7 @@ TEST(EngineTracks, AutomationPointsStaySortedAndStable)
     EXPECT_TRUE(e.setAutomationCurve(0, "gain", 2, "bezier", 0.25f, 0.75f));
     EXPECT_EQ(e.undoDepthCount(), depth);
     EXPECT_EQ(e.getAutomationJSON(0, "gain"),
-              R"([{"position":48000,"value":0.2,"curve":"linear"},{"position":48000,"value":0.7,"curve":"linear"},{"position":96000,"value":1.0,"curve":"bezier"}])");
+              R"j([{"position":48000,"value":0.2,"curve":"linear"},{"position":48000,"value":0.7,"curve":"linear"},{"position":96000,"value":1.0,"curve":"bezier(0.25,0.75)"}])j");
 
     struct Bad { uint32_t track; const char* lane; uint32_t point; };
     for (const Bad& b : {Bad{5, "gain", 0}, Bad{0, "pan", 0}, Bad{0, "gain", 3}}) {
@@ -130,7 +130,7 @@ TEST(EngineTracks, DocumentRecordsRoundTrip)
     EXPECT_NE(first[0].id, second[0].id);
     EXPECT_NE(first[0].clips[0].id, second[0].clips[0].id);
     EXPECT_EQ(first[0].output, "master");
-    EXPECT_EQ(first[0].automation[0].points[0].curve, "bezier");
+    EXPECT_EQ(first[0].automation[0].points[0].curve, "bezier(0.4,0.6)") << "the pair is kept in the file";
 
     ZelvarEngine other(48000, 256);
     other.addTrack(0); // history is kept by a load
@@ -144,8 +144,8 @@ TEST(EngineTracks, DocumentRecordsRoundTrip)
     EXPECT_EQ(t.clips[0].file, "/music/a.wav");
     const auto& p = t.automation.at("gain")[0];
     EXPECT_EQ(p.curve, "bezier");
-    EXPECT_EQ(p.cx, 0.0f);
-    EXPECT_EQ(p.cy, 0.0f);
+    EXPECT_EQ(p.cx, 0.4f);
+    EXPECT_EQ(p.cy, 0.6f);
     EXPECT_EQ(other.undoDepthCount(), 1u);
 
     // Two lanes of one name: the later wins; unsorted stored points are put in order.

@@ -1,6 +1,7 @@
 zelvar_test(test_state_persistence LABEL unit SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/UndoTracksTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutomationEvalTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AutomationLanesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectSaveStateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupsStateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InsertsTest.cpp

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "state/EngineState.h"
+#include "views/arrangement/AutomationPanelView.h"
+#include "views/arrangement/MarkersView.h"
+#include "views/arrangement/TempoSyncView.h"
 #include "views/effects/PluginBrowserView.h"
 #include "views/effects/PluginPanelState.h"
 #include "views/effects/PluginPanelView.h"
@@ -127,6 +131,21 @@ const PanelRegistry& PanelRegistry::application() {
         {"CCGroupOverviewView", panel<CCGroupOverviewView>},
         {"MacroView", panel<MacroView>},
         {"ControllerView", panel<ControllerView>},
+        // The lanes of the selected track (the first when none is), over the timeline's range.
+        {"AutomationPanelView",
+         [](const PanelContext& c) {
+             EngineState& engine = c.engine;
+             auto track = c.view.selectedTrackIndex.binding();
+             auto* panel = new AutomationPanelView(engine, track.get().value_or(0), engine.visibleStartSample(),
+                                                   engine.visibleEndSample());
+             track.onChange(panel, [panel, track] { panel->setTrackIndex(track.get().value_or(0)); });
+             QObject::connect(&engine, &EngineState::changed, panel, [panel, &engine] {
+                 panel->setVisibleRange(engine.visibleStartSample(), engine.visibleEndSample());
+             });
+             return panel;
+         }},
+        {"TempoSyncView", panel<TempoSyncView>},
+        {"MarkersView", panel<MarkersView>},
         {"MIDIControllerView",
          [](const PanelContext& c) { return new MIDIControllerView(c.engine, c.view.panelMode.binding()); }},
     });
