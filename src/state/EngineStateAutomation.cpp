@@ -5,8 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/ZelvarEngine.h"
 #include "bridge/AudioCallbackState.h"
+#include "bridge/AutomationCurve.h"
+#include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
 
 namespace zv {
@@ -49,6 +50,28 @@ bool decodeLane(const std::string& text, std::vector<EngineState::_AutoPoint>& o
 
 } // namespace
 
+namespace {
+
+// The segment's shape as the lane draws it: a cubic from (0, 0) to (1, 1) with the control
+// points (cx, cy) and (1 - cx, 1 - cy); the level at time fraction t. With both control x in
+// 0…1 the curve's x rises steadily, so halving finds the curve parameter for t.
+float bezierLevel(float t, float cx, float cy)
+{
+    cx = std::clamp(cx, 0.0f, 1.0f);
+    const auto cubic = [](float u, float p1, float p2) {
+        const float v = 1 - u;
+        return 3 * v * v * u * p1 + 3 * v * u * u * p2 + u * u * u;
+    };
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 30; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (cubic(mid, cx, 1 - cx) < t ? lo : hi) = mid;
+    }
+    return cubic(0.5f * (lo + hi), cy, 1 - cy);
+}
+
+} // namespace
+
 float EngineState::_autoInterpolate(std::span<const _AutoPoint> points, uint64_t s)
 {
     if (points.empty()) return 0.0f;
@@ -67,6 +90,10 @@ float EngineState::_autoInterpolate(std::span<const _AutoPoint> points, uint64_t
             }
             const float t = static_cast<float>(s - a.position) /
                             static_cast<float>(b.position - a.position);
+            if (a.curve && isBezierCurve(*a.curve)) {
+                const auto [cx, cy] = parseBezierParams(*a.curve);
+                return a.value + (b.value - a.value) * bezierLevel(t, cx, cy);
+            }
             return a.value + (b.value - a.value) * t;
         }
     }

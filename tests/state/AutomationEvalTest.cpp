@@ -29,6 +29,27 @@ TEST(Automation, InterpolatesLinearStepAndEqualPositions)
     EXPECT_NEAR(EngineState::_autoInterpolate(linear, 24256), 0.5053333f, 1e-6f);
 }
 
+TEST(Automation, BezierSegmentsFollowTheDrawnCurve)
+{
+    // The lane draws a cubic through (cx, cy) and (1 - cx, 1 - cy); the sound follows it.
+    const auto at = [](const char* curve, float t) {
+        const std::vector<P> lane{{0, 0.0f, std::string(curve)}, {48000, 1.0f, std::nullopt}};
+        return EngineState::_autoInterpolate(lane, uint64_t(t * 48000));
+    };
+    EXPECT_NEAR(at("bezier(0.333333,0.333333)", 0.3f), 0.3f, 1e-3f) << "control points on the line: a line";
+    EXPECT_NEAR(at("bezier(0.5,0)", 0.5f), 0.5f, 1e-3f) << "the default pair is symmetric";
+    EXPECT_LT(at("bezier(0.5,0)", 0.25f), 0.2f) << "eases in";
+    EXPECT_GT(at("bezier(0.3,1)", 0.25f), 0.4f) << "rises early";
+    EXPECT_NEAR(at("bezier", 0.25f), at("bezier(0.5,0)", 0.25f), 1e-6f) << "no pair: the default";
+    EXPECT_FLOAT_EQ(at("bezier(0.3,1)", 0.0f), 0.0f);
+    float last = 0;
+    for (float t = 0.05f; t < 1; t += 0.05f) {
+        const float v = at("bezier(0.5,0)", t);
+        EXPECT_GE(v, last) << t;
+        last = v;
+    }
+}
+
 namespace {
 
 struct AutomationRig {
