@@ -34,6 +34,9 @@
 #include "views/midi/MidiMonitorView.h"
 #include "views/midi/ControllerView.h"
 #include "views/midi/MIDIControllerView.h"
+#include "views/pianoroll/MarkersView.h"
+#include "views/pianoroll/PianoRollView.h"
+#include "views/pianoroll/PunchRecordView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
@@ -51,6 +54,9 @@ const PanelRegistry& PanelRegistry::application() {
          [](const PanelContext& c) { return new KeyboardShortcutsOverlay(c.view, c.isPresented); }},
         {"matrixPanelOverlay", [](const PanelContext& c) { return new MatrixPanelOverlay(c.view, c.isPresented); }},
         {"ClipLauncherView", panel<ClipLauncherView>},
+        {"MarkersView", panel<MarkersView>},
+        {"PianoRollView", panel<PianoRollView>},
+        {"PunchRecordView", panel<PunchRecordView>},
         {"TimelineView",
          [](const PanelContext& c) {
              auto* timeline = new TimelineView(c.engine);
