@@ -43,7 +43,12 @@ void PianoRollView::reloadClip(const MIDIClip& clip)
 void PianoRollView::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    editor_->loadClip();
+    // Loaded once: the roll's notes are the edited ones from then on, so showing the roll again
+    // (its window region switched back in) never brings back the notes as they were opened.
+    if (!loaded_) {
+        loaded_ = true;
+        editor_->loadClip();
+    }
 }
 
 void PianoRollView::hideEvent(QHideEvent* e)

@@ -54,6 +54,7 @@ private:
     NoteGridCanvas* grid_;
     VelocityLane* lane_;
     NotePropertiesStrip* props_;
+    bool loaded_ = false;
 };
 
 } // namespace zv

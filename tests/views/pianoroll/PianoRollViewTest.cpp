@@ -282,6 +282,11 @@ TEST_F(PianoRollFromTimeline, ADoubleClickedClipOpensAndEveryEditIsStoredAsOneSt
     EXPECT_EQ(now.notes[0].durationSamples, 6000u);
     EXPECT_EQ(now.notes[1].startSample, 48000u);
     EXPECT_EQ(now.notes[1].durationSamples, 24000u);
+    // Hidden and shown again (the window switched regions), the roll keeps the edited notes.
+    timeline.hide();
+    timeline.show();
+    drainEvents();
+    EXPECT_EQ(ed.notes.size(), 2u);
     state.undoAction();
     drainEvents();
     EXPECT_EQ(state.timelineMidiClips.get().at(track)[0].notes.size(), 1u);
