@@ -47,7 +47,9 @@ QString MarkersView::formatSamples(int64_t samples)
     // Whole numbers throughout: 48 samples are exactly one millisecond, never 0.999 of one.
     const uint64_t s = magnitude / 48000;
     const uint64_t ms = (magnitude % 48000) * 1000 / 48000;
-    return QString::asprintf("%lld:%02lld.%03lld", (long long)(s / 60), (long long)(s % 60), (long long)ms);
+    // A position before the start keeps its sign.
+    return QString::asprintf("%s%lld:%02lld.%03lld", samples < 0 ? "-" : "", (long long)(s / 60), (long long)(s % 60),
+                             (long long)ms);
 }
 
 QSize MarkersView::sizeHint() const { return QSize(280, minimumHeight()); }

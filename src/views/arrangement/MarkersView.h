@@ -30,7 +30,7 @@ public:
 
     explicit MarkersView(EngineState& s, QWidget* parent = nullptr);
 
-    // "m:ss.mmm" of a sample count at 48 kHz (the sign is dropped).
+    // "m:ss.mmm" of a sample count at 48 kHz; a negative count keeps its sign ("-0:01.000").
     static QString formatSamples(int64_t samples);
 
     MarkerTab selectedTab() const { return tab_; }

@@ -46,6 +46,8 @@
 #include "views/midi/MidiMonitorView.h"
 #include "views/midi/ControllerView.h"
 #include "views/midi/MIDIControllerView.h"
+#include "views/pianoroll/PianoRollView.h"
+#include "views/pianoroll/PunchRecordView.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/timeline/ClipLauncherView.h"
 #include "views/timeline/TimelineView.h"
@@ -70,6 +72,8 @@ const PanelRegistry& PanelRegistry::application() {
         {"ClipLauncherView", panel<ClipLauncherView>},
         {"DrumMachineView",
          [](const PanelContext& c) { return new DrumMachineView(c.engine, c.view.owned<DrumMachineState>()); }},
+        {"PianoRollView", panel<PianoRollView>},
+        {"PunchRecordView", panel<PunchRecordView>},
         {"TimelineView",
          [](const PanelContext& c) {
              auto* timeline = new TimelineView(c.engine);

@@ -189,6 +189,18 @@ const QHash<QString, Draw>& drawings() {
         // ---- marks and arrows ----
         {"xmark", [](Sym& s) { QPainterPath x = line(3.5, 3.5, 12.5, 12.5); x.addPath(line(12.5, 3.5, 3.5, 12.5)); s.stroke(x); }},
         {"xmark.circle", [](Sym& s) { s.stroke(circle(1.5, 1.5, 13)); QPainterPath x = line(5.5, 5.5, 10.5, 10.5); x.addPath(line(10.5, 5.5, 5.5, 10.5)); s.stroke(x, 0.9); }},
+        {"arrow.up.left", [](Sym& s) { s.stroke(arrow({13, 13}, {3, 3})); }},
+        {"pencil", [](Sym& s) {
+             s.stroke(poly({{3, 13}, {3.6, 10.2}, {11.2, 2.6}, {13.4, 4.8}, {5.8, 12.4}, {3, 13}}), 0.85);
+             s.stroke(line(9.6, 4.2, 11.8, 6.4), 0.7); }},
+        {"eraser", [](Sym& s) {
+             s.stroke(poly({{2.5, 10}, {8.5, 4}, {13.5, 9}, {9, 13.5}, {6, 13.5}, {2.5, 10}}), 0.85);
+             s.stroke(line(5.5, 7, 10.5, 12), 0.7); s.stroke(line(9, 13.5, 14, 13.5), 0.6); }},
+        {"note.text", [](Sym& s) {
+             QPainterPath n = line(6.5, 3, 6.5, 11); n.addPath(line(6.5, 3, 11.5, 2)); s.stroke(n, 0.85);
+             s.fill(circle(2.5, 9.5, 4.5)); QPainterPath t = line(10, 7, 14, 7); t.addPath(line(10, 10, 14, 10));
+             t.addPath(line(8.5, 13, 14, 13)); s.stroke(t, 0.6); }},
+        {"record.circle", [](Sym& s) { s.stroke(circle(1.5, 1.5, 13), 0.85); s.fill(circle(4.5, 4.5, 7)); }},
         {"checkmark", [](Sym& s) { s.stroke(poly({{2.5, 8.5}, {6.3, 12.5}, {13.5, 3.5}})); }},
         {"plus", [](Sym& s) { QPainterPath x = line(8, 2.5, 8, 13.5); x.addPath(line(2.5, 8, 13.5, 8)); s.stroke(x); }},
         {"chevron.down", [](Sym& s) { s.stroke(chevron({2.5, 5.5}, {8, 11}, {13.5, 5.5})); }},

@@ -16,7 +16,9 @@
 
 #include "models/PresetManager.h"
 #include "platform/Notifications.h"
+#include "state/ClipEditOps.h"
 #include "state/project/ProjectFile.h"
+#include "views/pianoroll/PianoRollView.h"
 #include "views/theme/SymbolImage.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
@@ -105,6 +107,20 @@ TimelineSnapshot TimelineView::read(const EngineState& s) const
 
 void TimelineView::apply(const TimelineSnapshot& now, const TimelineSnapshot& was)
 {
+    if (editingMidiClip_ && now.midiClips != was.midiClips) {
+        // The clip under edit: gone (deleted, or its creation undone) closes the roll; changed
+        // by anything but the roll itself (an undo or redo) shows the clip as it now is.
+        const MIDIClip* stored = nullptr;
+        for (const auto& [track, clips] : now.midiClips)
+            for (const MIDIClip& c : clips)
+                if (c.sameClip(*editingMidiClip_)) stored = &c;
+        if (!stored) {
+            closePianoRoll();
+        } else if (*stored != *editingMidiClip_) {
+            editingMidiClip_ = *stored;
+            if (pianoRoll_) pianoRoll_->reloadClip(*stored);
+        }
+    }
     axis_.bpm = now.bpm > 0 ? now.bpm : 120;
     if (now.tracks.size() != was.tracks.size() && selectedRow_ >= int(now.tracks.size()))
         selectedRow_ = std::max(0, int(now.tracks.size()) - 1);
@@ -162,6 +178,45 @@ void TimelineView::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     clampScrollY();
     if (nameEdit_) nameEdit_->setGeometry(QRect(6, 3, 120, 22));
+    if (pianoRoll_) pianoRoll_->setGeometry(pianoRollRect());
+}
+
+QRect TimelineView::pianoRollRect() const
+{
+    const int top = int(kRulerHeight);
+    return QRect(0, top, width(), std::max(0, height() - top));
+}
+
+void TimelineView::openPianoRoll(int row, int clip)
+{
+    if (row < 0 || row >= int(tracks().size())) return;
+    const auto& all = engineState().timelineMidiClips.get();
+    const auto it = all.find(tracks()[row].id);
+    if (it == all.end() || clip < 0 || clip >= int(it->second.size())) return;
+    closePianoRoll();
+    editingMidiClip_ = it->second[clip];
+    EngineState& s = engineState();
+    pianoRoll_ = new PianoRollView(
+        s, editingMidiClip_,
+        [this, &s](const MIDIClip& edited) {
+            if (replaceTimelineMidiClip(s, edited)) editingMidiClip_ = edited;
+        },
+        [this] { closePianoRoll(); }, this);
+    pianoRoll_->setGeometry(pianoRollRect());
+    pianoRoll_->show();
+    pianoRoll_->raise();
+}
+
+PianoRollView* TimelineView::pianoRoll() const { return pianoRoll_.data(); }
+
+void TimelineView::closePianoRoll()
+{
+    if (pianoRoll_) {
+        pianoRoll_->hide();
+        pianoRoll_->deleteLater();
+    }
+    pianoRoll_ = nullptr;
+    editingMidiClip_.reset();
 }
 
 // ---- geometry -----------------------------------------------------------------------------------
@@ -702,7 +757,11 @@ void TimelineView::mouseDoubleClickEvent(QMouseEvent* e)
         if (onOpenChannelStrip) onOpenChannelStrip(row);
         return;
     }
-    if (row < 0 || p.x() < kLaneLeft || clipAt(p) || midiClipAt(p)) return;
+    if (const auto midi = midiClipAt(p)) {
+        openPianoRoll(midi->first, midi->second);
+        return;
+    }
+    if (row < 0 || p.x() < kLaneLeft || clipAt(p)) return;
     const ArrangementTrack& t = tracks()[row];
     if (!t.instrument) return;
     // A new MIDI clip of one bar at the bar under the pointer.

@@ -27,6 +27,8 @@ class QMenu;
 
 namespace zv {
 
+class PianoRollView;
+
 struct TimelineSnapshot {
     std::vector<ArrangementTrack> tracks;
     std::map<std::string, std::vector<MIDIClip>> midiClips;
@@ -92,6 +94,13 @@ public:
     void applyTemplateNotification(const QVariant& object);
     // The tempo lane's menu action: removes the selected point from the tempo map.
     void deleteSelectedTempoPoint();
+    // Opens the piano roll over the lanes for the track's MIDI clip (a double click on the clip);
+    // each edit replaces the clip with the same id as one undo step. Closed by its close button
+    // or when the clip goes away.
+    void openPianoRoll(int row, int clip);
+    void closePianoRoll();
+    PianoRollView* pianoRoll() const;
+    const std::optional<MIDIClip>& editingMidiClip() const { return editingMidiClip_; }
 
     // Hit areas (widget coordinates).
     QRectF rulerRect() const;
@@ -134,6 +143,7 @@ protected:
 private:
     // Live: an action right after an edit sees the new tracks before the next changed().
     const std::vector<ArrangementTrack>& tracks() const { return state_.arrangement.get(); }
+    QRect pianoRollRect() const;
     qreal mainTop() const { return kRulerHeight + (showTempoLane_ ? kTempoLaneHeight : 0); }
     qreal rowTop(int row) const { return mainTop() + row * kLaneHeight - scrollY_; }
     int rowAt(qreal y) const; // -1 outside the rows
@@ -184,6 +194,8 @@ private:
     QString dropError_;
     QTimer errorTimer_;
     bool seeded_ = false;
+    QPointer<PianoRollView> pianoRoll_;
+    std::optional<MIDIClip> editingMidiClip_;
 
     enum class Drag { none, ruler, clip, midiClip, track, fader, tempo };
     Drag drag_ = Drag::none;

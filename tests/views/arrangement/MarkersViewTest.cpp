@@ -3,6 +3,8 @@
 // save and load of the project.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,8 +70,12 @@ TEST(MarkersFormat, SampleCountsAsMinutesSecondsMilliseconds)
 {
     struct Case { int64_t samples; const char* text; };
     for (const Case c : {Case{0, "0:00.000"}, Case{72000, "0:01.500"}, Case{240000, "0:05.000"},
-                         Case{-72000, "0:01.500"}, Case{48000 * 61 + 48, "1:01.001"}, Case{47, "0:00.000"}})
+                         Case{-72000, "-0:01.500"}, Case{-48000, "-0:01.000"}, Case{48000 * 61 + 48, "1:01.001"},
+                         Case{47, "0:00.000"}, Case{172800000, "60:00.000"}})
         EXPECT_EQ(MarkersView::formatSamples(c.samples), c.text) << c.samples;
+    // The extremes read without failing.
+    EXPECT_TRUE(MarkersView::formatSamples(std::numeric_limits<int64_t>::min()).startsWith("-"));
+    EXPECT_FALSE(MarkersView::formatSamples(std::numeric_limits<int64_t>::max()).isEmpty());
 }
 
 TEST_F(MarkersViewTest, AddsMarkersAtThePlayheadWithDefaultNames)
