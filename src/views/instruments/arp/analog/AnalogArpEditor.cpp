@@ -1,4 +1,5 @@
 #include "views/instruments/arp/analog/AnalogArpEditor.h"
+#include "views/instruments/arp/shared/ArpFormat.h"
 
 #include <QStringList>
 
@@ -495,16 +496,13 @@ std::vector<AnalogArpEditor::Pill> AnalogArpEditor::statusPills() const
     return pills;
 }
 
-QString AnalogArpEditor::percentText(double v) { return QString::number(static_cast<int64_t>(std::trunc(v))) + "%"; }
+QString AnalogArpEditor::percentText(double v) { return arpformat::percent(v); }
 
-QString AnalogArpEditor::percentOrOff(double v) { return v < 1 ? QStringLiteral("OFF") : percentText(v); }
+QString AnalogArpEditor::percentOrOff(double v) { return arpformat::percentOrOff(v); }
 
-QString AnalogArpEditor::msText(double v) { return QString::asprintf("%.0fms", v); }
+QString AnalogArpEditor::msText(double v) { return arpformat::ms(v); }
 
-QString AnalogArpEditor::cutoffText(double hz)
-{
-    return hz < 1000 ? QString::asprintf("%.0f Hz", hz) : QString::asprintf("%.1fk", hz / 1000);
-}
+QString AnalogArpEditor::cutoffText(double hz) { return arpformat::hertz(hz, 1000); }
 
 QString AnalogArpEditor::resonanceText(double q)
 {

@@ -5,20 +5,10 @@
 #include <QVBoxLayout>
 
 #include "views/controls/HorizontalSlider.h"
+#include "views/instruments/arp/shared/ArpFormat.h"
+#include "views/theme/ZelvarColors.h"
 
 namespace zv {
-
-namespace {
-
-QColor at(QColor c, qreal a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
-
-QString gainText(double g) { return QString::asprintf("GAIN  %.0f%%", double(float(g) * 100.0f)); }
-
-} // namespace
 
 QColor BassArpView::blue() { return QColor::fromRgbF(0.15f, 0.3f, 0.9f); }
 QColor BassArpView::dimBlue() { return QColor::fromRgbF(0.09f, 0.18f, 0.55f); }
@@ -44,7 +34,7 @@ void BassArpView::build()
     ArpControls& c = controls();
     c.section(col, "tempo", 40, 200, 1, [](double v) { return QString::asprintf("%.0f BPM", v); }, 28, QFont::Bold,
               blue(), blue());
-    c.section(col, "gain", 0, 1, 0, gainText, 14, QFont::DemiBold, dimBlue(), blue());
+    c.section(col, "gain", 0, 1, 0, arpformat::gainLabel, 14, QFont::DemiBold, dimBlue(), blue());
     auto* lock = new QVBoxLayout;
     lock->setSpacing(8);
     lock->addWidget(arpkit::text("OCTAVE LOCK", 14, QFont::DemiBold, dimBlue()), 0, Qt::AlignHCenter);
@@ -55,7 +45,7 @@ void BassArpView::build()
     look.radius = 4;
     look.text = blue();
     look.selectedText = Qt::black;
-    look.fill = at(dimBlue(), 0.3);
+    look.fill = withOpacity(dimBlue(), 0.3);
     look.selectedFill = blue();
     auto* row = new QHBoxLayout;
     row->setSpacing(10);

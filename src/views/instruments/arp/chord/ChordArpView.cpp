@@ -5,20 +5,10 @@
 #include <QVBoxLayout>
 
 #include "views/controls/HorizontalSlider.h"
+#include "views/instruments/arp/shared/ArpFormat.h"
+#include "views/theme/ZelvarColors.h"
 
 namespace zv {
-
-namespace {
-
-QColor at(QColor c, qreal a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
-
-QString gainText(double g) { return QString::asprintf("GAIN  %.0f%%", double(float(g) * 100.0f)); }
-
-} // namespace
 
 QColor ChordArpView::orange() { return QColor::fromRgbF(1.0f, 0.5f, 0.1f); }
 QColor ChordArpView::dimOrange() { return QColor::fromRgbF(0.6f, 0.3f, 0.06f); }
@@ -49,7 +39,7 @@ void ChordArpView::build()
     look.radius = 4;
     look.text = orange();
     look.selectedText = Qt::black;
-    look.fill = at(dimOrange(), 0.3);
+    look.fill = withOpacity(dimOrange(), 0.3);
     look.selectedFill = orange();
     QStringList types;
     for (auto t : EngineState::chordArpTypes()) types << EngineState::chordArpTypeRawValue(t);
@@ -60,7 +50,7 @@ void ChordArpView::build()
     col->addLayout(row);
     c.section(col, "tempo", 40, 300, 1, [](double v) { return QString::asprintf("%.0f BPM", v); }, 28, QFont::Bold,
               orange(), orange());
-    c.section(col, "gain", 0, 1, 0, gainText, 14, QFont::DemiBold, dimOrange(), orange());
+    c.section(col, "gain", 0, 1, 0, arpformat::gainLabel, 14, QFont::DemiBold, dimOrange(), orange());
     col->addStretch(1);
 }
 

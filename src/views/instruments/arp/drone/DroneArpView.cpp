@@ -5,20 +5,10 @@
 #include <QVBoxLayout>
 
 #include "views/controls/HorizontalSlider.h"
+#include "views/instruments/arp/shared/ArpFormat.h"
+#include "views/theme/ZelvarColors.h"
 
 namespace zv {
-
-namespace {
-
-QColor at(QColor c, qreal a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
-
-QString gainText(double g) { return QString::asprintf("GAIN  %.0f%%", double(float(g) * 100.0f)); }
-
-} // namespace
 
 QColor DroneArpView::green() { return QColor::fromRgbF(0.1f, 0.7f, 0.3f); }
 QColor DroneArpView::dimGreen() { return QColor::fromRgbF(0.06f, 0.42f, 0.18f); }
@@ -44,7 +34,7 @@ void DroneArpView::build()
     ArpControls& c = controls();
     c.section(col, "rate", 0.1, 4, 0.01, [](double v) { return QString::asprintf("%.2f Hz", v); }, 28, QFont::Bold,
               green(), green());
-    c.section(col, "gain", 0, 1, 0, gainText, 14, QFont::DemiBold, dimGreen(), green());
+    c.section(col, "gain", 0, 1, 0, arpformat::gainLabel, 14, QFont::DemiBold, dimGreen(), green());
     col->addStretch(1);
 }
 

@@ -1,4 +1,5 @@
 #include "views/instruments/arp/euclid/EuclideanArpEditor.h"
+#include "views/instruments/arp/shared/ArpFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,12 +94,12 @@ QString EuclideanArpEditor::notation() const
 
 QString EuclideanArpEditor::modFreqText(double hz)
 {
-    return hz >= 1000 ? QString::asprintf("%.1fk", hz / 1000) : QString::asprintf("%.0f Hz", hz);
+    return arpformat::hertz(hz, 1000);
 }
 
 QString EuclideanArpEditor::centerText(double hz)
 {
-    return hz >= 10000 ? QString::asprintf("%.1fk", hz / 1000) : QString::asprintf("%.0f Hz", hz);
+    return arpformat::hertz(hz, 10000);
 }
 
 } // namespace zv

@@ -8,6 +8,8 @@
 #include "views/controls/TempoStepper.h"
 #include "views/instruments/arp/euclid/EuclideanRing.h"
 #include "views/instruments/arp/shared/ArpHeader.h"
+#include "views/instruments/arp/shared/ArpFormat.h"
+#include "views/theme/ZelvarColors.h"
 
 namespace zv {
 
@@ -16,14 +18,9 @@ namespace {
 QColor purple() { return QColor::fromRgbF(0.6f, 0.2f, 0.9f); }
 QColor dimPurple() { return QColor::fromRgbF(0.35f, 0.12f, 0.55f); }
 QColor bg() { return arpkit::grey(0.04); }
-QColor at(QColor c, qreal a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
 
-QString percent(double v) { return QString::number(static_cast<int64_t>(v)) + "%"; }
-QString ms(double v) { return QString::asprintf("%.0fms", v); }
+using arpformat::ms;
+using arpformat::percent;
 QString whole(double v) { return QString::number(static_cast<int64_t>(v)); }
 
 } // namespace
@@ -53,7 +50,7 @@ EuclideanArpView::EuclideanArpView(EngineState& engine, EuclideanArpModel& model
     tl.barHeight = 2;
     tl.text = dimPurple();
     tl.selectedText = purple();
-    tl.selectedFill = at(purple(), 0.08);
+    tl.selectedFill = withOpacity(purple(), 0.08);
     tl.bar = purple();
     tl.background = bg();
     auto* strip = new TabStrip(tabs, tl);
@@ -61,12 +58,12 @@ EuclideanArpView::EuclideanArpView(EngineState& engine, EuclideanArpModel& model
         model_->activeTab = static_cast<EuclideanArpModel::Tab>(i);
         refresh();
     });
-    frame_ = arpkit::frame(this, header, tabs, bg(), at(dimPurple(), 0.3), QColor(255, 255, 255, 5), {12, 10, 10, 10},
+    frame_ = arpkit::frame(this, header, tabs, bg(), withOpacity(dimPurple(), 0.3), QColor(255, 255, 255, 5), {12, 10, 10, 10},
                            strip);
 
-    const SliderRow::Look look{dimPurple(), at(purple(), 0.8), purple()};
+    const SliderRow::Look look{dimPurple(), withOpacity(purple(), 0.8), purple()};
     auto section = [](const QString& s) { return arpkit::text(s, 9, QFont::DemiBold, dimPurple(), 1); };
-    auto divider = [] { return arpkit::divider(at(dimPurple(), 0.2)); };
+    auto divider = [] { return arpkit::divider(withOpacity(dimPurple(), 0.2)); };
     ArpControls& c = controls();
 
     QVBoxLayout* pattern = frame_.columns[0];
@@ -124,14 +121,14 @@ EuclideanArpView::EuclideanArpView(EngineState& engine, EuclideanArpModel& model
     chip.text = dimPurple();
     chip.selectedText = purple();
     chip.fill = QColor(255, 255, 255, 8);
-    chip.selectedFill = at(purple(), 0.15);
-    chip.outline = at(dimPurple(), 0.2);
-    chip.selectedOutline = at(purple(), 0.5);
+    chip.selectedFill = withOpacity(purple(), 0.15);
+    chip.outline = withOpacity(dimPurple(), 0.2);
+    chip.selectedOutline = withOpacity(purple(), 0.5);
     c.chips(perform, "DIRECTION", 9, dimPurple(), {"UP", "DOWN", "UP/DN"}, "direction", chip, true);
     c.slider(perform, "GATE", "gate", 10, 100, look, percent);
     perform->addWidget(divider());
     c.slider(perform, "GAIN", "gain", 0, 100, look,
-             [](double g) { return QString::number(static_cast<int64_t>(float(g) * 100.0f)) + "%"; }, 100);
+             arpformat::fractionPercent, 100);
     for (QVBoxLayout* col : frame_.columns) col->addStretch(1);
     refresh();
 }

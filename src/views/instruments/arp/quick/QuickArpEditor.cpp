@@ -1,4 +1,5 @@
 #include "views/instruments/arp/quick/QuickArpEditor.h"
+#include "views/instruments/arp/shared/ArpFormat.h"
 
 #include <QString>
 
@@ -34,7 +35,7 @@ QuickArpEditor::QuickArpEditor(QuickArpModel& m, ArpEngine& engine)
 
 QString QuickArpEditor::cutoffText(double hz)
 {
-    return hz >= 10000 ? QString::asprintf("%.1fk", hz / 1000) : QString::asprintf("%.0f Hz", hz);
+    return arpformat::hertz(hz, 10000);
 }
 
 } // namespace zv

@@ -7,6 +7,8 @@
 #include "views/controls/TabStrip.h"
 #include "views/controls/TempoStepper.h"
 #include "views/instruments/arp/shared/ArpHeader.h"
+#include "views/instruments/arp/shared/ArpFormat.h"
+#include "views/theme/ZelvarColors.h"
 
 namespace zv {
 
@@ -15,14 +17,9 @@ namespace {
 QColor teal() { return QColor::fromRgbF(0.0f, 0.82f, 0.78f); }
 QColor dimTeal() { return QColor::fromRgbF(0.0f, 0.45f, 0.42f); }
 QColor bg() { return arpkit::grey(0.04); }
-QColor at(QColor c, qreal a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
 
-QString percent(double v) { return QString::number(static_cast<int64_t>(v)) + "%"; }
-QString ms(double v) { return QString::asprintf("%.0fms", v); }
+using arpformat::ms;
+using arpformat::percent;
 
 } // namespace
 
@@ -48,7 +45,7 @@ QuickArpView::QuickArpView(EngineState& engine, QuickArpModel& model, QWidget* p
     tl.barHeight = 2;
     tl.text = dimTeal();
     tl.selectedText = teal();
-    tl.selectedFill = at(teal(), 0.08);
+    tl.selectedFill = withOpacity(teal(), 0.08);
     tl.bar = teal();
     tl.background = bg();
     auto* strip = new TabStrip(tabs, tl);
@@ -56,9 +53,9 @@ QuickArpView::QuickArpView(EngineState& engine, QuickArpModel& model, QWidget* p
         model_->activeTab = static_cast<QuickArpModel::Tab>(i);
         refresh();
     });
-    frame_ = arpkit::frame(this, header, tabs, bg(), at(dimTeal(), 0.3), QColor(255, 255, 255, 5), {10, 10, 10}, strip);
+    frame_ = arpkit::frame(this, header, tabs, bg(), withOpacity(dimTeal(), 0.3), QColor(255, 255, 255, 5), {10, 10, 10}, strip);
 
-    const SliderRow::Look look{dimTeal(), at(teal(), 0.8), teal()};
+    const SliderRow::Look look{dimTeal(), withOpacity(teal(), 0.8), teal()};
     ChipButton::Look chip;
     chip.fontSize = 9;
     chip.padding = {7, 4, 7, 4};
@@ -66,14 +63,14 @@ QuickArpView::QuickArpView(EngineState& engine, QuickArpModel& model, QWidget* p
     chip.text = dimTeal();
     chip.selectedText = teal();
     chip.fill = QColor(255, 255, 255, 8);
-    chip.selectedFill = at(teal(), 0.15);
-    chip.outline = at(dimTeal(), 0.2);
-    chip.selectedOutline = at(teal(), 0.5);
+    chip.selectedFill = withOpacity(teal(), 0.15);
+    chip.outline = withOpacity(dimTeal(), 0.2);
+    chip.selectedOutline = withOpacity(teal(), 0.5);
     ArpControls& c = controls();
     QVBoxLayout* sound = frame_.columns[0];
     c.chips(sound, "SHAPE", 9, dimTeal(), {"SAW", "SIN", "TRI", "SQR"}, "shape", chip, true);
     c.slider(sound, "WARMTH", "saturation", 0, 100, look, percent);
-    sound->addWidget(arpkit::divider(at(dimTeal(), 0.2)));
+    sound->addWidget(arpkit::divider(withOpacity(dimTeal(), 0.2)));
     sound->addWidget(arpkit::text("ENVELOPE", 9, QFont::DemiBold, dimTeal(), 1));
     c.slider(sound, "ATTACK", "attack", 0.1, 500, look, ms);
     c.slider(sound, "DECAY", "decay", 1, 2000, look, ms);
@@ -85,9 +82,9 @@ QuickArpView::QuickArpView(EngineState& engine, QuickArpModel& model, QWidget* p
     QVBoxLayout* perform = frame_.columns[2];
     c.chips(perform, "DIRECTION", 9, dimTeal(), {"UP", "DOWN", "UP/DN"}, "direction", chip, true);
     c.slider(perform, "GATE", "gate", 10, 100, look, percent);
-    perform->addWidget(arpkit::divider(at(dimTeal(), 0.2)));
+    perform->addWidget(arpkit::divider(withOpacity(dimTeal(), 0.2)));
     c.slider(perform, "GAIN", "gain", 0, 100, look,
-             [](double g) { return QString::number(static_cast<int64_t>(float(g) * 100.0f)) + "%"; }, 100);
+             arpformat::fractionPercent, 100);
     for (QVBoxLayout* col : frame_.columns) col->addStretch(1);
     refresh();
 }

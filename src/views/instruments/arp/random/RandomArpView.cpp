@@ -5,20 +5,10 @@
 #include <QVBoxLayout>
 
 #include "views/controls/HorizontalSlider.h"
+#include "views/instruments/arp/shared/ArpFormat.h"
+#include "views/theme/ZelvarColors.h"
 
 namespace zv {
-
-namespace {
-
-QColor at(QColor c, qreal a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
-
-QString gainText(double g) { return QString::asprintf("GAIN  %.0f%%", double(float(g) * 100.0f)); }
-
-} // namespace
 
 QColor RandomArpView::magenta() { return QColor::fromRgbF(0.9f, 0.15f, 0.5f); }
 QColor RandomArpView::dimMagenta() { return QColor::fromRgbF(0.55f, 0.09f, 0.3f); }
@@ -44,7 +34,7 @@ void RandomArpView::build()
     ArpControls& c = controls();
     c.section(col, "tempo", 40, 300, 1, [](double v) { return QString::asprintf("%.0f BPM", v); }, 28, QFont::Bold,
               magenta(), magenta());
-    c.section(col, "gain", 0, 1, 0, gainText, 14, QFont::DemiBold, dimMagenta(), magenta());
+    c.section(col, "gain", 0, 1, 0, arpformat::gainLabel, 14, QFont::DemiBold, dimMagenta(), magenta());
     c.section(col, "chaos", 0, 1, 0, [](double v) { return QString::asprintf("CHAOS  %.0f%%", double(float(v) * 100.0f)); },
               14, QFont::DemiBold, dimMagenta(), magenta());
     c.section(col, "octaveRange", 1, 4, 1,
