@@ -28,13 +28,17 @@ const QStringList kTabLabels = {"SEQ", "TONE", "FILTER", "PERFORM", "PRESETS", "
 // The four history paragraphs of the spirit tab.
 const char* const kOrigin[] = {
     "A young engineer built his first instruments by hand in a small workshop, and founded a "
-    "company with one aim: machines that answer the player with warmth, not with numbers.",
+    "company with one aim: machines that answer the player with warmth, not with numbers, and "
+    "that feel alive under the fingers.",
     "One of its synthesizers had a filter that would sing by itself when the resonance was pushed "
-    "past the edge. Players learned to ride that edge, and the filter became a voice of its own.",
+    "past the edge. Players learned to ride that edge, and the filter became a voice of its own, "
+    "whistling above every note.",
     "Years later another maker's small bass-line box failed in the shops. Then players opened its "
-    "filter, drove its accent hard, let its slides run, and a new kind of dance music was born.",
-    "Every pattern you build here carries the heritage of those circuits and those machines, and "
-    "the hope that a simple sequence of steps can still surprise the one who plays it.",
+    "filter, drove its accent hard, let its slides run, and a new kind of dance music was born "
+    "from the machine nobody wanted.",
+    "Hope is the word at the heart of this instrument. Every pattern you build here carries the "
+    "heritage of those circuits and those machines, and the hope that a simple run of steps can "
+    "still surprise the one who plays it.",
 };
 
 SliderRow::Look sliderLook() { return {dimSilver(), at(silver(), 0.7), silver()}; }
