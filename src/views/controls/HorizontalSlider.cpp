@@ -31,6 +31,8 @@ QPointF HorizontalSlider::knobCentre() const
     return {qreal(width()) * std::clamp(qreal(value_), 0.0, 1.0), height() / 2.0};
 }
 
+QColor HorizontalSlider::tint() const { return tint_.isValid() ? tint_ : ZelvarColors::accentPrimary(); }
+
 void HorizontalSlider::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -43,18 +45,18 @@ void HorizontalSlider::paintEvent(QPaintEvent*)
     if (c.x() > 0) {
         const QRectF fill(0, 0, c.x(), r.height());
         QLinearGradient g(fill.topLeft(), fill.topRight());
-        g.setColorAt(0, withOpacity(ZelvarColors::accentPrimary(), 0.25));
-        g.setColorAt(1, withOpacity(ZelvarColors::accentPrimary(), 0.08));
+        g.setColorAt(0, withOpacity(tint(), 0.25));
+        g.setColorAt(1, withOpacity(tint(), 0.08));
         p.fillPath(continuousRoundedRect(fill, 2), g);
     }
     const qreal d = std::max(r.height() - 2, 2.0);
     const QRectF knob(c.x() - d / 2, c.y() - d / 2, d, d);
-    if (dragging_) shadows::paintOuter(p, knob, d / 2, withOpacity(ZelvarColors::accentPrimary(), 0.3), 4);
+    if (dragging_) shadows::paintOuter(p, knob, d / 2, withOpacity(tint(), 0.3), 4);
     QLinearGradient kg(knob.topLeft(), knob.bottomLeft());
     kg.setColorAt(0, ZelvarColors::metalLight());
     kg.setColorAt(1, ZelvarColors::metalDark());
     p.setBrush(kg);
-    p.setPen(QPen(dragging_ ? ZelvarColors::accentPrimary() : ZelvarColors::metalMid(), 1));
+    p.setPen(QPen(dragging_ ? tint() : ZelvarColors::metalMid(), 1));
     p.drawEllipse(knob.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 

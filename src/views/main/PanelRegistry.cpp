@@ -11,7 +11,14 @@
 #include "views/effects/PluginPanelState.h"
 #include "views/effects/PluginPanelView.h"
 #include "views/features/FeaturesPanelView.h"
+#include "views/instruments/arp/analog/AnalogArpView.h"
+#include "views/instruments/arp/bass/BassArpView.h"
+#include "views/instruments/arp/chord/ChordArpView.h"
+#include "views/instruments/arp/drone/DroneArpView.h"
+#include "views/instruments/arp/euclid/EuclideanArpView.h"
 #include "views/instruments/arp/master/MasterArpView.h"
+#include "views/instruments/arp/quick/QuickArpView.h"
+#include "views/instruments/arp/random/RandomArpView.h"
 #include "views/instruments/drums/DrumMachineView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
@@ -115,6 +122,17 @@ const PanelRegistry& PanelRegistry::application() {
         // The window keeps the arpeggiator's pattern while other tabs are shown.
         {"MasterArpView",
          [](const PanelContext& c) { return new MasterArpView(c.engine, c.view.owned<ArpPatternEditorState>()); }},
+        // The window keeps each arpeggiator editor's settings while other tabs are shown.
+        {"AnalogArpView",
+         [](const PanelContext& c) { return new AnalogArpView(c.engine, c.view.owned<AnalogArpModel>()); }},
+        {"QuickArpView", [](const PanelContext& c) { return new QuickArpView(c.engine, c.view.owned<QuickArpModel>()); }},
+        {"EuclideanArpView",
+         [](const PanelContext& c) { return new EuclideanArpView(c.engine, c.view.owned<EuclideanArpModel>()); }},
+        {"ChordArpView", [](const PanelContext& c) { return new ChordArpView(c.engine, c.view.owned<ChordArpModel>()); }},
+        {"DroneArpView", [](const PanelContext& c) { return new DroneArpView(c.engine, c.view.owned<DroneArpModel>()); }},
+        {"RandomArpView",
+         [](const PanelContext& c) { return new RandomArpView(c.engine, c.view.owned<RandomArpModel>()); }},
+        {"BassArpView", [](const PanelContext& c) { return new BassArpView(c.engine, c.view.owned<BassArpModel>()); }},
         {"WaveformEditorView",
          [](const PanelContext& c) {
              return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());
