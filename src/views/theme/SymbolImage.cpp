@@ -386,11 +386,9 @@ const QHash<QString, Draw>& drawings() {
         {"plus.magnifyingglass", [](Sym& s) { magnifier(s, true, false); }},
         {"magnifyingglass", [](Sym& s) { magnifier(s, false, false); }},
         {"star", [](Sym& s) { s.stroke(starShape()); }},
-        {"star.fill", [](Sym& s) { s.fill(starShape()); s.stroke(starShape(), 0.6); }},
         {"arrow.right.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); cutStroke(s, arrow({4.5, 8}, {11.5, 8}, 3)); }},
         {"plus.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); QPainterPath x = line(8, 4.5, 8, 11.5); x.addPath(line(4.5, 8, 11.5, 8)); cutStroke(s, x); }},
         {"xmark.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); QPainterPath x = line(5.5, 5.5, 10.5, 10.5); x.addPath(line(10.5, 5.5, 5.5, 10.5)); cutStroke(s, x); }},
-        {"square.grid.2x2", [](Sym& s) { for (qreal x : {2.0, 9.0}) for (qreal y : {2.0, 9.0}) s.stroke(rrect(x, y, 5, 5, 1.2)); }},
         {"drop.fill", [](Sym& s) { QPainterPath d; d.moveTo(8, 1.5); d.cubicTo(8, 1.5, 3, 7.5, 3, 10); d.cubicTo(3, 12.9, 5.2, 14.5, 8, 14.5); d.cubicTo(10.8, 14.5, 13, 12.9, 13, 10); d.cubicTo(13, 7.5, 8, 1.5, 8, 1.5); s.fill(d); }},
         {"clock.arrow.2.circlepath", [](Sym& s) { QPainterPath a; a.arcMoveTo(1.5, 1.5, 13, 13, 100); a.arcTo(1.5, 1.5, 13, 13, 100, 250); s.stroke(a); s.stroke(arrow({3.2, 4.2}, {2.2, 1.8}, 2.5)); s.stroke(poly({{8, 4.5}, {8, 8}, {10.5, 9.5}})); }},
         {"waveform.circle", [](Sym& s) { s.stroke(circle(1, 1, 14)); waveBars(s, 4.5, 11.5, 8, 0.55); }},
@@ -399,10 +397,7 @@ const QHash<QString, Draw>& drawings() {
         {"arrow.up.arrow.down", [](Sym& s) { s.stroke(arrow({5, 13.5}, {5, 2.5})); s.stroke(arrow({11, 2.5}, {11, 13.5})); }},
         {"minus.magnifyingglass", [](Sym& s) { magnifier(s, false, true); }},
         {"checkmark.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); cutStroke(s, poly({{4.5, 8.2}, {7, 10.8}, {11.5, 5.2}})); }},
-        {"exclamationmark.triangle.fill", [](Sym& s) { s.fill(poly({{8, 1.5}, {15, 14}, {1, 14}, {8, 1.5}}, true));
-             QPainterPath bang = line(8, 5.8, 8, 9.6); bang.addPath(line(8, 11.6, 8, 11.9)); cutStroke(s, bang); }},
         {"chevron.up", [](Sym& s) { s.stroke(chevron({2.5, 10.5}, {8, 5}, {13.5, 10.5})); }},
-        {"chevron.down", [](Sym& s) { s.stroke(chevron({2.5, 5.5}, {8, 11}, {13.5, 5.5})); }},
         {"target", [](Sym& s) { s.stroke(circle(1.5, 1.5, 13), 0.85); s.stroke(circle(4.5, 4.5, 7), 0.85); s.fill(circle(6.6, 6.6, 2.8)); }},
         {"memorychip", [](Sym& s) { s.stroke(rrect(2.5, 4, 11, 8, 1.2), 0.85);
              QPainterPath pins; for (qreal c : {4.5, 7.0, 9.5, 12.0}) { pins.addPath(line(c, 1.5, c, 4)); pins.addPath(line(c, 12, c, 14.5)); } s.stroke(pins, 0.6); }},
