@@ -8,6 +8,9 @@
 #include "views/effects/PluginPanelView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
+#include "views/instruments/sampler/AlbumBrowserView.h"
+#include "views/instruments/sampler/ArcadeView.h"
+#include "views/instruments/sampler/BulletView.h"
 #include "views/main/ContentViewState.h"
 #include "views/main/FullWidthRouter.h"
 #include "views/main/KeyboardShortcutsOverlay.h"
@@ -87,6 +90,10 @@ const PanelRegistry& PanelRegistry::application() {
         // The window keeps the poly editor's settings while other tabs are shown.
         {"RiroDurevView",
          [](const PanelContext& c) { return new RiroDurevView(c.engine, c.view.owned<RiroDurevEditorModel>()); }},
+        // The window keeps the sample player's and the bullet's settings while other tabs are shown.
+        {"ArcadeView", [](const PanelContext& c) { return new ArcadeView(c.engine, c.view.owned<ArcadeViewState>()); }},
+        {"BulletView", [](const PanelContext& c) { return new BulletView(c.engine, c.view.owned<BulletPanelModel>()); }},
+        {"AlbumBrowserView", panel<AlbumBrowserView>},
         {"WaveformEditorView",
          [](const PanelContext& c) {
              return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());
