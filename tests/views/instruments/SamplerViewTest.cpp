@@ -120,6 +120,14 @@ TEST_F(SamplerViewTest, TopBarShowsNameAndFactsOnlyOnceLoaded)
     EXPECT_EQ(view->chipText(1), "2");
     EXPECT_EQ(view->chipText(2), "1.5s");
     EXPECT_EQ(view->activateButton()->toolTip(), "Deactivate Reradi");
+    EXPECT_EQ(MidiLearnable::paramId(view->activateButton()), 8u);
+    // Deactivating and activating again from the same button.
+    click(view->activateButton());
+    EXPECT_FALSE(state.isActive());
+    EXPECT_EQ(view->activateButton()->toolTip(), "Activate");
+    click(view->activateButton());
+    EXPECT_TRUE(state.isActive());
+    EXPECT_EQ(view->activateButton()->toolTip(), "Deactivate Reradi");
 
     // The library toggle hides and brings back the sidebar.
     EXPECT_TRUE(view->librarySidebar()->isVisible());
@@ -258,6 +266,7 @@ TEST_F(SamplerViewTest, ModeButtonsAndKnobsReachTheEngine)
 TEST_F(SamplerViewTest, PadsSetRateStartAndDirectionAndRestart)
 {
     loadTone();
+    for (ArcadeButton* b : view->padButtons()) EXPECT_EQ(b->height(), 44);
     auto pad = [&](int i) { click(view->padButtons()[static_cast<std::size_t>(i)]); };
     struct Row {
         const char* what;
@@ -321,7 +330,7 @@ TEST_F(SamplerViewTest, WaveformGeometry)
     std::vector<float> d(1024);
     for (std::size_t i = 0; i < d.size(); ++i) d[i] = float(i);
     for (int i : {0, 1, 255, 511}) EXPECT_EQ(ArcadeWaveformPanel::valueAt(d, i, 512), float(2 * i));
-    for (int i : {0, 1, 2, 3, 4095}) EXPECT_EQ(ArcadeWaveformPanel::valueAt(d, i, 2048), float(i / 2));
+    for (int i : {0, 1, 2, 3, 2047}) EXPECT_EQ(ArcadeWaveformPanel::valueAt(d, i, 2048), float(i / 2));
     EXPECT_DOUBLE_EQ(ArcadeWaveformPanel::loopX(424, 0.25), 112);
     EXPECT_DOUBLE_EQ(ArcadeWaveformPanel::loopX(424, 0.5), 212);
 }

@@ -42,8 +42,9 @@ class Painted : public QWidget {
 public:
     using Paint = std::function<void(QPainter&, const QRectF&)>;
     Painted(QSize hint, Paint paint, QWidget* parent = nullptr) : QWidget(parent), hint_(hint), paint_(std::move(paint)) {}
-    QSize sizeHint() const override { return hint_; }
-    QSize minimumSizeHint() const override { return hint_; }
+    // An invalid hint leaves the size to the widget's layout.
+    QSize sizeHint() const override { return hint_.isValid() ? hint_ : QWidget::sizeHint(); }
+    QSize minimumSizeHint() const override { return hint_.isValid() ? hint_ : QWidget::minimumSizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override

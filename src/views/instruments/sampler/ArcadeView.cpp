@@ -131,7 +131,7 @@ void ArcadeView::build()
 
 QWidget* ArcadeView::buildTopBar()
 {
-    auto* bar = new Painted(QSize(10, 40), [](QPainter& p, const QRectF& r) {
+    auto* bar = new Painted(QSize(), [](QPainter& p, const QRectF& r) {
         p.fillRect(r, ZelvarColors::bgSecondary());
         p.fillRect(bottomLine(r), ZelvarColors::metalDark());
     });
@@ -222,7 +222,7 @@ ArcadeSnapshot ArcadeView::read(const EngineState& s) const
 {
     return {s.arcadeWaveformOverview.get(), s.arcadeSampleName.get(), s.arcadeSampleFrames.get(),
             s.arcadeSampleRate.get(), s.arcadeSampleChannels.get(), s.arcadePlaying.get(),
-            s.forthInstrument == ForthInstrument::arcade};
+            s.forthInstrument == ForthInstrument::arcade && s.factoryActive.get()};
 }
 
 void ArcadeView::apply(const ArcadeSnapshot& now, const ArcadeSnapshot& was)

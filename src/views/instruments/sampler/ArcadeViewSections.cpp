@@ -28,7 +28,7 @@ const QColor& accentRole()
 // its bottom edge; content padded by `margins`.
 QWidget* ruledSection(QMargins margins, int spacing, QVBoxLayout** layout)
 {
-    auto* w = new Painted(QSize(10, 10), [](QPainter& p, const QRectF& r) {
+    auto* w = new Painted(QSize(), [](QPainter& p, const QRectF& r) {
         p.fillRect(bottomLine(r), withOpacity(ZelvarColors::metalDark(), 0.5));
     });
     auto* l = new QVBoxLayout(w);
@@ -58,7 +58,7 @@ QWidget* stripSection(const QString& title, QHBoxLayout** row)
 
 QWidget* ArcadeView::buildLibrary()
 {
-    auto* column = new Painted(QSize(220, 100), [](QPainter& p, const QRectF& r) {
+    auto* column = new Painted(QSize(), [](QPainter& p, const QRectF& r) {
         p.fillRect(r, withOpacity(ZelvarColors::bgSecondary(), 0.5));
     });
     auto* l = new QVBoxLayout(column);
@@ -148,7 +148,7 @@ QWidget* ArcadeView::buildLibrary()
 
 QWidget* ArcadeView::buildControls()
 {
-    auto* panel = new Painted(QSize(10, 110), [](QPainter& p, const QRectF& r) {
+    auto* panel = new Painted(QSize(), [](QPainter& p, const QRectF& r) {
         p.fillRect(r, ZelvarColors::bgSecondary());
         p.fillRect(topLine(r), ZelvarColors::metalDark());
     });
@@ -262,7 +262,7 @@ QWidget* ArcadeView::buildControls()
 
 QWidget* ArcadeView::buildRightSidebar()
 {
-    auto* column = new Painted(QSize(240, 100), [](QPainter& p, const QRectF& r) {
+    auto* column = new Painted(QSize(), [](QPainter& p, const QRectF& r) {
         p.fillRect(r, withOpacity(ZelvarColors::bgSecondary(), 0.5));
     });
     auto* l = new QVBoxLayout(column);

@@ -116,7 +116,9 @@ bool ArcadeViewState::playing() const
 
 bool ArcadeViewState::isActive() const
 {
-    return engineState && engineState->forthInstrument == ForthInstrument::arcade;
+    // Deactivation stops the sample player's program but leaves it the current instrument; only a
+    // running program counts, so the activate button can bring it back.
+    return engineState && engineState->forthInstrument == ForthInstrument::arcade && engineState->factoryActive.get();
 }
 
 } // namespace zv
