@@ -365,7 +365,10 @@ ArcadeButton* AlbumBrowserView::sliceCard(const SliceInfo& s)
 
 void AlbumBrowserView::rebuildContent()
 {
-    for (ArcadeButton* b : items_) b->deleteLater();
+    for (ArcadeButton* b : items_) {
+        b->hide();
+        b->deleteLater();
+    }
     items_.clear();
     slices_.clear();
     if (selectedTab_ == AlbumTab::tracks) {
