@@ -212,7 +212,6 @@ const QHash<QString, Draw>& drawings() {
         {"point.topleft.down.to.point.bottomright.curvepath", [](Sym& s) {
              s.fill(circle(1, 1, 4)); s.fill(circle(11, 11, 4));
              QPainterPath c; c.moveTo(5, 3); c.cubicTo(15, 3, 1, 13, 11, 13); s.stroke(c, 0.8); }},
-        // ---- transport ----
         // ---- sample player ----
         {"1.circle", [](Sym& s) { s.stroke(circle(1.5, 1.5, 13), 0.85); s.stroke(poly({{6.3, 6}, {8.4, 4.6}, {8.4, 11.5}}), 0.9);
              s.stroke(line(6.4, 11.5, 10.2, 11.5), 0.9); }},
@@ -227,6 +226,7 @@ const QHash<QString, Draw>& drawings() {
              c.cubicTo(14.8, 6.6, 15.5, 12.5, 11.8, 12.5); c.closeSubpath(); s.stroke(c, 0.85); }},
         {"speaker.slash", [](Sym& s) { s.stroke(speakerCone(), 0.8); s.stroke(line(2, 2, 14, 14), 0.9); }},
         {"arrow.right.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); cutStroke(s, arrow({4.5, 8}, {11.5, 8}, 3)); }},
+        // ---- transport ----
         {"play.fill", [](Sym& s) { s.fill(poly({{3.5, 2}, {13.5, 8}, {3.5, 14}}, true)); }},
         {"pause.fill", [](Sym& s) { s.fill(rrect(3, 2, 3.6, 12, 1)); s.fill(rrect(9.4, 2, 3.6, 12, 1)); }},
         {"stop.fill", [](Sym& s) { s.fill(rrect(2.5, 2.5, 11, 11, 2)); }},

@@ -17,6 +17,7 @@
 #include "views/controls/MidiLearnable.h"
 #include "views/controls/ParamKnobView.h"
 #include "views/instruments/sampler/ArcadeButton.h"
+#include "views/instruments/sampler/ArcadeChangeHandlers.h"
 #include "views/instruments/sampler/ArcadeView.h"
 #include "views/instruments/sampler/ArcadeWaveformPanel.h"
 #include "views/theme/ThemeTestSupport.h"
@@ -106,6 +107,11 @@ TEST_F(SamplerViewTest, ShowingBindsMakesTheSamplePlayerCurrentAndPushesTheSetti
     drainEvents();
     EXPECT_FLOAT_EQ(view->rateKnob()->value(), 2.0f);
     EXPECT_FLOAT_EQ(s.arcadeRate.get(), 2.0f);
+    // A second editor on the same state (right panel and full-width layer) adds no second sender.
+    ArcadeView second(s, state);
+    second.show();
+    drainEvents();
+    EXPECT_EQ(state.findChildren<ArcadeChangeHandlers*>().size(), 1);
 }
 
 TEST_F(SamplerViewTest, TopBarShowsNameAndFactsOnlyOnceLoaded)

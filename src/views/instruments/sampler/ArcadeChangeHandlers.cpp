@@ -4,6 +4,11 @@
 
 namespace zv {
 
+void ArcadeChangeHandlers::attach(ArcadeViewState& state)
+{
+    if (!state.findChild<ArcadeChangeHandlers*>(QString(), Qt::FindDirectChildrenOnly)) new ArcadeChangeHandlers(state, &state);
+}
+
 ArcadeChangeHandlers::ArcadeChangeHandlers(ArcadeViewState& state, QObject* parent) : QObject(parent)
 {
     using F = ArcadeViewState::Field;

@@ -15,6 +15,14 @@
 
 namespace zv::arcade {
 
+// The sample player's accent colour, and the same as a colour role for text widgets.
+inline QColor accent() { return QColor::fromRgbF(0.9f, 0.4f, 0.4f); }
+inline const QColor& accentRole()
+{
+    static const QColor c = accent();
+    return c;
+}
+
 inline void chromeFace(QPainter& p, const QRectF& r, const QColor& fill, qreal radius)
 {
     const QRectF in = r.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -58,6 +66,18 @@ private:
     QSize hint_;
     Paint paint_;
 };
+
+// A band on bgSecondary with a metalDark rule along its top or bottom edge (the top bar, the
+// control strip).
+inline QWidget* ruledBand(bool ruleOnTop, int height)
+{
+    auto* w = new Painted(QSize(), [ruleOnTop](QPainter& p, const QRectF& r) {
+        p.fillRect(r, ZelvarColors::bgSecondary());
+        p.fillRect(ruleOnTop ? topLine(r) : bottomLine(r), ZelvarColors::metalDark());
+    });
+    w->setFixedHeight(height);
+    return w;
+}
 
 // A 1-point divider in metalDark at `opacity`, `inset` points short of both ends.
 inline QWidget* divider(bool vertical, qreal opacity, int inset = 0)

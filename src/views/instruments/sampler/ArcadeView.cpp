@@ -21,14 +21,6 @@ namespace zv {
 
 using namespace arcade;
 
-namespace {
-const QColor& accentRole()
-{
-    static const QColor c = ArcadeView::accent();
-    return c;
-}
-} // namespace
-
 const std::array<ArcadeView::PadConfig, 8>& ArcadeView::pads()
 {
     static const std::array<PadConfig, 8> all{{{"1x", 1.0f, 0}, {"2x", 2.0f, 0}, {"0.5x", 0.5f, 0}, {"REV", 1.0f, 0},
@@ -99,7 +91,7 @@ QString ArcadeView::chipText(int i) const
 void ArcadeView::build()
 {
     setAutoFillBackground(false);
-    handlers_ = new ArcadeChangeHandlers(state_, this);
+    ArcadeChangeHandlers::attach(state_);
     connect(&state_, &ArcadeViewState::changed, this, &ArcadeView::stateChanged);
 
     auto* column = new QVBoxLayout(this);
@@ -131,11 +123,7 @@ void ArcadeView::build()
 
 QWidget* ArcadeView::buildTopBar()
 {
-    auto* bar = new Painted(QSize(), [](QPainter& p, const QRectF& r) {
-        p.fillRect(r, ZelvarColors::bgSecondary());
-        p.fillRect(bottomLine(r), ZelvarColors::metalDark());
-    });
-    bar->setFixedHeight(41);
+    QWidget* bar = ruledBand(false, 41);
     auto* l = new QHBoxLayout(bar);
     l->setContentsMargins(16, 10, 16, 11);
     l->setSpacing(12);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "views/StateView.h"
+#include "views/instruments/sampler/ArcadeFaces.h"
 #include "views/instruments/sampler/ArcadeViewState.h"
 
 class QGridLayout;
@@ -22,7 +23,6 @@ class QVBoxLayout;
 namespace zv {
 
 class ArcadeButton;
-class ArcadeChangeHandlers;
 class ArcadeWaveformPanel;
 class ParamKnobView;
 class PanelText;
@@ -55,7 +55,7 @@ public:
     ~ArcadeView() override;
 
     ArcadeViewState& state() { return state_; }
-    static QColor accent() { return QColor::fromRgbF(0.9f, 0.4f, 0.4f); }
+    static QColor accent() { return arcade::accent(); }
 
     static QString displayName(const QString& name);
     static QString formatDuration(int64_t frames);
@@ -101,7 +101,6 @@ private:
     void refreshFaces();
 
     ArcadeViewState& state_;
-    ArcadeChangeHandlers* handlers_ = nullptr;
     ArcadeButton* libraryToggle_ = nullptr;
     ArcadeButton* loadButton_ = nullptr;
     ArcadeButton* activateButton_ = nullptr;

@@ -18,14 +18,7 @@ using namespace arcade;
 
 namespace {
 
-const QColor& accentRole()
-{
-    static const QColor c = ArcadeView::accent();
-    return c;
-}
-
-// A column whose background is `fill` (none when invalid) with a metalDark rule at 50 % along
-// its bottom edge; content padded by `margins`.
+// A column with a metalDark rule at 50 % along its bottom edge; content padded by `margins`.
 QWidget* ruledSection(QMargins margins, int spacing, QVBoxLayout** layout)
 {
     auto* w = new Painted(QSize(), [](QPainter& p, const QRectF& r) {
@@ -148,11 +141,7 @@ QWidget* ArcadeView::buildLibrary()
 
 QWidget* ArcadeView::buildControls()
 {
-    auto* panel = new Painted(QSize(), [](QPainter& p, const QRectF& r) {
-        p.fillRect(r, ZelvarColors::bgSecondary());
-        p.fillRect(topLine(r), ZelvarColors::metalDark());
-    });
-    panel->setFixedHeight(110);
+    QWidget* panel = ruledBand(true, 110);
     auto* l = new QHBoxLayout(panel);
     l->setContentsMargins(0, 1, 0, 0);
     l->setSpacing(0);
