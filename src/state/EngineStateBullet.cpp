@@ -1,11 +1,13 @@
 // EngineState: the bullet instrument, one hand-made waveform buffer that the render callback plays
 // while a note holds it. These start, stop and load it; every note restarts the same buffer.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
 #include "state/EngineStateSynthFeatures.h"
+#include "state/SamplePlayerOperations.h"
 
 namespace zv {
 
@@ -71,6 +73,11 @@ void EngineState::setBulletWaveform(const std::vector<float>& samples)
     for (int64_t i = 0; i < n; ++i) rt::store(c->bulletWaveform, i, samples[static_cast<std::size_t>(i)]);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     c->bulletWaveformLength = n;
+}
+
+void setBulletBufferCap(EngineState& s, int64_t cap)
+{
+    if (AudioCallbackState* c = cb(s)) c->bulletBufferCap = std::clamp<int64_t>(cap, 1, 48);
 }
 
 } // namespace zv

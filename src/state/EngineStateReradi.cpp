@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
 #include "state/EngineStateSynthFeatures.h"
+#include "state/SamplePlayerOperations.h"
 
 namespace zv {
 
@@ -274,6 +275,18 @@ void EngineState::arcadeStop()
 {
     arcadeWrite(5, 0.0f);
     arcadePlaying = false;
+}
+
+void arcadeRetrigger(EngineState& s)
+{
+    s.arcadeStop();
+    s.arcadePlay();
+}
+
+void arcadeActivate(EngineState& s)
+{
+    s.forthEnsureInstrument(ForthInstrument::arcade);
+    if (!s.audioEngineActive) s.startWithForthAudio();
 }
 
 void EngineState::arcadeDeactivate()

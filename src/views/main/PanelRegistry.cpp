@@ -23,6 +23,9 @@
 #include "views/instruments/panel/InstrumentPanelView.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
 #include "state/DrumMachineState.h"
+#include "views/instruments/sampler/AlbumBrowserView.h"
+#include "views/instruments/sampler/ArcadeView.h"
+#include "views/instruments/sampler/BulletView.h"
 #include "views/main/ContentViewState.h"
 #include "views/main/FullWidthRouter.h"
 #include "views/main/KeyboardShortcutsOverlay.h"
@@ -133,6 +136,10 @@ const PanelRegistry& PanelRegistry::application() {
         {"RandomArpView",
          [](const PanelContext& c) { return new RandomArpView(c.engine, c.view.owned<RandomArpModel>()); }},
         {"BassArpView", [](const PanelContext& c) { return new BassArpView(c.engine, c.view.owned<BassArpModel>()); }},
+        // The window keeps the sample player's and the bullet's settings while other tabs are shown.
+        {"ArcadeView", [](const PanelContext& c) { return new ArcadeView(c.engine, c.view.owned<ArcadeViewState>()); }},
+        {"BulletView", [](const PanelContext& c) { return new BulletView(c.engine, c.view.owned<BulletPanelModel>()); }},
+        {"AlbumBrowserView", panel<AlbumBrowserView>},
         {"WaveformEditorView",
          [](const PanelContext& c) {
              return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());

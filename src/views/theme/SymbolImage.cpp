@@ -242,6 +242,20 @@ const QHash<QString, Draw>& drawings() {
         {"point.topleft.down.to.point.bottomright.curvepath", [](Sym& s) {
              s.fill(circle(1, 1, 4)); s.fill(circle(11, 11, 4));
              QPainterPath c; c.moveTo(5, 3); c.cubicTo(15, 3, 1, 13, 11, 13); s.stroke(c, 0.8); }},
+        // ---- sample player ----
+        {"1.circle", [](Sym& s) { s.stroke(circle(1.5, 1.5, 13), 0.85); s.stroke(poly({{6.3, 6}, {8.4, 4.6}, {8.4, 11.5}}), 0.9);
+             s.stroke(line(6.4, 11.5, 10.2, 11.5), 0.9); }},
+        {"arrow.left", [](Sym& s) { s.stroke(arrow({14, 8}, {2, 8}, 4.5)); }},
+        {"arrow.left.arrow.right", [](Sym& s) { QPainterPath a = arrow({14, 5}, {2, 5}, 3.2); a.addPath(arrow({2, 11}, {14, 11}, 3.2)); s.stroke(a, 0.9); }},
+        {"arrow.counterclockwise", [](Sym& s) {
+             QPainterPath a = arc(8, 8.5, 5.5, 200, 470); s.stroke(a);
+             s.stroke(chevron({0.6, 5.2}, {2.8, 8.6}, {6.1, 6.5}), 0.9); }},
+        {"folder", [](Sym& s) { s.stroke(poly({{1.5, 4}, {1.5, 13}, {14.5, 13}, {14.5, 5.5}, {7.5, 5.5}, {6, 3}, {1.5, 3}}, true), 0.85); }},
+        {"cloud", [](Sym& s) {
+             QPainterPath c; c.moveTo(4.5, 12.5); c.cubicTo(1.2, 12.5, 1.2, 8, 4.3, 7.9); c.cubicTo(4.5, 4, 9.8, 3, 11, 6.8);
+             c.cubicTo(14.8, 6.6, 15.5, 12.5, 11.8, 12.5); c.closeSubpath(); s.stroke(c, 0.85); }},
+        {"speaker.slash", [](Sym& s) { s.stroke(speakerCone(), 0.8); s.stroke(line(2, 2, 14, 14), 0.9); }},
+        {"arrow.right.circle.fill", [](Sym& s) { s.fill(circle(1, 1, 14)); cutStroke(s, arrow({4.5, 8}, {11.5, 8}, 3)); }},
         // ---- transport ----
         {"play.fill", [](Sym& s) { s.fill(poly({{3.5, 2}, {13.5, 8}, {3.5, 14}}, true)); }},
         {"pause.fill", [](Sym& s) { s.fill(rrect(3, 2, 3.6, 12, 1)); s.fill(rrect(9.4, 2, 3.6, 12, 1)); }},
