@@ -153,8 +153,8 @@ void AutomationLaneView::apply(const AutomationLaneSnapshot& now, const Automati
 
 std::optional<uint32_t> AutomationLaneView::resolveParamId() const
 {
-    for (const auto& [name, id] : synthParamIds())
-        if (name == paramName_) return id;
+    for (const auto& entry : synthParamIds())
+        if (entry.first == paramName_) return entry.second;
     // The engine lists no parameters of its own for a track.
     (void)state_.getAutomatableParams(trackIndex_);
     return std::nullopt;
@@ -162,10 +162,11 @@ std::optional<uint32_t> AutomationLaneView::resolveParamId() const
 
 void AutomationLaneView::toggleRecordArm()
 {
-    const auto id = resolveParamId();
-    if (!id) return;
-    if (armed_) automation::autoRecordDisarm(state_, *id);
-    else automation::autoRecordArm(state_, *id);
+    const std::optional<uint32_t> resolved = resolveParamId();
+    if (!resolved) return;
+    const uint32_t id = *resolved;
+    if (armed_) automation::autoRecordDisarm(state_, id);
+    else automation::autoRecordArm(state_, id);
     armed_ = !armed_;
     update();
 }

@@ -93,7 +93,9 @@ TEST(TempoSync, TapTempoFromIntervals)
         const Clock::time_point t0{};
         for (const int ms : c.tapsMs) taps.tap(t0 + milliseconds(ms));
         ASSERT_EQ(taps.bpm().has_value(), c.bpm.has_value()) << c.tapsMs.size();
-        if (c.bpm) EXPECT_NEAR(*taps.bpm(), *c.bpm, 1e-9);
+        if (c.bpm) {
+            EXPECT_NEAR(*taps.bpm(), *c.bpm, 1e-9);
+        }
     }
 }
 

@@ -21,20 +21,20 @@ using S = ArpPatternEditorState;
 
 // ---- Euclidean ring ----------------------------------------------------------------------------
 
-EuclideanRing::EuclideanRing(const S& state, QWidget* parent) : QWidget(parent), state_(state)
+MasterEuclideanRing::MasterEuclideanRing(const S& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setFixedHeight(108); // 100 points and 4 above and below
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QString EuclideanRing::label() const
+QString MasterEuclideanRing::label() const
 {
     const int64_t n = state_.euclideanSteps > 1 ? state_.euclideanSteps : 1;
     const int64_t k = std::clamp<int64_t>(state_.euclideanPulses, 0, n);
     return QStringLiteral("E(%1,%2)").arg(k).arg(n);
 }
 
-void EuclideanRing::paintEvent(QPaintEvent*)
+void MasterEuclideanRing::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -9,9 +9,9 @@
 
 namespace zv {
 
-class EuclideanRing : public QWidget {
+class MasterEuclideanRing : public QWidget {
 public:
-    explicit EuclideanRing(const ArpPatternEditorState& state, QWidget* parent = nullptr);
+    explicit MasterEuclideanRing(const ArpPatternEditorState& state, QWidget* parent = nullptr);
     // "E(k,n)" with the clamped values.
     QString label() const;
     QSize sizeHint() const override { return {200, 108}; }

@@ -130,7 +130,7 @@ QWidget* MasterArpView::patternPanel()
     add(col, divider());
 
     QWidget* euclid = column(nullptr, 6);
-    auto* ring = new EuclideanRing(m, euclid);
+    auto* ring = new MasterEuclideanRing(m, euclid);
     ring->setObjectName("euclideanRing");
     add(euclid, ring);
     onRefresh(ring, [ring, &m] {
