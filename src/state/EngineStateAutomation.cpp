@@ -57,6 +57,8 @@ namespace {
 // 0…1 the curve's x rises steadily, so halving finds the curve parameter for t.
 float bezierLevel(float t, float cx, float cy)
 {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
     cx = std::clamp(cx, 0.0f, 1.0f);
     const auto cubic = [](float u, float p1, float p2) {
         const float v = 1 - u;

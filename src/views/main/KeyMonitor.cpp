@@ -30,6 +30,17 @@ QString charactersOf(int key) {
     return {};
 }
 
+// With Shift held, X11 reports the digit row by the symbol it types ("^" for Shift+6); commands
+// name the digit. The row's key codes (10…19 for 1…0) hold on every layout; where the platform
+// gives none (offscreen), the symbols of the common US layout stand in.
+QString shiftedDigit(const QKeyEvent& e) {
+    const quint32 code = e.nativeScanCode();
+    if (code >= 10 && code <= 19) return QString(QChar(code == 19 ? '0' : char('1' + (code - 10))));
+    static const QString symbols = QStringLiteral("!@#$%^&*()");
+    const int at = e.key() >= 0x20 && e.key() < 0x80 ? symbols.indexOf(QChar(e.key())) : -1;
+    return at < 0 ? QString() : QString(QChar(at == 9 ? '0' : char('1' + at)));
+}
+
 bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right; }
 
 } // namespace
@@ -43,6 +54,8 @@ KeyInput KeyInput::from(const QKeyEvent& e, bool textEntry) {
     in.shift = m.testFlag(Qt::ShiftModifier);
     in.control = m.testFlag(Qt::MetaModifier);
     in.option = m.testFlag(Qt::AltModifier);
+    if (in.shift)
+        if (const QString digit = shiftedDigit(e); !digit.isEmpty()) in.characters = digit;
     in.autoRepeat = e.isAutoRepeat();
     in.textEntry = textEntry;
     // Only a platform that tells keyboards apart gives a key a device of its own; the shared

@@ -306,6 +306,13 @@ const std::vector<Row>& commandRows() {
         for (const auto& [k, id] : digits)
             a.push_back({"39-47 digit", k, None, [](Keys& t) { t.state().rightTab.set("mixer"); }, tabIs(id)});
         for (const auto& [k, id] : chords) a.push_back({"48-60 chord", k, Cmd | Shift, nothing, tabIs(id)});
+        // The digit chords as X11 sends them: Shift+6 arrives as "^".
+        const std::vector<std::pair<Qt::Key, const char*>> x11{{Qt::Key_AsciiCircum, "audio-routing"},
+                                                               {Qt::Key_Ampersand, "perf"},
+                                                               {Qt::Key_Asterisk, "visualizer"},
+                                                               {Qt::Key_ParenLeft, "kelmo"},
+                                                               {Qt::Key_Percent, "marketing"}};
+        for (const auto& [k, id] : x11) a.push_back({"chord with a shifted digit", k, Cmd | Shift, nothing, tabIs(id)});
         return a;
     }();
     return all;
@@ -595,8 +602,9 @@ TEST_F(Keys, PostedCommandsReachTheWindow) {
         ASSERT_TRUE(Notifications::shared().post(QString::fromLatin1(c.name), c.object));
         drainEvents();
         c.check(*this);
-        if (std::string(c.name) == "zelvarSwitchTab" && c.object.typeId() == QMetaType::QString && tab() == "mixer")
+        if (std::string(c.name) == "zelvarSwitchTab" && c.object.typeId() == QMetaType::QString && tab() == "mixer") {
             EXPECT_TRUE(lines.has("[TAB-SWITCH] audio-library → mixer"));
+        }
     }
 }
 
