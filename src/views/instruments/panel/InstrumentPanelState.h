@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "views/ListenerList.h"
 #include "views/instruments/panel/RiroDurevPreset.h"
 
 namespace zv {
@@ -159,9 +160,9 @@ public:
     // ---- announcing changes -----------------------------------------------------------------
     // Every write is followed by announce(), also when the value did not change; listeners
     // compare for themselves. A listener is called on the main thread, in subscription order.
-    int subscribe(std::function<void()> listener);
-    void unsubscribe(int id);
-    void announce();
+    int subscribe(std::function<void()> listener) { return listeners_.subscribe(std::move(listener)); }
+    void unsubscribe(int id) { listeners_.unsubscribe(id); }
+    void announce() { listeners_.announce(); }
 
     // ---- sync operations (InstrumentPanelStateSync.cpp) -------------------------------------
     void syncShape();
@@ -207,8 +208,7 @@ private:
     void syncUIFromPreset(const RiroDurevPreset& preset);
     void applyPreset(const RiroDurevPreset& preset);
 
-    std::map<int, std::function<void()>> listeners_;
-    int nextListener_ = 0;
+    ListenerList listeners_;
 };
 
 namespace panelenum {

@@ -152,26 +152,4 @@ void S::clearSteps()
     for (Step& s : steps) s = Step{s.id};
 }
 
-int S::subscribe(std::function<void()> listener)
-{
-    const int id = nextListener_++;
-    listeners_.emplace(id, std::move(listener));
-    return id;
-}
-
-void S::unsubscribe(int id) { listeners_.erase(id); }
-
-void S::announce()
-{
-    // A listener may unsubscribe (or add one) while it runs: walk a copy of the ids.
-    std::vector<int> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& [id, f] : listeners_) ids.push_back(id);
-    for (int id : ids)
-        if (const auto it = listeners_.find(id); it != listeners_.end()) {
-            const auto f = it->second;
-            f();
-        }
-}
-
 } // namespace zv

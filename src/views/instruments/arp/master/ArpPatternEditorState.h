@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "views/ListenerList.h"
+
 namespace zv {
 
 class ArpPatternEditorState {
@@ -147,17 +149,16 @@ public:
     void seed(uint64_t value) { rng_.seed(value); }
 
     // Every write is followed by announce(); listeners compare what they watch.
-    int subscribe(std::function<void()> listener);
-    void unsubscribe(int id);
-    void announce();
+    int subscribe(std::function<void()> listener) { return listeners_.subscribe(std::move(listener)); }
+    void unsubscribe(int id) { listeners_.unsubscribe(id); }
+    void announce() { listeners_.announce(); }
 
 private:
     bool chance(double p);
     int64_t uniformInt(int64_t lo, int64_t hi);
 
     std::mt19937_64 rng_;
-    std::map<int, std::function<void()>> listeners_;
-    int nextListener_ = 0;
+    ListenerList listeners_;
 };
 
 } // namespace zv

@@ -117,7 +117,9 @@ TEST_F(WiringTest, EachFieldChangeMakesItsOneCallWithItsConversion)
         edit(r.change);
         // The middle announce of a two-step row reports the first half; keep only the last calls.
         const auto tail = std::vector<Call>(seen.end() - std::min(seen.size(), r.expected.size()), seen.end());
-        if (std::string(r.what).find(" off") == std::string::npos) EXPECT_EQ(seen.size(), r.expected.size());
+        if (std::string(r.what).find(" off") == std::string::npos) {
+            EXPECT_EQ(seen.size(), r.expected.size());
+        }
         ASSERT_EQ(tail.size(), r.expected.size());
         for (std::size_t i = 0; i < tail.size(); ++i) {
             EXPECT_EQ(tail[i].name, r.expected[i].name);
