@@ -79,14 +79,15 @@ QColor RadialMixerState::spokeColor(int index)
 bool RadialMixerState::sourcesChanged() const
 {
     return state_.instrumentChannels.get().size() != lastChannels_ ||
-           MixerView::audioTracks(state_.tracks.get()).size() != lastTracks_;
+           MixerView::consoleTracks(state_.tracks.get(), state_.arrangement.get()).size() != lastTracks_;
 }
 
 void RadialMixerState::syncFromEngine()
 {
     std::vector<SpokeState> list;
     const auto& channels = state_.instrumentChannels.get();
-    const std::vector<TrackState> tracks = MixerView::audioTracks(state_.tracks.get());
+    std::vector<QString> names;
+    const std::vector<TrackState> tracks = MixerView::consoleTracks(state_.tracks.get(), state_.arrangement.get(), &names);
     lastChannels_ = channels.size();
     lastTracks_ = tracks.size();
     int i = 0;
@@ -95,8 +96,10 @@ void RadialMixerState::syncFromEngine()
                         c.muted, c.solo, c.peak, spokeColor(i), groupedIndices.contains(i)});
         ++i;
     }
-    for (const TrackState& t : tracks) {
-        list.push_back({i, trackDisplayName(t), t.gain, t.pan, t.bypass, t.solo, t.peak, spokeColor(i), groupedIndices.contains(i)});
+    for (std::size_t k = 0; k < tracks.size(); ++k) {
+        const TrackState& t = tracks[k];
+        const QString name = names[k].isEmpty() ? trackDisplayName(t) : names[k];
+        list.push_back({i, name, t.gain, t.pan, t.bypass, t.solo, t.peak, spokeColor(i), groupedIndices.contains(i)});
         ++i;
     }
     if (list.empty()) {
@@ -119,7 +122,7 @@ void RadialMixerState::updateLevels()
         if (e >= spokes.size()) return;
         spokes[e++].peak = c.peak;
     }
-    for (const TrackState& t : MixerView::audioTracks(state_.tracks.get())) {
+    for (const TrackState& t : MixerView::consoleTracks(state_.tracks.get(), state_.arrangement.get())) {
         if (e >= spokes.size()) return;
         spokes[e++].peak = t.peak;
     }
@@ -197,7 +200,7 @@ std::optional<RadialMixerState::Source> RadialMixerState::sourceOf(int index) co
     const auto& channels = state_.instrumentChannels.get();
     if (index < 0 || index >= int(spokes.size())) return std::nullopt;
     if (size_t(index) < channels.size()) return Source{true, channels[size_t(index)].id, 0};
-    const std::vector<TrackState> tracks = MixerView::audioTracks(state_.tracks.get());
+    const std::vector<TrackState> tracks = MixerView::consoleTracks(state_.tracks.get(), state_.arrangement.get());
     const size_t k = size_t(index) - channels.size();
     if (k >= tracks.size()) return std::nullopt; // a demonstration spoke, or the source is gone
     return Source{false, 0, tracks[k].index};

@@ -152,6 +152,22 @@ TEST_F(RadialMixerTest, SpokesStandForSlotsThenTracksAndPushToTheEngine)
     }
 }
 
+TEST_F(RadialMixerTest, TimelineTracksWithoutANodeAreSpokesToo)
+{
+    ASSERT_TRUE(s.addArrangementTrack("Bass", std::nullopt, 0));
+    ASSERT_TRUE(s.addArrangementTrack("Keys", std::nullopt, 0));
+    tracks = {};
+    publish();
+    model.syncFromEngine();
+    ASSERT_EQ(model.spokes.size(), 2u);
+    EXPECT_EQ(model.spokes[1].name, QStringLiteral("Keys"));
+    model.spokes[1].volume = 0.25f;
+    model.pushToEngine(1);
+    EXPECT_FLOAT_EQ(s.arrangement.get()[1].volume, 0.25f);
+    model.toggleMute(1);
+    EXPECT_TRUE(s.arrangement.get()[1].muted);
+}
+
 TEST_F(RadialMixerTest, PresetsStoreAndRecallTheSpokes)
 {
     spokes(6);
