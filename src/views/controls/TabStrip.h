@@ -14,6 +14,23 @@ public:
         qreal fontSize = 9, letterSpacing = 0.8, barHeight = 1.5;
         int verticalInset = 10;
         QColor text, selectedText, selectedFill, bar, background;
+
+        // One accent: the selected tab's text and bar, its fill the accent at an opacity; the
+        // other tabs' text dim.
+        static Look tinted(const QColor& accent, const QColor& dim, const QColor& background, qreal fillOpacity,
+                           qreal fontSize, qreal letterSpacing, qreal barHeight) {
+            Look l;
+            l.fontSize = fontSize;
+            l.letterSpacing = letterSpacing;
+            l.barHeight = barHeight;
+            l.text = dim;
+            l.selectedText = accent;
+            l.selectedFill = accent;
+            l.selectedFill.setAlphaF(float(accent.alphaF() * fillOpacity));
+            l.bar = accent;
+            l.background = background;
+            return l;
+        }
     };
     TabStrip(const QStringList& labels, const Look& look, QWidget* parent = nullptr);
 

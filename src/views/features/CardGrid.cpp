@@ -25,8 +25,11 @@ void CardGrid::setHoveredKey(const QString& key) {
 
 int CardGrid::columnCount(int width) const { return std::max(1, (width + spacing_) / (minColumn_ + spacing_)); }
 
-std::vector<QRectF> CardGrid::layout(int width) const {
-    std::vector<QRectF> rects;
+const std::vector<QRectF>& CardGrid::layout(int width) const {
+    if (width == laidOutWidth_) return rects_;
+    std::vector<QRectF>& rects = rects_;
+    rects.clear();
+    laidOutWidth_ = width;
     const int n = columnCount(width), count = cardCount();
     const qreal column = std::max<qreal>(1, (width - (n - 1) * spacing_) / qreal(n));
     qreal y = 0;
@@ -45,7 +48,7 @@ std::vector<QRectF> CardGrid::layout(int width) const {
         }
         y += rowHeight + spacing_;
     }
-    return rects;
+    return rects_;
 }
 
 int CardGrid::heightForWidth(int w) const {
@@ -58,7 +61,7 @@ QSize CardGrid::sizeHint() const { return QSize(minColumn_, heightForWidth(std::
 QSize CardGrid::minimumSizeHint() const { return QSize(minColumn_ / 2, 0); }
 
 int CardGrid::cardAt(QPointF pos) const {
-    const auto rects = layout(width());
+    const auto& rects = layout(width());
     for (std::size_t i = 0; i < rects.size(); ++i)
         if (rects[i].contains(pos)) return int(i);
     return -1;
@@ -72,6 +75,21 @@ void CardGrid::mouseMoveEvent(QMouseEvent* e) {
         setHoveredKey(key);
         emit hovered(key);
     }
+}
+
+void CardGrid::changeEvent(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::StyleChange:
+        laidOutWidth_ = -1;
+        updateGeometry();
+        break;
+    default: break;
+    }
+    QWidget::changeEvent(e);
 }
 
 void CardGrid::leaveEvent(QEvent*) {
@@ -93,7 +111,7 @@ void CardGrid::mouseReleaseEvent(QMouseEvent* e) {
 void CardGrid::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const auto rects = layout(width());
+    const auto& rects = layout(width());
     for (std::size_t i = 0; i < rects.size(); ++i)
         if (rects[i].intersects(QRectF(e->rect())))
             paintCard(p, int(i), rects[i], !hoveredKey_.isEmpty() && cardKey(int(i)) == hoveredKey_);

@@ -42,12 +42,16 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
-    std::vector<QRectF> layout(int width) const;
+    // Laid out once per width (the cards' texts are measured); a theme switch lays out anew.
+    const std::vector<QRectF>& layout(int width) const;
     int cardAt(QPointF pos) const;
 
     int minColumn_, spacing_;
+    mutable int laidOutWidth_ = -1;
+    mutable std::vector<QRectF> rects_;
     QString hoveredKey_;
     int pressed_ = -1;
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -43,6 +44,11 @@ protected:
 private:
     const qreal* progress_;
 };
+
+CardFace::CardFace(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+}
 
 void CardFace::paintEvent(QPaintEvent*) {
     QPainter p(this);

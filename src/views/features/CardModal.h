@@ -11,6 +11,7 @@
 #include "views/main/Binding.h"
 
 class QVariantAnimation;
+class QVBoxLayout;
 
 namespace zv {
 
@@ -23,7 +24,9 @@ public:
     static constexpr qreal cornerRadius = 12;
     using BandPainter = std::function<void(QPainter&, const QRectF& band)>;
 
-    explicit CardFace(QWidget* parent = nullptr) : QWidget(parent) {}
+    // Its contents stack in `column()`, edge to edge.
+    explicit CardFace(QWidget* parent = nullptr);
+    QVBoxLayout* column() const { return column_; }
     // The band is the header's rectangle across the card's width.
     void setHeader(QWidget* header, BandPainter paint) {
         header_ = header;
@@ -34,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QVBoxLayout* column_;
     QWidget* header_ = nullptr;
     BandPainter band_;
 };

@@ -191,9 +191,7 @@ FeaturesPanelView::FeaturesPanelView(Binding<bool> isPresented,
                                      std::function<void(const std::string&)> onFeatureSelected, QWidget* parent)
     : CardModal(std::move(isPresented), parent), onFeatureSelected_(std::move(onFeatureSelected)) {
     auto* face = new CardFace(this);
-    auto* column = new QVBoxLayout(face);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = face->column();
     QWidget* header = buildHeader(face);
     face->setHeader(header, [](QPainter& p, const QRectF& band) {
         p.fillRect(band, withOpacity(ZelvarColors::bgElevated(), 0.5));

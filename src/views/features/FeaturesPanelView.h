@@ -36,7 +36,11 @@ public:
     static QColor statusColor(FeatureStatus s) { return featureCatalog::statusColor(s); }
     std::vector<FeatureCategory> filteredCategories() const { return featureCatalog::filteredCategories(searchQuery_); }
     std::vector<Feature> highlightedFeatures() const { return featureCatalog::highlightedFeatures(searchQuery_); }
-    int totalCount() const { return int(allFeatures().size()); }
+    int totalCount() const {
+        int n = 0;
+        for (const FeatureCategory& c : categories()) n += int(c.features.size());
+        return n;
+    }
 
     const std::string& searchQuery() const { return searchQuery_; }
     void setSearchQuery(const QString& text);

@@ -14,28 +14,6 @@ namespace {
 
 using namespace settingsui;
 
-class MappingRowFrame : public QWidget {
-public:
-    MappingRowFrame() {
-        row_ = new QHBoxLayout(this);
-        row_->setContentsMargins(8, 6, 8, 6);
-        row_->setSpacing(6);
-    }
-    QHBoxLayout* row() const { return row_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ZelvarColors::bgSurface());
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
-
-private:
-    QHBoxLayout* row_;
-};
-
 MidiInkLabel* boxed(MidiInkLabel* l, int width) {
     l->setFixedWidth(width);
     return l;
@@ -55,7 +33,7 @@ void buildMappingsTab(SettingsPanelView& panel, QVBoxLayout* page) {
         list->setSpacing(3);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const auto& m = rows[i];
-            auto* frame = new MappingRowFrame;
+            auto* frame = new SettingsRowFrame(6, 6);
             frame->setObjectName(QStringLiteral("mappingRow"));
             frame->row()->addWidget(
                 boxed(text(QStringLiteral("CC%1").arg(m.cc), 10, &ThemePalette::accentPrimary, QFont::DemiBold), 36));

@@ -18,29 +18,6 @@ namespace {
 
 using namespace settingsui;
 
-// A rounded row on bgSurface.
-class RowFrame : public QWidget {
-public:
-    explicit RowFrame(int vertical = 6) {
-        layout_ = new QHBoxLayout(this);
-        layout_->setContentsMargins(8, vertical, 8, vertical);
-        layout_->setSpacing(8);
-    }
-    QHBoxLayout* row() const { return layout_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ZelvarColors::bgSurface());
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
-
-private:
-    QHBoxLayout* layout_;
-};
-
 class Badge : public QWidget {
 public:
     explicit Badge(const QString& s) {
@@ -117,6 +94,16 @@ RaisedButton* refreshButton(const QString& name) {
     return b;
 }
 
+// A device's row: its symbol, then what the caller adds.
+SettingsRowFrame* deviceRow(const QString& objectName, const QString& symbol) {
+    auto* frame = new SettingsRowFrame;
+    frame->setObjectName(objectName);
+    auto* icon = new SymbolView(symbol, 11);
+    icon->setColor(ColorRef(&ThemePalette::textDisabled));
+    frame->row()->addWidget(icon);
+    return frame;
+}
+
 QWidget* devicesCard(SettingsPanelView& panel) {
     auto* refresh = refreshButton(QStringLiteral("devicesRefresh"));
     QObject::connect(refresh, &QAbstractButton::clicked, &panel, [&panel] { panel.refreshMIDIDevices(); });
@@ -129,11 +116,7 @@ QWidget* devicesCard(SettingsPanelView& panel) {
     list->setSpacing(3);
     for (std::size_t i = 0; i < panel.midiDevices.size(); ++i) {
         const MIDIDeviceEntry& d = panel.midiDevices[i];
-        auto* frame = new RowFrame;
-        frame->setObjectName(QStringLiteral("midiDeviceRow"));
-        auto* icon = new SymbolView(QStringLiteral("pianokeys"), 11);
-        icon->setColor(ColorRef(&ThemePalette::textDisabled));
-        frame->row()->addWidget(icon);
+        auto* frame = deviceRow(QStringLiteral("midiDeviceRow"), QStringLiteral("pianokeys"));
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
         names->addLayout(nameLine(QString::fromStdString(d.displayName), QString::fromStdString(d.portLabel)));
@@ -167,11 +150,7 @@ QWidget* outputCard(SettingsPanelView& panel) {
     const auto chosen = state.midiOutputDeviceName.get();
     for (const std::string& name : panel.midiOutputDevices) {
         const MIDIDeviceIdentity id = identifyMIDIDevice(name, "");
-        auto* frame = new RowFrame;
-        frame->setObjectName(QStringLiteral("midiOutputRow"));
-        auto* icon = new SymbolView(QStringLiteral("arrow.right.circle"), 11);
-        icon->setColor(ColorRef(&ThemePalette::textDisabled));
-        frame->row()->addWidget(icon);
+        auto* frame = deviceRow(QStringLiteral("midiOutputRow"), QStringLiteral("arrow.right.circle"));
         frame->row()->addLayout(nameLine(QString::fromStdString(id.displayName), QString::fromStdString(id.portLabel)), 1);
         const bool connected = chosen && *chosen == name;
         auto* b = raisedTextButton(connected ? QStringLiteral("DISCONNECT") : QStringLiteral("CONNECT"), 8,

@@ -1,5 +1,7 @@
 #include "views/settings/SettingsWidgets.h"
 
+#include <QHBoxLayout>
+
 #include <QLayoutItem>
 #include <QPainter>
 #include <QPainterPath>
@@ -193,6 +195,20 @@ void SettingsTabIcon::draw(QPainter& p, const QString& tab, const QSizeF& size, 
         p.drawPath(path);
     }
     p.restore();
+}
+
+SettingsRowFrame::SettingsRowFrame(int vertical, int spacing, QWidget* parent) : QWidget(parent) {
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(8, vertical, 8, vertical);
+    row_->setSpacing(spacing);
+}
+
+void SettingsRowFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ZelvarColors::bgSurface());
+    p.drawRoundedRect(QRectF(rect()), 4, 4);
 }
 
 } // namespace zv

@@ -11,6 +11,8 @@
 #include "views/theme/RaisedButton.h"
 #include "views/theme/ZelvarColors.h"
 
+class QHBoxLayout;
+
 namespace zv {
 
 // A one-line text of the settings window (a MIDI panel label the tests can find by type).
@@ -44,6 +46,19 @@ void clear(QLayout* layout);
 
 // The card of the MIDI, Mappings and Appearance tabs (and, with its own header, the audio
 // tab's device cards): a header row of the title and a trailing widget over the content.
+// A rounded row on bgSurface, its contents in a horizontal layout.
+class SettingsRowFrame : public QWidget {
+public:
+    explicit SettingsRowFrame(int vertical = 6, int spacing = 8, QWidget* parent = nullptr);
+    QHBoxLayout* row() const { return row_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QHBoxLayout* row_;
+};
+
 class SectionCard : public QWidget {
     Q_OBJECT
 public:

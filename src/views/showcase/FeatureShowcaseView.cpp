@@ -268,9 +268,7 @@ FeatureShowcaseView::FeatureShowcaseView(Binding<bool> isPresented,
                                          std::function<void(const std::string&)> onNavigate, QWidget* parent)
     : CardModal(std::move(isPresented), parent), onNavigate_(std::move(onNavigate)) {
     auto* face = new CardFace(this);
-    auto* column = new QVBoxLayout(face);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = face->column();
     QWidget* header = buildHeader(face);
     face->setHeader(header, [](QPainter& p, const QRectF& band) {
         QLinearGradient g(band.topLeft(), band.bottomLeft());

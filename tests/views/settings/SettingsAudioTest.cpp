@@ -67,7 +67,9 @@ TEST_F(SettingsTest, DeviceFiguresAreCheckedOncePerChange) {
         EXPECT_EQ(e.channelCount, c.channels);
         // Read like a redrawn card: three times.
         for (int k = 0; k < 3; ++k) EXPECT_EQ(p.catalog().sampleRate(e.id, false), c.rate);
-        if (*c.warning) EXPECT_EQ(countOf(s.audioWarnings.get(), c.warning), 1);
+        if (*c.warning) {
+            EXPECT_EQ(countOf(s.audioWarnings.get(), c.warning), 1);
+        }
     }
     EXPECT_EQ(s.audioWarnings.get().size(), 5u) << "one warning per implausible figure";
 

@@ -97,16 +97,7 @@ void AnalogArpView::build()
         editor_->set(Param::tempo, std::clamp(model_->tempo + d, 40.0, 300.0));
         edited();
     });
-    TabStrip::Look tl;
-    tl.fontSize = 9;
-    tl.letterSpacing = 0.8;
-    tl.barHeight = 1.5;
-    tl.text = dimSilver();
-    tl.selectedText = silver();
-    tl.selectedFill = at(silver(), 0.06);
-    tl.bar = silver();
-    tl.background = bg();
-    auto* tabs = new TabStrip(kTabLabels, tl);
+    auto* tabs = new TabStrip(kTabLabels, TabStrip::Look::tinted(silver(), dimSilver(), bg(), 0.06, 9, 0.8, 1.5));
     connect(tabs, &TabStrip::chosen, this, [this](int i) {
         editor_->setTab(static_cast<Tab>(i));
         refresh();

@@ -44,16 +44,7 @@ EuclideanArpView::EuclideanArpView(EngineState& engine, EuclideanArpModel& model
         refresh();
     });
     const QStringList tabs = {"PATTERN", "RING MOD", "FILTER", "PERFORM"};
-    TabStrip::Look tl;
-    tl.fontSize = 9;
-    tl.letterSpacing = 0.8;
-    tl.barHeight = 2;
-    tl.text = dimPurple();
-    tl.selectedText = purple();
-    tl.selectedFill = withOpacity(purple(), 0.08);
-    tl.bar = purple();
-    tl.background = bg();
-    auto* strip = new TabStrip(tabs, tl);
+    auto* strip = new TabStrip(tabs, TabStrip::Look::tinted(purple(), dimPurple(), bg(), 0.08, 9, 0.8, 2));
     connect(strip, &TabStrip::chosen, this, [this](int i) {
         model_->activeTab = static_cast<EuclideanArpModel::Tab>(i);
         refresh();

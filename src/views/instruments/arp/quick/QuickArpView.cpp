@@ -39,16 +39,7 @@ QuickArpView::QuickArpView(EngineState& engine, QuickArpModel& model, QWidget* p
         refresh();
     });
     const QStringList tabs = {"SOUND", "FILTER", "PERFORM"};
-    TabStrip::Look tl;
-    tl.fontSize = 10;
-    tl.letterSpacing = 1;
-    tl.barHeight = 2;
-    tl.text = dimTeal();
-    tl.selectedText = teal();
-    tl.selectedFill = withOpacity(teal(), 0.08);
-    tl.bar = teal();
-    tl.background = bg();
-    auto* strip = new TabStrip(tabs, tl);
+    auto* strip = new TabStrip(tabs, TabStrip::Look::tinted(teal(), dimTeal(), bg(), 0.08, 10, 1, 2));
     connect(strip, &TabStrip::chosen, this, [this](int i) {
         model_->activeTab = static_cast<QuickArpModel::Tab>(i);
         refresh();
