@@ -66,7 +66,7 @@ void KeyboardDeviceRouter::designate(int64_t senderId, const std::string& label)
     autoLearnActive = false;
 }
 
-bool KeyboardDeviceRouter::checkEvent(int64_t senderId) {
+bool KeyboardDeviceRouter::checkEvent(int64_t senderId, const std::string& senderName) {
     if (senderId == 0) {
         if (!reportedNoSender_) {
             reportedNoSender_ = true;
@@ -86,15 +86,20 @@ bool KeyboardDeviceRouter::checkEvent(int64_t senderId) {
         return false;
     }
     if (!autoLearnActive) return senderId == designatedSenderID();
-    if (primarySenderID == 0) {
-        primarySenderID = senderId;
-        seenSenderIDs.insert(senderId);
-        log::errorLine("[KeyboardRouter] Primary keyboard: senderID=" + std::to_string(senderId));
-        return false;
-    }
-    if (senderId == primarySenderID || seenSenderIDs.contains(senderId)) {
-        seenSenderIDs.insert(senderId);
-        return false;
+    const bool named = !senderName.empty();
+    const bool isModel =
+        named && QString::fromStdString(senderName).contains(QLatin1String(autoModel), Qt::CaseInsensitive);
+    if (!isModel) {
+        if (primarySenderID == 0) {
+            primarySenderID = senderId;
+            seenSenderIDs.insert(senderId);
+            log::errorLine("[KeyboardRouter] Primary keyboard: senderID=" + std::to_string(senderId));
+            return false;
+        }
+        if (named || senderId == primarySenderID || seenSenderIDs.contains(senderId)) {
+            seenSenderIDs.insert(senderId);
+            return false;
+        }
     }
     designate(senderId, autoLabel);
     log::errorLine(std::string("[KeyboardRouter] Auto-designated ") + autoModel + ": senderID=" + std::to_string(senderId));

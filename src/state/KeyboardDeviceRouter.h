@@ -32,7 +32,11 @@ public:
     // Whether the key with this sender id (0: none) came from the designated keyboard; learns
     // the sender while learning is armed and performs the automatic designation. A key without a
     // sender ends learning without a designation, so that an armed learn never holds the keyboard.
-    bool checkEvent(int64_t senderId);
+    // `senderName`, the keyboard's name where the window system gives it, lets the automatic
+    // designation take the known model by its name instead of by the order keyboards type in: a
+    // named keyboard of another make (the ordinary one, a virtual one that other programs type
+    // through) is never designated.
+    bool checkEvent(int64_t senderId, const std::string& senderName = {});
 
     int64_t designatedSenderID() const;
     std::string designatedName() const;

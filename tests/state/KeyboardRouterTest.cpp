@@ -29,6 +29,7 @@ TEST(KeyboardRouter, AKeyboardIsDesignatedByStoreLearningOrTheAttachedModel)
     struct Key {
         int64_t sender;
         bool instrument;
+        const char* name = ""; // the keyboard's name, where the window system gives one
     };
     struct Case {
         const char* what;
@@ -46,13 +47,27 @@ TEST(KeyboardRouter, AKeyboardIsDesignatedByStoreLearningOrTheAttachedModel)
         {"the model attached: the second keyboard to type", model, 0,
          {{7, false}, {7, false}, {8, true}, {7, false}, {8, true}, {9, false}}, 8, "Varmilo VS_3 (auto)"},
         {"a stored designation wins over the model", model, 42, {{7, false}, {8, false}, {42, true}}, 42, ""},
+        // With names the model is taken by its name, whichever keyboard types first; a virtual
+        // keyboard that other programs type through is not the model.
+        {"named keyboards: the model by its name", model, 0,
+         {{5, false, "Virtual core XTEST keyboard"},
+          {7, false, "AT Translated Set 2 keyboard"},
+          {5, false, "Virtual core XTEST keyboard"},
+          {8, true, "VARMILO VS_3 Keyboard"},
+          {7, false, "AT Translated Set 2 keyboard"},
+          {8, true, "VARMILO VS_3 Keyboard"}},
+         8, "Varmilo VS_3 (auto)"},
+        {"named keyboards: the model typing first", model, 0,
+         {{8, true, "Varmilo VS_3 Keyboard"}, {7, false, "AT Translated Set 2 keyboard"}}, 8, "Varmilo VS_3 (auto)"},
+        {"named keyboards without the model attached", plain, 0, {{8, false, "Varmilo VS_3 Keyboard"}}, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempHome home;
         if (c.stored) Settings().setValue("instrKbdSender", qlonglong(c.stored));
         KeyboardDeviceRouter router(devicesFile(home, c.devices));
-        for (const Key& k : c.keys) EXPECT_EQ(router.checkEvent(k.sender), k.instrument) << "sender " << k.sender;
+        for (const Key& k : c.keys)
+            EXPECT_EQ(router.checkEvent(k.sender, k.name), k.instrument) << "sender " << k.sender << " " << k.name;
         EXPECT_EQ(router.designatedSenderID(), c.designated);
         if (*c.label) EXPECT_EQ(router.designatedName(), c.label);
     }

@@ -256,7 +256,8 @@ bool KeyCommands::keyDown(const KeyInput& key) {
         (void)router.checkEvent(key.sender);
         return true;
     }
-    if (!key.command && !key.shift && !key.control && router.checkEvent(key.sender) && !key.characters.isEmpty()) {
+    if (!key.command && !key.shift && !key.control && router.checkEvent(key.sender, key.senderName.toStdString()) &&
+        !key.characters.isEmpty()) {
         static const std::map<QString, const char*> designated{
             {"1", "universal-synth"}, {"2", "rirodurev"}, {"3", "chorus"},     {"4", "choir"},    {"5", "voice"},
             {"6", "fiber"},           {"7", "master-arp"}, {"8", "dezavorora"}, {"9", "sculptor"}, {"0", "mono-synth"}};

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "views/main/X11KeyboardSources.h"
 #include "views/theme/KeyDownModifier.h"
 
 namespace zv {
@@ -58,15 +59,23 @@ KeyInput KeyInput::from(const QKeyEvent& e, bool textEntry) {
         if (const QString digit = shiftedDigit(e); !digit.isEmpty()) in.characters = digit;
     in.autoRepeat = e.isAutoRepeat();
     in.textEntry = textEntry;
-    // Only a platform that tells keyboards apart gives a key a device of its own; the shared
-    // core keyboard (X11, Wayland, offscreen) does not say which keyboard typed.
+    // Qt gives a key a device of its own only where the platform tells keyboards apart; on X11
+    // every key comes through the shared core keyboard and our own layer names the one that
+    // typed. Wayland and offscreen do not say.
     if (const QInputDevice* d = e.device();
-        d && d != QInputDevice::primaryKeyboard() && d->type() == QInputDevice::DeviceType::Keyboard)
+        d && d != QInputDevice::primaryKeyboard() && d->type() == QInputDevice::DeviceType::Keyboard) {
         in.sender = d->systemId();
+        in.senderName = d->name();
+    } else if (X11KeyboardSources* x11 = X11KeyboardSources::installed()) {
+        const X11KeyboardSources::Source source = x11->sourceOf(e);
+        in.sender = source.sender;
+        in.senderName = source.name;
+    }
     return in;
 }
 
 KeyMonitor::KeyMonitor(QWidget* view) : QObject(view), view_(view) {
+    X11KeyboardSources::install();
     qApp->installEventFilter(this);
     ++installed_;
 }

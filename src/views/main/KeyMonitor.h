@@ -38,7 +38,8 @@ struct KeyInput {
     bool option = false;     // Alt
     bool autoRepeat = false;
     bool textEntry = false;  // a text field has the focus
-    int64_t sender = 0;      // the typing device; 0: not told apart
+    int64_t sender = 0;      // the typing keyboard; 0: not told apart
+    QString senderName;      // that keyboard's name, where the platform gives one
 
     // From a key event; `textEntry` as given.
     static KeyInput from(const QKeyEvent& e, bool textEntry);
