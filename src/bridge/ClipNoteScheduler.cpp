@@ -64,7 +64,7 @@ bool ClipNoteScheduler::drain(std::vector<Event>& out)
     return !lost_.exchange(false, std::memory_order_acq_rel);
 }
 
-void ClipNoteScheduler::emit(Event e, Sink* sink)
+void ClipNoteScheduler::report(Event e, Sink* sink)
 {
     if (sink != nullptr) e.voice = int8_t(sink->clipNote(e));
     const std::size_t head = head_.load(std::memory_order_relaxed);
@@ -80,7 +80,7 @@ void ClipNoteScheduler::stopAt(int slot, uint64_t at, uint32_t offset, Sink* sin
 {
     const Sounding s = soundingNotes_[std::size_t(slot)];
     soundingNotes_[std::size_t(slot)] = soundingNotes_[std::size_t(--sounding_)];
-    emit({at, offset, s.key, s.pitch, 0, false, -1}, sink);
+    report({at, offset, s.key, s.pitch, 0, false, -1}, sink);
 }
 
 void ClipNoteScheduler::releaseAll(uint64_t at, Sink* sink)
@@ -95,7 +95,7 @@ void ClipNoteScheduler::begin(uint32_t index, uint64_t at, uint32_t offset, Sink
         if (soundingNotes_[std::size_t(i)].key == n.key) return; // already sounding: never doubled
     if (sounding_ >= kMaxSounding) return;                       // never started, so never stuck
     soundingNotes_[std::size_t(sounding_++)] = {n.key, n.off, n.pitch};
-    emit({at, offset, n.key, n.pitch, n.velocity, true, -1}, sink);
+    report({at, offset, n.key, n.pitch, n.velocity, true, -1}, sink);
 }
 
 std::size_t ClipNoteScheduler::firstFrom(uint64_t position) const

@@ -103,7 +103,7 @@ private:
         uint8_t pitch;
     };
     void adopt(uint64_t position, Sink* sink);
-    void emit(Event e, Sink* sink);
+    void report(Event e, Sink* sink);
     void stopAt(int slot, uint64_t at, uint32_t offset, Sink* sink);
     void releaseAll(uint64_t at, Sink* sink);
     void begin(uint32_t index, uint64_t at, uint32_t offset, Sink* sink);

@@ -48,6 +48,7 @@ private:
     ClipNoteScheduler& scheduler();
     void publishIfChanged();
     void deliver(const std::vector<ClipNoteScheduler::Event>& events, bool complete, bool playing);
+    void release(const NoteKey& key);
     void releaseAll();
     uint64_t keyOf(const NoteKey& key);
 
