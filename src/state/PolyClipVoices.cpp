@@ -125,6 +125,16 @@ int PolyClipVoices::clipNote(const ClipNoteScheduler::Event& e)
         start(*c, *h, t, l, src.pitch, src.velocity, false);
         free = {src.key, src.pitch, src.velocity, src.started, true};
     }
+    // The filter follows the lowest held note; the last one let go ends its envelope.
+    uint8_t lowest = 127;
+    for (int j = 0; j < n; ++j) lowest = std::min(lowest, lanes_[std::size_t(sources[j])].pitch);
+    bool anySounds = n > 0;
+    for (int l = 0; l < kLanes; ++l) anySounds = anySounds || gateOpen(l);
+    if (n > 0) c->psKeyTrackNote = lowest;
+    else if (!anySounds) {
+        c->psKeyTrackNote = uint8_t{60};
+        c->psFilterEnvStage = 4;
+    }
     return lane;
 }
 
