@@ -1,6 +1,8 @@
 // EngineState: MIDI clip playback and recording on the timeline's own clips
-// (timelineMidiClips): clip notes go through the note router, a take becomes a clip of the
-// recording track. Note times are samples at 48 kHz from the start of their clip.
+// (timelineMidiClips): clip notes are timed by the audio clock (or, without running audio, by
+// the poll's window) and played on the poly synth's voices or through the note router; a take
+// becomes a clip of the recording track. Note times are samples at 48 kHz from the start of
+// their clip.
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
