@@ -97,14 +97,12 @@ int PolyClipVoices::clipNote(const ClipNoteScheduler::Event& e)
         // As a routed note: a shut lane or a unison copy first, else the clip note that began first.
         for (int l = 0; l < t.lanes && lane < 0; ++l)
             if (lanes_[std::size_t(l)].fill || (lanes_[std::size_t(l)].key < 0 && !gateOpen(l))) lane = l;
-        for (int l = 0; l < t.lanes && lane < 0; ++l)
-            if (lanes_[std::size_t(l)].key >= 0) lane = l;
-        for (int l = 0; l < t.lanes; ++l)
-            if (lane >= 0 && lanes_[std::size_t(lane)].key >= 0 && !lanes_[std::size_t(lane)].fill &&
-                lanes_[std::size_t(l)].key >= 0 && !lanes_[std::size_t(l)].fill &&
-                lanes_[std::size_t(l)].started < lanes_[std::size_t(lane)].started)
-                lane = l;
-        if (lane < 0) lane = 0;
+        if (lane < 0)
+            for (int l = 0; l < t.lanes; ++l)
+                if (lanes_[std::size_t(l)].key >= 0 &&
+                    (lane < 0 || lanes_[std::size_t(l)].started < lanes_[std::size_t(lane)].started))
+                    lane = l;
+        if (lane < 0) lane = 0; // every lane plays a routed note: the first gives way
         bool othersSound = false;
         for (int l = 0; l < t.lanes; ++l)
             if (l != lane && gateOpen(l) && !lanes_[std::size_t(l)].fill) othersSound = true;

@@ -363,3 +363,25 @@ TEST_F(ClipNotesOnThePolySynth, TheRenderCallbackPlaysThemAsARoutedNoteAndAlloca
     s.pollMidiClips();
     EXPECT_TRUE(s.midiPlaybackActiveNotes.empty());
 }
+
+TEST_F(ClipNotesOnThePolySynth, MoreClipNotesThanVoicesTakeTheOldestAndNoneIsLeftSounding)
+{
+    s.activateRiroDurev();
+    ASSERT_TRUE(s.factoryActive.get());
+    s.audioEngineActive = true;
+    MIDIClip clip = MIDIClip::empty(0, 4, 0);
+    const uint8_t chord[] = {48, 52, 55, 59, 62};
+    for (int j = 0; j < 5; ++j) clip.notes.push_back(nd(chord[j], 100, uint64_t(100 * (j + 1)), uint64_t(1900 - 100 * j)));
+    s.timelineMidiClips = std::map<std::string, std::vector<MIDIClip>>{{"trk-1", {clip}}};
+    s.play();
+    s.pollMidiClips();
+    for (int b = 0; b < 4; ++b) renderBuffer(); // to 1024: all five started, the fifth on the first's lane
+    for (int l = 0; l < 4; ++l) EXPECT_EQ(ff(116 + l), 1.0f) << "lane " << l;
+    EXPECT_NEAR(ff(16) * 48000.0f, 587.3f, 3.0f) << "the newest note took the oldest lane";
+    s.pollMidiClips();
+    for (int b = 0; b < 4; ++b) renderBuffer(); // to 2048: every note ended at 2000
+    EXPECT_FALSE(anyGateOpen()) << "a clip note is stuck";
+    s.pollMidiClips();
+    EXPECT_TRUE(s.midiPlaybackActiveNotes.empty());
+    s.transportStop();
+}
