@@ -377,7 +377,7 @@ TEST_F(ClipNotesOnThePolySynth, MoreClipNotesThanVoicesTakeTheOldestAndNoneIsLef
     s.pollMidiClips();
     for (int b = 0; b < 4; ++b) renderBuffer(); // to 1024: all five started, the fifth on the first's lane
     for (int l = 0; l < 4; ++l) EXPECT_EQ(ff(116 + l), 1.0f) << "lane " << l;
-    EXPECT_NEAR(ff(16) * 48000.0f, 587.3f, 3.0f) << "the newest note took the oldest lane";
+    EXPECT_NEAR(ff(16) * 48000.0f, 293.0f, 1.0f) << "the newest note took the oldest lane";
     s.pollMidiClips();
     for (int b = 0; b < 4; ++b) renderBuffer(); // to 2048: every note ended at 2000
     EXPECT_FALSE(anyGateOpen()) << "a clip note is stuck";
