@@ -16,6 +16,7 @@
 
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
+#include "bridge/ClipNoteScheduler.h"
 #include "bridge/DrumStepClock.h"
 #include "bridge/EffectsBus.h"
 #include "bridge/Modulation.h"
@@ -404,6 +405,9 @@ extern "C" void hostAudioCallback(const float* input, float* output, uint32_t fr
         // A drum step starts a block of its own, so that it sounds on its sample.
         if (const int64_t step = DrumStepClock::shared().framesUntilNextStep(&s); step > 0 && step < int64_t(n))
             n = uint32_t(step);
+        // So does a clip note: what is due now is played, and the block ends where the next is due.
+        ClipNoteScheduler& clips = ClipNoteScheduler::shared();
+        n = clips.play(ld(s.position), n, ld(s.running), clips.audioSink());
         renderBlock(s, output + size_t(done) * 2, n);
         done += n;
         if (n == 0) break;

@@ -1,13 +1,17 @@
 // EngineState: MIDI clip playback and recording on the timeline's own clips
-// (timelineMidiClips): clip notes go through the note router, a take becomes a clip of the
-// recording track. Note times are samples at 48 kHz from the start of their clip.
+// (timelineMidiClips): clip notes are timed by the audio clock (or, without running audio, by
+// the poll's window) and played on the poly synth's voices or through the note router; a take
+// becomes a clip of the recording track. Note times are samples at 48 kHz from the start of
+// their clip.
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
 #include "state/MidiClipPlayer.h"
+#include "state/PolyClipVoices.h"
 
 namespace zv {
 
@@ -28,62 +32,144 @@ MidiClipPlayer::Clock MidiClipPlayer::now() const
     return {s_.isPlaying.get(), s_.positionSamples.get()};
 }
 
+bool MidiClipPlayer::onAudioClock() const
+{
+    const auto& e = s_.engine.get();
+    return !clock_ && e && e->callbackState && s_.audioEngineActive.get();
+}
+
+ClipNoteScheduler& MidiClipPlayer::scheduler() { return onAudioClock() ? ClipNoteScheduler::shared() : local_; }
+
+uint64_t MidiClipPlayer::keyOf(const NoteKey& key)
+{
+    auto [it, added] = ids_.try_emplace(key, keys_.size());
+    if (added) keys_.push_back(key);
+    return it->second;
+}
+
+std::unique_ptr<ClipNoteSchedule> MidiClipPlayer::scheduleOf(const std::map<std::string, std::vector<MIDIClip>>& clips,
+                                                             double bpm,
+                                                             const std::function<uint64_t(const NoteKey&)>& keyOf)
+{
+    auto schedule = std::make_unique<ClipNoteSchedule>();
+    const double perBeat = kClipRate * 60.0 / bpm;
+    // Far beyond any timeline, and small enough that no sum of two wraps.
+    constexpr double kLatest = 4.0e18;
+    if (std::isfinite(perBeat) && perBeat > 0) {
+        for (const auto& [track, list] : clips) {
+            for (const MIDIClip& clip : list) {
+                const double from = clip.startBeat * perBeat, to = (clip.startBeat + clip.durationBeats) * perBeat;
+                if (clip.notes.empty() || !std::isfinite(from) || !std::isfinite(to) || to <= 0 || to <= from) continue;
+                const auto begin = uint64_t(std::clamp(std::llround(std::max(from, 0.0)), 0LL, (long long)kLatest));
+                const auto end = uint64_t(std::clamp(std::llround(std::min(to, kLatest)), 0LL, (long long)kLatest));
+                // A clip starting before the timeline: its notes keep their places, the ones before 0
+                // are not heard.
+                const double shift = double(begin) - from;
+                for (const MidiNoteData& n : clip.notes) {
+                    if (double(n.startSample) < shift) continue;
+                    const uint64_t at = uint64_t(std::llround(double(n.startSample) - shift));
+                    schedule->add(begin, end, keyOf({clip.id, n.note, n.startSample}), n.note, n.velocity, at,
+                                  n.durationSamples);
+                }
+            }
+        }
+    }
+    schedule->finish();
+    return schedule;
+}
+
+void MidiClipPlayer::publishIfChanged()
+{
+    const double bpm = s_.projectBPM.get();
+    const bool live = onAudioClock();
+    const auto& clips = s_.timelineMidiClips.get();
+    if (builtClips_ && builtLive_ == live && builtBpm_ == bpm && *builtClips_ == clips) return;
+    builtClips_ = clips;
+    builtBpm_ = bpm;
+    builtLive_ = live;
+    scheduler().publish(scheduleOf(clips, bpm, [this](const NoteKey& k) { return keyOf(k); }));
+}
+
 void MidiClipPlayer::release(const NoteKey& key) { s_.routeNoteOff(key.note, 255); }
+
+void MidiClipPlayer::releaseAll()
+{
+    for (const NoteKey& key : s_.midiPlaybackActiveNotes) release(key);
+    s_.midiPlaybackActiveNotes.clear();
+}
+
+void MidiClipPlayer::deliver(const std::vector<ClipNoteScheduler::Event>& events, bool complete, bool playing)
+{
+    for (const ClipNoteScheduler::Event& e : events) {
+        if (e.key >= keys_.size()) continue;
+        const NoteKey& key = keys_[e.key];
+        if (e.voice >= 0) {
+            // Played on a synth voice by the render callback: the voice list follows, and a take
+            // captures it as it would a routed note.
+            const auto lane = std::size_t(e.voice);
+            if (e.on) s_.midiPlaybackActiveNotes.insert(key);
+            else s_.midiPlaybackActiveNotes.erase(key);
+            if (s_.riroDurevVoiceNotes.get().size() > lane && (e.on || s_.riroDurevVoiceNotes.get()[lane] == e.pitch))
+                s_.riroDurevVoiceNotes.modify([&](auto& v) { v[lane] = e.on ? e.pitch : uint8_t{0}; });
+            s_.recordMidiEvent(e.on ? MidiRecordEventType::noteOn : MidiRecordEventType::noteOff, e.pitch, e.velocity);
+        } else if (e.on) {
+            // A start reported after a pause or stop is not heard; the scheduler stops it too.
+            if (playing && s_.midiPlaybackActiveNotes.insert(key).second) s_.routeNoteOn(e.pitch, e.velocity, 0);
+        } else if (s_.midiPlaybackActiveNotes.erase(key)) {
+            release(key);
+        }
+    }
+    // Reports lost on the way: what playback holds is let go rather than left sounding.
+    if (!complete) releaseAll();
+}
 
 void MidiClipPlayer::pollClips()
 {
     const Clock clock = now();
-    if (!clock.playing) return;
+    if (onAudioClock()) {
+        PolyClipVoices::shared().prepare(s_);
+        ClipNoteScheduler::shared().setAudioSink(&PolyClipVoices::shared());
+    }
+    publishIfChanged();
+    ClipNoteScheduler& sched = scheduler();
     const double bpm = s_.projectBPM.get();
-    const double nowBeat = beatsOf(bpm, double(clock.position));
-    double lastBeat = s_.midiPlaybackLastBeat;
-    bool inclusive = windowIncludesStart_;
-    if (nowBeat < lastBeat) {
-        // A loop wrap or a seek back: what sounded is released, and the window restarts at the
-        // loop start when the wrap went there, else where playback now is.
-        for (const NoteKey& key : s_.midiPlaybackActiveNotes) release(key);
-        s_.midiPlaybackActiveNotes.clear();
-        const double loopStartBeat = beatsOf(bpm, double(s_.loopStart.get()));
-        lastBeat = s_.loopEnabled.get() && loopStartBeat <= nowBeat ? loopStartBeat : nowBeat;
-        inclusive = true;
-    }
-    std::set<std::string> current; // the clips that hold the current beat
-    for (const auto& [track, clips] : s_.timelineMidiClips.get()) {
-        for (const MIDIClip& clip : clips) {
-            if (!(clip.startBeat <= nowBeat && nowBeat < clip.startBeat + clip.durationBeats)) continue;
-            current.insert(clip.id);
-            const double last = lastBeat - clip.startBeat, cur = nowBeat - clip.startBeat;
-            for (const MidiNoteData& n : clip.notes) {
-                const double on = beatsOf(bpm, double(n.startSample));
-                const double off = on + beatsOf(bpm, double(n.durationSamples));
-                const NoteKey key{clip.id, n.note, n.startSample};
-                const bool startsInWindow = (inclusive ? last <= on : last < on) && on <= cur;
-                if (startsInWindow && s_.midiPlaybackActiveNotes.insert(key).second)
-                    s_.routeNoteOn(n.note, n.velocity, 0);
-                if (last < off && off <= cur && s_.midiPlaybackActiveNotes.erase(key)) release(key);
-            }
+    const uint64_t position = clock.position;
+    if (&sched == &local_ && clock.playing) {
+        // The window since the previous poll, its end included; the first after a reset includes
+        // its start too, so a note right where playback starts sounds. A jump back (a seek or a
+        // loop wrap) restarts the window at the loop start when the wrap went there, else where
+        // playback now is.
+        uint64_t from = fresh_ ? lastPosition_ : lastPosition_ + 1;
+        if (position < lastPosition_) {
+            const uint64_t loopStart = s_.loopStart.get();
+            from = s_.loopEnabled.get() && loopStart <= position ? loopStart : position;
+            local_.restart();
+        } else if (fresh_) {
+            local_.restart();
         }
+        if (position + 1 > from) local_.render(from, uint32_t(std::min<uint64_t>(position + 1 - from, UINT32_MAX)), true, nullptr);
+        lastPosition_ = position;
+        fresh_ = false;
+    } else if (&sched == &local_) {
+        return; // stopped: nothing plays, and the last beat stays
     }
-    // Notes of a clip playback has left (its end passed, or the clip moved or deleted) stop here:
-    // their own end may lie at or past the clip's end, where no window reaches it.
-    for (auto it = s_.midiPlaybackActiveNotes.begin(); it != s_.midiPlaybackActiveNotes.end();) {
-        if (current.contains(it->clip)) {
-            ++it;
-        } else {
-            release(*it);
-            it = s_.midiPlaybackActiveNotes.erase(it);
-        }
-    }
-    s_.midiPlaybackLastBeat = nowBeat;
-    windowIncludesStart_ = false;
+    events_.clear();
+    const bool complete = sched.drain(events_);
+    deliver(events_, complete, clock.playing);
+    if (clock.playing) s_.midiPlaybackLastBeat = beatsOf(bpm, double(position));
 }
 
 void MidiClipPlayer::resetPlayback()
 {
-    for (const NoteKey& key : s_.midiPlaybackActiveNotes) release(key);
-    s_.midiPlaybackActiveNotes.clear();
+    // The audio clock may have started or stopped notes since the last poll: take those first.
+    events_.clear();
+    const bool complete = scheduler().drain(events_);
+    deliver(events_, complete, false);
+    releaseAll();
+    scheduler().restart();
     s_.midiPlaybackLastBeat = 0;
-    windowIncludesStart_ = true;
+    lastPosition_ = 0;
+    fresh_ = true;
 }
 
 void MidiClipPlayer::startRecording(const std::string& trackId)

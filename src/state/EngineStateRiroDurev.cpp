@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
+#include "state/PolyClipVoices.h"
 
 namespace zv {
 
@@ -529,27 +530,9 @@ int64_t EngineState::allocateRiroDurevVoice()
 void EngineState::writeVoiceLane(int64_t lane, uint8_t, float base, float vel, bool resetPhase)
 {
     DSPHost& h = dspHost();
-    const auto& p = riroDurevParams.get();
-    const float m = riroDurevMaxVoices > 2 ? static_cast<float>(riroDurevMaxVoices.get()) : 2.0f;
-    const float spread = (static_cast<float>(lane) - (m - 1.0f) / 2.0f) / m;
-    const float f = base * std::pow(2.0f, spread * riroDurevDetuneCents / 1200.0f);
-    writeFloat(h, 16 + lane, f / kRate);
-    writeFloat(h, 20 + lane, 1.0f);
-    if (resetPhase) writeFloat(h, 24 + lane, 0.0f);
-    const float p39 = param(p, 39);
-    if (p39 > 0) {
-        writeFloat(h, 32 + lane, p39 * base / kRate);
-        writeFloat(h, 36 + lane, param(p, 28));
-        if (resetPhase) writeFloat(h, 40 + lane, 0.0f);
-    }
-    const float p30 = param(p, 30);
-    if (p30 > 0) {
-        const float w = p30 * base * kTwoPi / kRate;
-        writeFloat(h, 64 + lane, 2.0f * std::cos(w));
-        writeFloat(h, 68 + lane, param(p, 29) > 0 ? 1.0f : 0.0f);
-        writeFloat(h, 72 + lane, 0.0f);
-        writeFloat(h, 76 + lane, -std::sin(w));
-    }
+    const PolyLaneWrites w = PolyLaneWrites::of(*this, lane, base, resetPhase);
+    for (uint8_t i = 0; i < w.count; ++i) writeFloat(h, w.writes[i].first, w.writes[i].second);
+    const float f = w.glideHz;
     AudioCallbackState* c = cb(*this);
     if (c) {
         c->psGlideTargetFreq[static_cast<std::size_t>(lane)] = f;

@@ -1,13 +1,19 @@
 #pragma once
-// Plays the timeline's MIDI clips through the note router while the transport runs, and turns
-// the notes routed while a track records into a clip. Advanced by the engine poll; the clock it
-// reads (transport running and position) can be replaced, so a test can drive it poll by poll.
+// Plays the timeline's MIDI clips while the transport runs, and turns the notes routed while a
+// track records into a clip. With a running audio host the clips' notes are scheduled on the
+// render callback (ClipNoteScheduler), which plays them on their sample; the engine poll hands it
+// the clips when they change and routes what it started and stopped. Without one (or on a clock a
+// test replaces) the poll plays the window of time passed since the previous poll itself.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "bridge/ClipNoteScheduler.h"
 #include "state/EngineFeatures.h"
 
 namespace zv {
@@ -32,15 +38,34 @@ public:
     // Clip note times count samples at this rate, whatever the device runs at.
     static constexpr double kClipRate = 48000.0;
 
+    // The clips' notes in timeline samples at this tempo; keys come from `keyOf`.
+    static std::unique_ptr<ClipNoteSchedule> scheduleOf(const std::map<std::string, std::vector<MIDIClip>>& clips,
+                                                        double bpm, const std::function<uint64_t(const NoteKey&)>& keyOf);
+
 private:
     Clock now() const;
+    bool onAudioClock() const;
+    ClipNoteScheduler& scheduler();
+    void publishIfChanged();
+    void deliver(const std::vector<ClipNoteScheduler::Event>& events, bool complete, bool playing);
     void release(const NoteKey& key);
+    void releaseAll();
+    uint64_t keyOf(const NoteKey& key);
 
     EngineState& s_;
     std::function<Clock()> clock_;
-    // The first window after a reset (or a jump back) includes its lower end, so a note right at
-    // the place playback starts from sounds.
-    bool windowIncludesStart_ = true;
+    // Poll-driven playback: its own scheduler, fed the window since the previous poll.
+    ClipNoteScheduler local_;
+    uint64_t lastPosition_ = 0;
+    bool fresh_ = true;
+    // What the published schedule was built from.
+    std::optional<std::map<std::string, std::vector<MIDIClip>>> builtClips_;
+    double builtBpm_ = 0;
+    bool builtLive_ = false;
+    // Sounding-note identities, numbered for the audio thread.
+    std::map<NoteKey, uint64_t> ids_;
+    std::vector<NoteKey> keys_;
+    std::vector<ClipNoteScheduler::Event> events_;
 };
 
 } // namespace zv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RealtimeFixture.h"
+#include "bridge/ClipNoteScheduler.h"
 #include "bridge/SMEBatchProcessor.h"
 #include "bridge/dsp/FactoryProgram.h"
 #include "support/AllocationChecker.h"
@@ -271,6 +272,14 @@ TEST_F(RealtimeCallback, NoAllocationOnAnyPath) {
              s.choirVoiceOnsetAge[1] = 0; s.choirVoiceTargetVel[1] = 0.5f;
          }},
         {"print capture", [](AudioCallbackState& s) { s.printCaptureActive = true; }},
+        {"clip notes starting and stopping within the buffers", [](AudioCallbackState& s) {
+             auto schedule = std::make_unique<ClipNoteSchedule>();
+             for (uint64_t k = 0; k < 64; ++k) schedule->add(0, 1u << 20, k, uint8_t(40 + k), 100, 7 * k, 30 + k);
+             schedule->finish();
+             ClipNoteScheduler::shared().publish(std::move(schedule));
+             s.position = 0;
+             s.running = true;
+         }},
     };
     for (const PathSetup& p : paths) {
         p.apply(*state);
@@ -281,6 +290,10 @@ TEST_F(RealtimeCallback, NoAllocationOnAnyPath) {
         }
     }
     state->dspHost = nullptr;
+    std::vector<ClipNoteScheduler::Event> reports;
+    EXPECT_TRUE(ClipNoteScheduler::shared().drain(reports));
+    EXPECT_FALSE(reports.empty()) << "the render callback played the clip notes";
+    ClipNoteScheduler::shared().publish(std::make_unique<ClipNoteSchedule>());
 }
 
 } // namespace

@@ -22,9 +22,11 @@ using namespace zv;
 namespace {
 
 constexpr std::size_t kBuffer = 256;
-// Clip notes are sent by the main-thread poll, which runs at display rate: a note may go out up
-// to a poll after its time, on top of the buffer the instrument renders it in.
-constexpr double kInTime = double(kBuffer) + 48000.0 / 60.0;
+// Clip notes are played by the render callback on their sample: within one buffer of their time.
+constexpr double kInTime = double(kBuffer);
+// Notes played live reach the engine through the main thread's poll: up to a poll late, on top of
+// the buffer the instrument renders them in.
+constexpr double kLiveInTime = double(kBuffer) + 48000.0 / 60.0;
 constexpr double kBeat = 24000; // samples per beat at 120 BPM
 
 MidiNoteData noteAt(uint8_t pitch, double beat, double length)
@@ -167,7 +169,8 @@ TEST_F(MidiClipsJack, ClipsPlayInTimeAndJackMidiRecordedOnATrackPlaysBackTheSame
         for (std::size_t j = 1; j < 3; ++j) {
             const double recorded = double(take.notes[j].startSample - take.notes[0].startSample);
             EXPECT_NEAR(double(played[j] - played[0]), recorded, kInTime) << "note " << j;
-            EXPECT_NEAR(double(played[j] - played[0]), double(live[j] - live[0]), 2.0 * kInTime) << "note " << j;
+            EXPECT_NEAR(double(played[j] - played[0]), double(live[j] - live[0]), 2.0 * kLiveInTime)
+                << "note " << j;
         }
     }
 }

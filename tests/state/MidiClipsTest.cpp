@@ -2,9 +2,11 @@
 // is the test's), and takes recorded into clips of the recording track.
 #include <gtest/gtest.h>
 
+#include "InstrumentFixture.h"
 #include "LifecycleFixture.h"
 #include "state/EngineState.h"
 #include "state/MidiClipPlayer.h"
+#include "support/AllocationChecker.h"
 #include "support/FeatureDoubles.h"
 #include "support/LineCapture.h"
 #include "support/TempHome.h"
@@ -286,4 +288,100 @@ TEST(MidiClipRecording, StoppingTheTransportOrUndoingTheArmEndsTheTake)
     rig.s.transportStop();
     EXPECT_EQ(clipCount(), 0u);
     EXPECT_EQ(rig.s.undoDepthCount(), 0u);
+}
+
+namespace {
+
+// A headless engine whose render callback the test runs buffer by buffer, as the audio host would.
+class ClipNotesOnThePolySynth : public test::InstrumentTest {
+protected:
+    // What a note start writes on the synth's lanes: oscillator frequencies and levels, gates and
+    // velocities.
+    std::vector<float> laneWords()
+    {
+        std::vector<float> v;
+        for (int k = 16; k < 24; ++k) v.push_back(ff(k));
+        for (int k = 116; k < 124; ++k) v.push_back(ff(k));
+        return v;
+    }
+    bool anyGateOpen()
+    {
+        for (int l = 0; l < 4; ++l)
+            if (ff(116 + l) != 0.0f) return true;
+        return false;
+    }
+    void renderBuffer()
+    {
+        std::vector<float> out(512);
+        test::NoAllocationGuard guard("render callback with clip notes");
+        hostAudioCallback(nullptr, out.data(), 256, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(ClipNotesOnThePolySynth, TheRenderCallbackPlaysThemAsARoutedNoteAndAllocatesNothing)
+{
+    s.activateRiroDurev();
+    ASSERT_TRUE(s.factoryActive.get());
+    s.routeNoteOn(60, 90, 0);
+    const std::vector<float> routed = laneWords();
+    s.routeNoteOff(60, 255);
+    ASSERT_FALSE(anyGateOpen());
+
+    // The same note from a clip on an engine whose audio runs: the poll hands the clip over and the
+    // callback starts the note in the buffer that holds its sample, not before.
+    s.audioEngineActive = true;
+    MIDIClip clip = MIDIClip::empty(0, 4, 0);
+    clip.notes.push_back(nd(60, 90, 300, 600));
+    s.timelineMidiClips = std::map<std::string, std::vector<MIDIClip>>{{"trk-1", {clip}}};
+    s.play();
+    s.pollMidiClips();
+    renderBuffer(); // frames 0-255
+    EXPECT_FALSE(anyGateOpen());
+    renderBuffer(); // 256-511
+    EXPECT_EQ(laneWords(), routed);
+    s.pollMidiClips();
+    EXPECT_EQ(s.midiPlaybackActiveNotes.size(), 1u);
+    EXPECT_EQ(s.riroDurevVoiceNotes.get()[0], 60) << "the voice list follows the callback";
+    renderBuffer(); // 512-767
+    EXPECT_TRUE(anyGateOpen());
+    renderBuffer(); // 768-1023: the note ends at 900
+    EXPECT_FALSE(anyGateOpen());
+    s.pollMidiClips();
+    EXPECT_TRUE(s.midiPlaybackActiveNotes.empty());
+    EXPECT_EQ(s.riroDurevVoiceNotes.get()[0], 0);
+
+    // Stopping lets go of a note the callback started.
+    s.seek(0);
+    renderBuffer();
+    renderBuffer();
+    ASSERT_TRUE(anyGateOpen());
+    s.transportStop();
+    renderBuffer();
+    EXPECT_FALSE(anyGateOpen()) << "a clip note is stuck";
+    s.pollMidiClips();
+    EXPECT_TRUE(s.midiPlaybackActiveNotes.empty());
+}
+
+TEST_F(ClipNotesOnThePolySynth, MoreClipNotesThanVoicesTakeTheOldestAndNoneIsLeftSounding)
+{
+    s.activateRiroDurev();
+    ASSERT_TRUE(s.factoryActive.get());
+    s.audioEngineActive = true;
+    MIDIClip clip = MIDIClip::empty(0, 4, 0);
+    const uint8_t chord[] = {48, 52, 55, 59, 62};
+    for (int j = 0; j < 5; ++j) clip.notes.push_back(nd(chord[j], 100, uint64_t(100 * (j + 1)), uint64_t(1900 - 100 * j)));
+    s.timelineMidiClips = std::map<std::string, std::vector<MIDIClip>>{{"trk-1", {clip}}};
+    s.play();
+    s.pollMidiClips();
+    for (int b = 0; b < 4; ++b) renderBuffer(); // to 1024: all five started, the fifth on the first's lane
+    for (int l = 0; l < 4; ++l) EXPECT_EQ(ff(116 + l), 1.0f) << "lane " << l;
+    EXPECT_NEAR(ff(16) * 48000.0f, 293.0f, 1.0f) << "the newest note took the oldest lane";
+    s.pollMidiClips();
+    for (int b = 0; b < 4; ++b) renderBuffer(); // to 2048: every note ended at 2000
+    EXPECT_FALSE(anyGateOpen()) << "a clip note is stuck";
+    s.pollMidiClips();
+    EXPECT_TRUE(s.midiPlaybackActiveNotes.empty());
+    s.transportStop();
 }

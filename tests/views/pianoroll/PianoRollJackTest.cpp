@@ -21,8 +21,8 @@ using namespace zv;
 namespace {
 
 constexpr double kBeat = 24000; // samples per beat at 120 BPM
-// Clip notes go out from the main-thread poll: up to a poll late, plus the buffer they render in.
-constexpr double kInTime = 256.0 + 48000.0 / 60.0;
+// Clip notes are played by the render callback on their sample: within one buffer.
+constexpr double kInTime = 256.0;
 
 } // namespace
 
