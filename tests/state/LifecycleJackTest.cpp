@@ -86,3 +86,36 @@ TEST(LifecycleJack, MissingDeviceFallsBackHeadless)
     ASSERT_TRUE(s.engine->callbackState) << "the engine still runs headless";
     s.stopEngine();
 }
+
+// The input opens with the output; an input device that is not there leaves the output running,
+// with a line and a warning the settings window shows, and the default input comes back after.
+TEST(LifecycleJack, MissingInputKeepsTheOutputAndSaysSo)
+{
+    if (!jackAvailable()) GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set";
+    test::TempHome home;
+    LineCapture lines;
+    EngineState s(48000, 256);
+    s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
+    s.startEngine();
+    ASSERT_TRUE(s.audioEngineActive);
+    EXPECT_TRUE(s.audioInputOpen) << "the server's default input";
+    EXPECT_TRUE(lines.has("EngineState: audio input JACK \"system\""));
+
+    lines.clear();
+    ASSERT_TRUE(s.reconfigure(48000, 256, std::nullopt, std::string("No Such Input")));
+    EXPECT_TRUE(s.audioEngineActive) << "the output runs without the input";
+    EXPECT_FALSE(s.audioInputOpen);
+    EXPECT_TRUE(heartbeatAdvances(3000));
+    EXPECT_TRUE(lines.has("EngineState: no audio input"));
+    ASSERT_FALSE(s.audioWarnings.get().empty());
+    EXPECT_EQ(s.audioWarnings.get().back(),
+              "[audio] Input \"No Such Input\" could not be opened — playing without input");
+
+    // A restart keeps asking for the chosen input; choosing the default again opens it.
+    s.attemptAudioRestart();
+    EXPECT_FALSE(s.audioInputOpen);
+    ASSERT_TRUE(s.reconfigure(48000, 256, std::nullopt, std::nullopt));
+    EXPECT_TRUE(s.audioInputOpen);
+    s.stopEngine();
+    EXPECT_FALSE(s.audioInputOpen);
+}
