@@ -88,6 +88,7 @@ struct Host {
     // Configuration for the next init.
     char deviceName[512] = {0};
     char inputName[512] = {0};
+    bool useInput = true;
     unsigned requestedFrames = 0;
     // The input of the open stream, when it has one.
     bool inputOpen = false;
@@ -481,7 +482,8 @@ bool openOutput() {
     // alone and a line says why.
     RtAudio::StreamParameters inParams;
     RtAudio::DeviceInfo inInfo;
-    const bool haveInput = kOpensInput && chooseInput(host.audio, inParams, inInfo);
+    const bool wantInput = kOpensInput && host.useInput;
+    const bool haveInput = wantInput && chooseInput(host.audio, inParams, inInfo);
     // 48 kHz first; a device (a JACK server at 44.1 kHz, say) that runs at its own rate is opened
     // at that rate and converted.
     unsigned rates[2] = {kInternalRate, 0};
@@ -510,7 +512,7 @@ bool openOutput() {
         host.audio = nullptr;
         return false;
     }
-    if (kOpensInput && !withInput) {
+    if (wantInput && !withInput) {
         if (haveInput)
             say("audio: input \"%s\" refused, output only: %s", inInfo.name.c_str(), inputError.c_str());
         else if (host.inputName[0] != 0)
@@ -787,6 +789,8 @@ ZV_EXPORT void _zv_audio_set_output_device(const char* name, int64_t length) {
 ZV_EXPORT void _zv_audio_set_input_device(const char* name, int64_t length) {
     setName(host.inputName, name, length);
 }
+
+ZV_EXPORT void _zv_audio_use_input(int64_t use) { host.useInput = use != 0; }
 
 ZV_EXPORT int64_t _zv_audio_describe_output(char* out, int64_t capacity) {
     if (!host.streamOpen) return 0;

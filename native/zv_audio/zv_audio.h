@@ -39,6 +39,9 @@ int64_t _zv_audio_describe_output(char* out, int64_t capacity);
  * its frames at 48 kHz, interleaved stereo (a mono input on both sides), in the input area; a
  * missing or refused input leaves the output opening alone, with a line saying why. */
 void _zv_audio_set_input_device(const char* name, int64_t length);
+/* Whether the next _zv_audio_init opens an input at all (0: output only, quietly; else: yes,
+ * the default). */
+void _zv_audio_use_input(int64_t use);
 /* The backend and device the open stream records from, as _zv_audio_describe_output; 0 when the
  * stream has no input. */
 int64_t _zv_audio_describe_input(char* out, int64_t capacity);

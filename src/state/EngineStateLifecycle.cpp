@@ -145,8 +145,10 @@ bool EngineState::startWithForthAudio()
     stopDawEngine();
 
     auto host = std::make_shared<ForthAudioEngine>(QString::fromStdString(audioHostLibraryName), true);
+    // An input asked for by an empty name is none at all (the settings window's "None").
+    const bool wantInput = !(requestedInputDevice_ && requestedInputDevice_->empty());
     host->configure(currentBufferSize, QString::fromStdString(requestedOutputDevice_.value_or(std::string())),
-                    QString::fromStdString(requestedInputDevice_.value_or(std::string())));
+                    QString::fromStdString(requestedInputDevice_.value_or(std::string())), wantInput);
     if (!host->initAudio()) {
         log::line("EngineState: DAW Forth engine initAudio failed");
         e->stop();
@@ -168,6 +170,8 @@ bool EngineState::startWithForthAudio()
     audioInputOpen = input.has_value();
     if (input) {
         log::line("EngineState: audio input " + *input);
+    } else if (!wantInput) {
+        log::line("EngineState: no audio input chosen");
     } else {
         log::line("EngineState: no audio input — input monitoring and the input meter stay silent");
         // A device the user chose and did not get is said where the user sees it.
@@ -234,6 +238,7 @@ void EngineState::restoreLoadedSource(ZelvarEngine& target)
     g.finalize(2);
 }
 
+// An input device asked for by an empty name is no input at all; an absent one is the default.
 bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
                               std::optional<std::string> outputDevice,
                               std::optional<std::string> inputDevice)

@@ -26,6 +26,7 @@ struct HostLibrary {
     void (*setFrames)(int64_t) = nullptr;
     void (*setInputDevice)(const char*, int64_t) = nullptr;
     int64_t (*describeInput)(char*, int64_t) = nullptr;
+    void (*useInput)(int64_t) = nullptr;
 
     explicit HostLibrary(const std::string& name) {
         namespace fs = std::filesystem;
@@ -53,6 +54,7 @@ struct HostLibrary {
         bind(setFrames, "_zv_audio_set_buffer_frames");
         bind(setInputDevice, "_zv_audio_set_input_device");
         bind(describeInput, "_zv_audio_describe_input");
+        bind(useInput, "_zv_audio_use_input");
     }
     bool ok() const { return handle && init && start && stop && load && swap && setParam && paramsPtr; }
     float* params() const {

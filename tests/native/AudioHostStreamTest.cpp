@@ -301,6 +301,13 @@ TEST(AudioHostStream, AMissingInputLeavesTheOutputRunning) {
         EXPECT_EQ(out.take(), "audio: initialized (48kHz f32 2 ch)\n") << name;
         EXPECT_EQ(lib.inputDescription(), "JACK \"system\"") << name;
     }
+    // No input asked for: the output opens alone, without a word about it.
+    ASSERT_TRUE(lib.useInput);
+    lib.useInput(0);
+    StdoutCapture out;
+    ASSERT_EQ(lib.init(), -1);
+    EXPECT_EQ(out.take(), "audio: initialized (48kHz f32 2 ch)\n");
+    EXPECT_EQ(lib.inputDescription(), "");
 }
 
 TEST(AudioHostStream, NamedDeviceAndBufferSize) {

@@ -24,6 +24,18 @@ bool heartbeatAdvances(int timeoutMs)
     return waitFor([&] { return readAudioCallbackHeartbeat() >= start + 10; }, timeoutMs);
 }
 
+// An engine state whose engine has started on the server, logging into `lines`.
+struct StartedEngine {
+    test::TempHome home;
+    LineCapture lines;
+    EngineState s{48000, 256};
+    StartedEngine()
+    {
+        s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
+        s.startEngine();
+    }
+};
+
 } // namespace
 
 TEST(LifecycleJack, StartBringsUpTheHostAndStopStopsIt)
@@ -72,11 +84,9 @@ TEST(LifecycleJack, StartBringsUpTheHostAndStopStopsIt)
 TEST(LifecycleJack, MissingDeviceFallsBackHeadless)
 {
     if (!jackAvailable()) GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set";
-    test::TempHome home;
-    LineCapture lines;
-    EngineState s(48000, 256);
-    s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
-    s.startEngine();
+    StartedEngine started;
+    EngineState& s = started.s;
+    LineCapture& lines = started.lines;
     ASSERT_TRUE(s.audioEngineActive);
     lines.clear();
     ASSERT_TRUE(s.reconfigure(48000, 256, std::string("No Such Device"), std::nullopt));
@@ -92,11 +102,9 @@ TEST(LifecycleJack, MissingDeviceFallsBackHeadless)
 TEST(LifecycleJack, MissingInputKeepsTheOutputAndSaysSo)
 {
     if (!jackAvailable()) GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set";
-    test::TempHome home;
-    LineCapture lines;
-    EngineState s(48000, 256);
-    s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
-    s.startEngine();
+    StartedEngine started;
+    EngineState& s = started.s;
+    LineCapture& lines = started.lines;
     ASSERT_TRUE(s.audioEngineActive);
     EXPECT_TRUE(s.audioInputOpen) << "the server's default input";
     EXPECT_TRUE(lines.has("EngineState: audio input JACK \"system\""));
@@ -116,6 +124,15 @@ TEST(LifecycleJack, MissingInputKeepsTheOutputAndSaysSo)
     EXPECT_FALSE(s.audioInputOpen);
     ASSERT_TRUE(s.reconfigure(48000, 256, std::nullopt, std::nullopt));
     EXPECT_TRUE(s.audioInputOpen);
+
+    // No input ("None" in the settings window): none opens, and that is no warning.
+    const std::size_t warnings = s.audioWarnings.get().size();
+    lines.clear();
+    ASSERT_TRUE(s.reconfigure(48000, 256, std::nullopt, std::string()));
+    EXPECT_TRUE(s.audioEngineActive);
+    EXPECT_FALSE(s.audioInputOpen);
+    EXPECT_TRUE(lines.has("EngineState: no audio input chosen"));
+    EXPECT_EQ(s.audioWarnings.get().size(), warnings);
     s.stopEngine();
     EXPECT_FALSE(s.audioInputOpen);
 }

@@ -39,6 +39,7 @@ void ForthAudioEngine::open(const QString& libraryName, bool stereo) {
     // Configuration exports are optional: an older host simply opens the default device.
     bind(fnSetDevice, "_zv_audio_set_output_device", false);
     bind(fnSetInputDevice, "_zv_audio_set_input_device", false);
+    bind(fnUseInput, "_zv_audio_use_input", false);
     bind(fnSetFrames, "_zv_audio_set_buffer_frames", false);
     bind(fnDescribe, "_zv_audio_describe_output", false);
     bind(fnDescribeInput, "_zv_audio_describe_input", false);
@@ -68,8 +69,10 @@ ForthAudioEngine::~ForthAudioEngine() {
     if (dylib) ::dlclose(dylib);
 }
 
-void ForthAudioEngine::configure(uint32_t bufferFrames, const QString& outputDevice, const QString& inputDevice) {
+void ForthAudioEngine::configure(uint32_t bufferFrames, const QString& outputDevice, const QString& inputDevice,
+                                 bool openInput) {
     if (fnSetFrames) fnSetFrames(int64_t(bufferFrames));
+    if (fnUseInput) fnUseInput(openInput ? 1 : 0);
     for (const auto& [set, device] : {std::pair{fnSetDevice, &outputDevice}, std::pair{fnSetInputDevice, &inputDevice}}) {
         if (!set) continue;
         const QByteArray name = device->toUtf8();

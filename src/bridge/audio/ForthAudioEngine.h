@@ -33,8 +33,10 @@ public:
     ForthAudioEngine& operator=(const ForthAudioEngine&) = delete;
 
     // Devices and buffer size for the set-up that follows; an empty name is the system default
-    // and 0 frames the device's own period. Does nothing when the library lacks the exports.
-    void configure(uint32_t bufferFrames, const QString& outputDevice, const QString& inputDevice = {});
+    // and 0 frames the device's own period; without `openInput` the output opens alone. Does
+    // nothing when the library lacks the exports.
+    void configure(uint32_t bufferFrames, const QString& outputDevice, const QString& inputDevice = {},
+                   bool openInput = true);
     // False when already initialised, when the init export is missing, or when the library
     // reports that it could not open the output.
     bool initAudio();
@@ -71,6 +73,7 @@ public:
     SetCallbackFn fnSetCallback = nullptr;
     SetDeviceFn fnSetDevice = nullptr;
     SetDeviceFn fnSetInputDevice = nullptr;
+    SetFramesFn fnUseInput = nullptr;
     SetFramesFn fnSetFrames = nullptr;
     DescribeFn fnDescribe = nullptr;
     DescribeFn fnDescribeInput = nullptr;
