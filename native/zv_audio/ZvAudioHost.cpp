@@ -1,5 +1,7 @@
 // The audio host: one output stream through RtAudio (JACK when a server answers, else
-// PulseAudio, else ALSA), rendered at 48 kHz by whatever code the callback slot holds.
+// PulseAudio, else ALSA), rendered at 48 kHz by whatever code the callback slot holds. The
+// stereo library opens the audio input with the output as one duplex stream and hands each
+// render call its input frames, at 48 kHz, in the input area.
 // Every variable lives in static storage of this library; the blocks whose addresses leave the
 // library (parameter block) never move.
 #include "zv_audio.h"
@@ -33,6 +35,9 @@
 #ifndef ZV_AUDIO_CHANNELS
 #define ZV_AUDIO_CHANNELS 2
 #endif
+#ifndef ZV_AUDIO_HOST_CALLBACK
+#define ZV_AUDIO_HOST_CALLBACK 1
+#endif
 
 #define ZV_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -53,6 +58,13 @@ constexpr unsigned kInternalRate = 48000;
 constexpr unsigned kMaxChunk = 1024;        // largest render call, whatever the device period
 constexpr size_t kCodePageSize = 8192;
 constexpr size_t kMaxPath = 4096;
+// Only the library with a host callback has a use for the input.
+constexpr bool kOpensInput = ZV_AUDIO_HOST_CALLBACK != 0;
+// The input area holds one render call of stereo input.
+constexpr unsigned kInputAreaChannels = 2;
+static_assert(sizeof(zv_audio_input) >= kMaxChunk * kInputAreaChannels * sizeof(float));
+// Converted input waiting for its render call when the device does not run at 48 kHz.
+constexpr unsigned kInputFifoFrames = 8192;
 
 struct Host {
     int64_t channels = 0;
@@ -75,12 +87,26 @@ struct Host {
     bool toldNoOutput = false;
     // Configuration for the next init.
     char deviceName[512] = {0};
+    char inputName[512] = {0};
+    bool useInput = true;
     unsigned requestedFrames = 0;
-    // Code loading.
+    // The input of the open stream, when it has one.
+    bool inputOpen = false;
+    unsigned inputChannels = 0;  // channels the device delivers (1 or 2)
+    char inputDescription[640] = {0};
+    bool inputAreaClear = true;  // the input area holds silence
+    // Input at another rate than 48 kHz: converted as it arrives, taken by the render calls.
+    SRC_STATE* inputSrc = nullptr;
+    float inputStereo[kMaxChunk * kInputAreaChannels];
+    float inputFifo[kInputFifoFrames * kInputAreaChannels];
+    unsigned inputFifoFrames = 0;
+    unsigned inputFifoRead = 0;
+    // Code loading; the file is read here, never into the input area the render thread fills.
     void* codePage = nullptr;
     bool codePageHoldsCode = false;
     int64_t loadedSize = 0;
     char pathCopy[kMaxPath + 1] = {0};
+    unsigned char codeStaging[kCodePageSize];
 };
 
 Host host;
@@ -118,7 +144,80 @@ void setDenormalsOff() {
 #endif
 }
 
-// One render call of at most kMaxChunk frames at 48 kHz.
+float* inputArea() { return reinterpret_cast<float*>(zv_audio_input); }
+
+// Puts the input of the next render call of `frames` frames into the input area: the device's
+// own frames when it runs at 48 kHz (`device`, interleaved as it delivers them), else the
+// converted frames waiting in the FIFO; silence where there are none.
+void stageInput(const float* device, unsigned frames) {
+    float* area = inputArea();
+    if (!host.inputOpen) {
+        if (!host.inputAreaClear) {
+            std::memset(area, 0, sizeof(float) * kMaxChunk * kInputAreaChannels);
+            host.inputAreaClear = true;
+        }
+        return;
+    }
+    host.inputAreaClear = false;
+    if (!host.inputSrc) {
+        if (!device) {
+            std::memset(area, 0, sizeof(float) * frames * kInputAreaChannels);
+            return;
+        }
+        const unsigned ch = host.inputChannels;
+        const unsigned right = ch > 1 ? 1 : 0;  // a mono input feeds both sides
+        for (unsigned i = 0; i < frames; ++i) {
+            area[2 * i] = device[i * ch];
+            area[2 * i + 1] = device[i * ch + right];
+        }
+        return;
+    }
+    const unsigned n = std::min(frames, host.inputFifoFrames - host.inputFifoRead);
+    std::memcpy(area, host.inputFifo + size_t(host.inputFifoRead) * kInputAreaChannels,
+                sizeof(float) * n * kInputAreaChannels);
+    host.inputFifoRead += n;
+    if (n < frames) std::memset(area + size_t(n) * kInputAreaChannels, 0, sizeof(float) * (frames - n) * kInputAreaChannels);
+}
+
+// Moves the unread input to the front of the FIFO so that `room` frames fit after it, dropping
+// the oldest frames when they would not.
+void compactInputFifo(unsigned room) {
+    const unsigned unread = host.inputFifoFrames - host.inputFifoRead;
+    const unsigned keep = std::min(unread, kInputFifoFrames - std::min(room, kInputFifoFrames));
+    const unsigned from = host.inputFifoFrames - keep;
+    if (from > 0 && keep > 0)
+        std::memmove(host.inputFifo, host.inputFifo + size_t(from) * kInputAreaChannels,
+                     sizeof(float) * keep * kInputAreaChannels);
+    host.inputFifoRead = 0;
+    host.inputFifoFrames = keep;
+}
+
+// Converts one device buffer of input to 48 kHz into the FIFO.
+void convertInput(const float* device, unsigned frames) {
+    const unsigned ch = host.inputChannels;
+    const unsigned right = ch > 1 ? 1 : 0;
+    const double ratio = double(kInternalRate) / double(host.deviceRate);
+    while (frames > 0) {
+        const unsigned n = std::min(frames, kMaxChunk);
+        for (unsigned i = 0; i < n; ++i) {
+            host.inputStereo[2 * i] = device[i * ch];
+            host.inputStereo[2 * i + 1] = device[i * ch + right];
+        }
+        compactInputFifo(unsigned(std::ceil(n * ratio)) + 16);
+        SRC_DATA d{};
+        d.data_in = host.inputStereo;
+        d.input_frames = long(n);
+        d.data_out = host.inputFifo + size_t(host.inputFifoFrames) * kInputAreaChannels;
+        d.output_frames = long(kInputFifoFrames - host.inputFifoFrames);
+        d.src_ratio = ratio;
+        d.end_of_input = 0;
+        if (src_process(host.inputSrc, &d) == 0) host.inputFifoFrames += unsigned(d.output_frames_gen);
+        device += size_t(n) * ch;
+        frames -= n;
+    }
+}
+
+// One render call of at most kMaxChunk frames at 48 kHz; its input is already staged.
 inline void renderChunk(float* out, unsigned frames) {
     // Announce the render before reading the slot, so a loader that empties the slot and then
     // sees no render in progress knows the code page is no longer in use.
@@ -131,12 +230,14 @@ inline void renderChunk(float* out, unsigned frames) {
     inRender.store(false, std::memory_order_release);
 }
 
-void renderDirect(float* out, unsigned frames) {
+void renderDirect(float* out, const float* in, unsigned frames) {
     const size_t ch = size_t(host.channels);
     while (frames > 0) {
         const unsigned n = std::min(frames, kMaxChunk);
+        stageInput(in, n);
         renderChunk(out, n);
         out += n * ch;
+        if (in) in += size_t(n) * host.inputChannels;
         frames -= n;
     }
 }
@@ -147,6 +248,7 @@ void renderResampled(float* out, unsigned frames) {
         if (host.srcInAvail == 0) {
             const double need = std::ceil(double(frames) / host.srcRatio);
             const unsigned n = unsigned(std::clamp(need, 1.0, double(kMaxChunk)));
+            stageInput(nullptr, n);
             renderChunk(host.srcIn, n);
             host.srcInPos = 0;
             host.srcInAvail = n;
@@ -169,13 +271,16 @@ void renderResampled(float* out, unsigned frames) {
     }
 }
 
-int onStreamBuffer(void* output, void*, unsigned int frames, double, RtAudioStreamStatus, void*) {
+int onStreamBuffer(void* output, void* input, unsigned int frames, double, RtAudioStreamStatus, void*) {
     setDenormalsOff();
     float* out = static_cast<float*>(output);
-    if (host.src)
+    const float* in = host.inputOpen ? static_cast<const float*>(input) : nullptr;
+    if (host.src) {
+        if (in && host.inputSrc) convertInput(in, frames);
         renderResampled(out, frames);
-    else
-        renderDirect(out, frames);
+    } else {
+        renderDirect(out, in, frames);
+    }
     return 0;
 }
 
@@ -209,6 +314,14 @@ void releaseStream() {
         src_delete(host.src);
         host.src = nullptr;
     }
+    if (host.inputSrc) {
+        src_delete(host.inputSrc);
+        host.inputSrc = nullptr;
+    }
+    host.inputOpen = false;
+    host.inputChannels = 0;
+    host.inputDescription[0] = 0;
+    host.inputFifoFrames = host.inputFifoRead = 0;
     host.running = false;
 }
 
@@ -282,16 +395,55 @@ bool chooseDevice(Choice& out, bool& deviceMissing) {
     return false;
 }
 
-bool openStreamAt(Choice& c, unsigned rate, unsigned& frames, std::string& error) {
+// The input device of the chosen audio system: the named one, else the system's default input,
+// else the first device with inputs. False when there is none.
+bool chooseInput(RtAudio* a, RtAudio::StreamParameters& params, RtAudio::DeviceInfo& info) {
+    auto usable = [](const RtAudio::DeviceInfo& i) { return i.probed && i.inputChannels > 0; };
+    auto take = [&](unsigned device, const RtAudio::DeviceInfo& i) {
+        params.deviceId = device;
+        params.nChannels = std::min(i.inputChannels, kInputAreaChannels);
+        params.firstChannel = 0;
+        info = i;
+        return true;
+    };
+    try {
+        const unsigned count = a->getDeviceCount();
+        if (host.inputName[0] != 0) {
+            for (unsigned i = 0; i < count; ++i) {
+                RtAudio::DeviceInfo d = a->getDeviceInfo(i);
+                if (usable(d) && d.name == host.inputName) return take(i, d);
+            }
+            return false;
+        }
+        const unsigned def = a->getDefaultInputDevice();
+        if (def < count) {
+            RtAudio::DeviceInfo d = a->getDeviceInfo(def);
+            if (usable(d)) return take(def, d);
+        }
+        for (unsigned i = 0; i < count; ++i) {
+            RtAudio::DeviceInfo d = a->getDeviceInfo(i);
+            if (usable(d)) return take(i, d);
+        }
+    } catch (const RtAudioError&) {
+    }
+    return false;
+}
+
+// Opens the output, with the input as one duplex stream when `input` is given.
+bool openStreamAt(Choice& c, const RtAudio::StreamParameters* input, unsigned rate, unsigned& frames,
+                  std::string& error) {
     RtAudio::StreamParameters params;
     params.deviceId = c.device;
     params.nChannels = unsigned(host.channels);
     params.firstChannel = 0;
+    RtAudio::StreamParameters in;
+    if (input) in = *input;
     RtAudio::StreamOptions options;
     options.streamName = "Zelvar";
     options.flags = RTAUDIO_SCHEDULE_REALTIME;
     try {
-        c.audio->openStream(&params, nullptr, RTAUDIO_FLOAT32, rate, &frames, &onStreamBuffer, nullptr, &options);
+        c.audio->openStream(&params, input ? &in : nullptr, RTAUDIO_FLOAT32, rate, &frames, &onStreamBuffer,
+                            nullptr, &options);
         return true;
     } catch (const RtAudioError& e) {
         error = e.getMessage();
@@ -326,15 +478,32 @@ bool openOutput() {
         return false;
     }
     host.audio = c.audio;
-    unsigned frames = host.requestedFrames ? host.requestedFrames : 256;
+    // The input of the same audio system; without one (or when it refuses) the output opens
+    // alone and a line says why.
+    RtAudio::StreamParameters inParams;
+    RtAudio::DeviceInfo inInfo;
+    const bool wantInput = kOpensInput && host.useInput;
+    const bool haveInput = wantInput && chooseInput(host.audio, inParams, inInfo);
+    // 48 kHz first; a device (a JACK server at 44.1 kHz, say) that runs at its own rate is opened
+    // at that rate and converted.
+    unsigned rates[2] = {kInternalRate, 0};
+    if (c.info.preferredSampleRate != 0 && c.info.preferredSampleRate != kInternalRate)
+        rates[1] = c.info.preferredSampleRate;
+    unsigned frames = 0;
+    unsigned rate = 0;
     std::string error;
-    unsigned rate = kInternalRate;
-    bool opened = openStreamAt(c, rate, frames, error);
-    if (!opened && c.info.preferredSampleRate != 0 && c.info.preferredSampleRate != kInternalRate) {
-        // The device (a JACK server at 44.1 kHz, say) runs at its own rate: convert to it.
-        rate = c.info.preferredSampleRate;
-        frames = host.requestedFrames ? host.requestedFrames : 256;
-        opened = openStreamAt(c, rate, frames, error);
+    std::string inputError;
+    bool opened = false;
+    bool withInput = false;
+    for (int pass = haveInput ? 0 : 1; pass < 2 && !opened; ++pass) {
+        for (unsigned r : rates) {
+            if (r == 0 || opened) continue;
+            frames = host.requestedFrames ? host.requestedFrames : 256;
+            rate = r;
+            opened = openStreamAt(c, pass == 0 ? &inParams : nullptr, rate, frames, error);
+            withInput = opened && pass == 0;
+        }
+        if (!opened && pass == 0) inputError = error;
     }
     if (!opened) {
         say("audio: failed to initialize");
@@ -343,10 +512,24 @@ bool openOutput() {
         host.audio = nullptr;
         return false;
     }
+    if (wantInput && !withInput) {
+        if (haveInput)
+            say("audio: input \"%s\" refused, output only: %s", inInfo.name.c_str(), inputError.c_str());
+        else if (host.inputName[0] != 0)
+            say("audio: input device not found, output only: %s", host.inputName);
+        else
+            say("audio: no input device, output only");
+    }
     host.streamOpen = true;
     host.toldNoOutput = false;
     std::snprintf(host.outputDescription, sizeof host.outputDescription, "%s \"%s\"",
                   apiName(host.audio->getCurrentApi()), c.info.name.c_str());
+    if (withInput) {
+        host.inputOpen = true;
+        host.inputChannels = inParams.nChannels;
+        std::snprintf(host.inputDescription, sizeof host.inputDescription, "%s \"%s\"",
+                      apiName(host.audio->getCurrentApi()), inInfo.name.c_str());
+    }
     host.deviceRate = host.audio->getStreamSampleRate();
     if (host.deviceRate == 0) host.deviceRate = rate;
     host.bufferFrames = frames;
@@ -361,6 +544,15 @@ bool openOutput() {
         }
         host.srcRatio = double(host.deviceRate) / double(kInternalRate);
         host.srcInPos = host.srcInAvail = 0;
+        if (host.inputOpen) {
+            host.inputSrc = src_new(SRC_SINC_FASTEST, int(kInputAreaChannels), &err);
+            if (!host.inputSrc) {
+                say("audio: failed to initialize");
+                say("audio: sample-rate converter: %s", src_strerror(err));
+                releaseStream();
+                return false;
+            }
+        }
         say("audio: device runs at %u Hz, converting from 48000 Hz", host.deviceRate);
     }
     if (host.requestedFrames && frames != host.requestedFrames)
@@ -402,8 +594,8 @@ int64_t loadCode(const char* path, int64_t length) {
         host.codePage = page;
     }
     size_t got = 0;
-    while (got < sizeof zv_audio_input) {
-        ssize_t r = ::read(fd, zv_audio_input + got, sizeof zv_audio_input - got);
+    while (got < sizeof host.codeStaging) {
+        ssize_t r = ::read(fd, host.codeStaging + got, sizeof host.codeStaging - got);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
             got = 0;  // a failed read counts as nothing read
@@ -425,13 +617,12 @@ int64_t loadCode(const char* path, int64_t length) {
         // Never writable and executable at once.
         if (::mprotect(host.codePage, kCodePageSize, PROT_READ | PROT_WRITE) != 0) ok = false;
         if (ok) {
-            std::memcpy(host.codePage, zv_audio_input, got);
+            std::memcpy(host.codePage, host.codeStaging, got);
             __builtin___clear_cache(static_cast<char*>(host.codePage), static_cast<char*>(host.codePage) + got);
             if (::mprotect(host.codePage, kCodePageSize, PROT_READ | PROT_EXEC) != 0) ok = false;
         }
         if (ok) host.codePageHoldsCode = true;
     }
-    std::memset(zv_audio_input, 0, sizeof zv_audio_input);
     for (int i = 0; i < kParamCount; ++i) std::atomic_ref<float>(zv_audio_params[i]).store(0.0f, std::memory_order_relaxed);
     if (!ok) {
         say("audio: code page protection failed");
@@ -567,25 +758,48 @@ ZV_EXPORT void _zv_wf_params_ptr(uint64_t* out) {
     if (out) *out = uint64_t(reinterpret_cast<uintptr_t>(zv_audio_params));
 }
 
-ZV_EXPORT void _zv_audio_set_output_device(const char* name, int64_t length) {
+namespace {
+// A device name for the next init; none (empty) is the system's default.
+template <size_t N>
+void setName(char (&to)[N], const char* name, int64_t length) {
     if (!name || length <= 0) {
-        host.deviceName[0] = 0;
+        to[0] = 0;
         return;
     }
-    const size_t n = std::min<size_t>(size_t(length), sizeof host.deviceName - 1);
-    std::memcpy(host.deviceName, name, n);
-    host.deviceName[n] = 0;
+    const size_t n = std::min<size_t>(size_t(length), N - 1);
+    std::memcpy(to, name, n);
+    to[n] = 0;
 }
 
-ZV_EXPORT int64_t _zv_audio_describe_output(char* out, int64_t capacity) {
-    if (!host.streamOpen) return 0;
-    const int64_t n = int64_t(std::strlen(host.outputDescription));
+int64_t describe(const char* text, char* out, int64_t capacity) {
+    const int64_t n = int64_t(std::strlen(text));
     if (out && capacity > 0) {
         const int64_t copied = std::min(n, capacity - 1);
-        std::memcpy(out, host.outputDescription, size_t(copied));
+        std::memcpy(out, text, size_t(copied));
         out[copied] = 0;
     }
     return n;
+}
+} // namespace
+
+ZV_EXPORT void _zv_audio_set_output_device(const char* name, int64_t length) {
+    setName(host.deviceName, name, length);
+}
+
+ZV_EXPORT void _zv_audio_set_input_device(const char* name, int64_t length) {
+    setName(host.inputName, name, length);
+}
+
+ZV_EXPORT void _zv_audio_use_input(int64_t use) { host.useInput = use != 0; }
+
+ZV_EXPORT int64_t _zv_audio_describe_output(char* out, int64_t capacity) {
+    if (!host.streamOpen) return 0;
+    return describe(host.outputDescription, out, capacity);
+}
+
+ZV_EXPORT int64_t _zv_audio_describe_input(char* out, int64_t capacity) {
+    if (!host.streamOpen || !host.inputOpen) return 0;
+    return describe(host.inputDescription, out, capacity);
 }
 
 ZV_EXPORT int64_t _zv_audio_stream_format(int64_t* rate, int64_t* frames) {

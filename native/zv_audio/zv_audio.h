@@ -34,6 +34,17 @@ void _zv_audio_set_buffer_frames(int64_t frames);
  * written with a terminator into out (at most capacity bytes); returns its full length, 0 when
  * no output is open. */
 int64_t _zv_audio_describe_output(char* out, int64_t capacity);
+/* The input device by name for the next _zv_audio_init (empty or length 0: the system's default
+ * input). zv_audio_daw opens it with the output as one duplex stream and hands every render call
+ * its frames at 48 kHz, interleaved stereo (a mono input on both sides), in the input area; a
+ * missing or refused input leaves the output opening alone, with a line saying why. */
+void _zv_audio_set_input_device(const char* name, int64_t length);
+/* Whether the next _zv_audio_init opens an input at all (0: output only, quietly; else: yes,
+ * the default). */
+void _zv_audio_use_input(int64_t use);
+/* The backend and device the open stream records from, as _zv_audio_describe_output; 0 when the
+ * stream has no input. */
+int64_t _zv_audio_describe_input(char* out, int64_t capacity);
 /* The open output's sample rate in Hz and period in frames, as the device or server set them
  * (a JACK server's own period wins over the asked size); -1 when an output is open, 0 (and
  * nothing written) otherwise. */

@@ -248,6 +248,10 @@ public:
     RT<bool> smeMasterEQEnabled{false};
     RT<float> masterGain{0.35f};
     RT<float> midiExpression{1.0f};
+    // The audio input: mixed into the output while monitorInput is on; its peak over the last
+    // buffer is measured either way.
+    RT<bool> monitorInput{false};
+    RT<float> inputPeak{0.0f};
 
     // Arpeggiator step sequencer
     RT<int64_t> arpTargetMode{0};

@@ -293,8 +293,9 @@ void renderWaveformPath(AudioCallbackState& s, float* out, int64_t F) {
     }
 }
 
-// Steps 5 to 13 for one block of at most kMaxRenderFrames frames.
-void renderBlock(AudioCallbackState& s, float* out, int64_t F) {
+// Steps 5 to 13 for one block of at most kMaxRenderFrames frames; `in` is the block's audio
+// input (interleaved stereo) or null.
+void renderBlock(AudioCallbackState& s, const float* in, float* out, int64_t F) {
     DSPHost* h = s.dspHost.load(std::memory_order_acquire);
     if (F > 0) {
         std::memset(out, 0, static_cast<size_t>(2 * F) * sizeof(float));
@@ -343,6 +344,9 @@ void renderBlock(AudioCallbackState& s, float* out, int64_t F) {
     // The effects bus: the instrument's chain, the inserts and the compiled graph, on the mix.
     if (EffectsBus* fx = s.effectsBus.load(std::memory_order_acquire); fx != nullptr && F > 0)
         fx->process(out, static_cast<uint32_t>(F), s.graphWalk.get());
+    // Input monitoring joins the master bus: the master equaliser and gain shape it like the rest.
+    if (in != nullptr && ld(s.monitorInput))
+        for (int64_t i = 0; i < 2 * F; ++i) out[i] += in[i];
     const float retA = ld(s.sendReturnA);
     const float retB = ld(s.sendReturnB);
     if ((retA > 0.001f || retB > 0.001f) && F > 0) {
@@ -384,7 +388,6 @@ void setNanReportSink(NanReportSink sink) { g_nanSink.store(sink != nullptr ? si
 extern "C" void hostAudioCallback(const float* input, float* output, uint32_t frames,
                                   uintptr_t reserved) {
     using namespace zv;
-    (void)input;
     (void)reserved;
     audioCallbackHeartbeat.fetch_add(1, std::memory_order_relaxed);
     if (output == nullptr) return;
@@ -398,6 +401,20 @@ extern "C" void hostAudioCallback(const float* input, float* output, uint32_t fr
     setFlushToZero();
     const uint64_t startNs = monotonicNs();
 
+    // The input's peak is shown whether or not it is monitored. A buffer holding a non-finite
+    // sample is dropped whole: neither mixed nor measured.
+    float inPeak = 0.0f;
+    const float* in = input;
+    if (in != nullptr) {
+        for (uint32_t i = 0; i < 2 * frames && in != nullptr; ++i) {
+            const float a = std::fabs(in[i]);
+            if (!std::isfinite(a)) in = nullptr;
+            else inPeak = std::max(inPeak, a);
+        }
+        if (in == nullptr) inPeak = 0.0f;
+    }
+    st(s.inputPeak, inPeak);
+
     // Every buffer the engine owns is sized for kMaxRenderFrames at least: longer host buffers are
     // rendered block by block.
     for (uint32_t done = 0; done < frames || done == 0;) {
@@ -408,7 +425,7 @@ extern "C" void hostAudioCallback(const float* input, float* output, uint32_t fr
         // So does a clip note: what is due now is played, and the block ends where the next is due.
         ClipNoteScheduler& clips = ClipNoteScheduler::shared();
         n = clips.play(ld(s.position), n, ld(s.running), clips.audioSink());
-        renderBlock(s, output + size_t(done) * 2, n);
+        renderBlock(s, in != nullptr ? in + size_t(done) * 2 : nullptr, output + size_t(done) * 2, n);
         done += n;
         if (n == 0) break;
     }

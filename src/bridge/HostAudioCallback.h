@@ -3,7 +3,8 @@
 #include <cstdint>
 
 extern "C" {
-// input: ignored; output: interleaved stereo floats (2 x frames); reserved: ignored.
+// input: the audio input at 48 kHz, interleaved stereo floats (2 x frames), or null when there is
+// none; output: interleaved stereo floats (2 x frames); reserved: ignored.
 void hostAudioCallback(const float* input, float* output, uint32_t frames, uintptr_t reserved);
 }
 

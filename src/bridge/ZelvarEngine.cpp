@@ -56,6 +56,7 @@ bool ZelvarEngine::startHeadless() {
     }
     auto state = std::make_shared<AudioCallbackState>(graph, walk);
     if (effectsBus) state->attachEffectsBus(effectsBus);
+    state->monitorInput = _isMonitoring;
     if (SMEBatchProcessor::smeAvailable()) {
         auto eq = std::make_shared<SMEBatchProcessor>(8, 2048);
         // The bands are designed for the engine's fixed internal rate.
@@ -116,6 +117,11 @@ bool ZelvarEngine::isPlaying() const { return callbackState && callbackState->ru
 void ZelvarEngine::setLoopPoints(uint64_t start, uint64_t end) {
     _loopStart = start;
     _loopEnd = end;
+}
+
+void ZelvarEngine::setMonitoring(bool on) {
+    _isMonitoring = on;
+    if (callbackState) callbackState->monitorInput = on;
 }
 
 void ZelvarEngine::setMasterGain(float gain) {

@@ -88,7 +88,8 @@ public:
     };
 
     ZelvarEngine(uint32_t sampleRate, uint32_t bufferSize);
-    // Device identifiers are accepted and have no effect on the model.
+    // Device identifiers are accepted and have no effect on the model: the owner's audio host
+    // opens the devices.
     ZelvarEngine(uint32_t sampleRate, uint32_t bufferSize, std::optional<std::string> outputDevice,
                  std::optional<std::string> inputDevice);
     ZelvarEngine(uint32_t sampleRate, uint32_t bufferSize, Callbacks callbacks);
@@ -121,7 +122,8 @@ public:
     uint64_t loopStart() const { return _loopStart; }
     uint64_t loopEnd() const { return _loopEnd; }
     void setMasterGain(float gain);
-    void setMonitoring(bool on) { _isMonitoring = on; }
+    // While on, the render callback mixes the audio input into the output.
+    void setMonitoring(bool on);
     bool isMonitoring() const { return _isMonitoring; }
     bool isRecording() const { return _isRecording; }
     bool graphWalkActive() const { return graphWalk != nullptr; }

@@ -23,7 +23,8 @@ AudioSettingsOutcome applyAudioSettings(EngineState& state, const AudioSettingsR
     state.setPreferredOutputUID(uidOf(request.outputID));
     state.setPreferredInputUID(uidOf(request.inputID));
     const std::optional<std::string> output = request.outputID ? request.outputName : std::nullopt;
-    const std::optional<std::string> input = request.inputID ? request.inputName : std::nullopt;
+    // No input chosen ("None") is asked for by an empty name: the engine then opens none.
+    const std::optional<std::string> input = request.inputID ? request.inputName : std::optional<std::string>(std::string());
 
     AudioSettingsOutcome out;
     if (!state.reconfigure(request.sampleRate, request.bufferSize, output, input)) {

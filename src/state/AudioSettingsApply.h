@@ -14,7 +14,8 @@ class EngineState;
 struct AudioSettingsRequest {
     uint32_t sampleRate = 48000;
     uint32_t bufferSize = 256;
-    // Device ids of the device monitor; 0 is no choice (the system default; for the input none).
+    // Device ids of the device monitor; 0 is no choice (the system default; for the input none:
+    // the engine then opens no input).
     uint32_t outputID = 0;
     uint32_t inputID = 0;
     // The chosen devices' names as the window lists them; none when not listed.

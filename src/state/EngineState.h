@@ -1411,9 +1411,14 @@ public:
     bool setTrackSend(uint32_t index, int64_t bus, float level);
     // The level as last set (0 without a running graph).
     float trackSendLevel(uint32_t index, int64_t bus) const;
-    // Plays the recorder's input through the output while on.
+    // Plays the audio input through the output while on (the engine also monitors while it
+    // records, whatever the switch says).
     Published<bool> inputMonitoring{this, false};
     void setInputMonitoring(bool on);
+    // Whether the running audio host opened an input (set at each start of the host), and the
+    // input's peak over the last buffer, copied by the poll.
+    Published<bool> audioInputOpen{this, false};
+    Published<float> inputPeak{this, 0.0f};
 
     // ============================================================================================
     // Effect graph: modulation routes, the rebuilt graph text, live compilation, and the effects
@@ -1915,8 +1920,9 @@ private:
     QPointer<QTimer> deviceGraceWorkItem_;
     std::set<std::string> knownAudioDeviceUIDs_;
     bool engineStarted_ = false;
-    // The output device asked for by the last rebuild (absent: the system default).
+    // The output and input devices asked for by the last rebuild (absent: the system default).
     std::optional<std::string> requestedOutputDevice_;
+    std::optional<std::string> requestedInputDevice_;
     // The loaded source as it stood before a rebuild, reinstalled into the new graph.
     struct CarriedSource {
         const float* samples = nullptr;

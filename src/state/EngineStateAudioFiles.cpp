@@ -107,7 +107,7 @@ void EngineState::setRecording(bool on)
         e->startRecording();
         // A start that failed is not shown as recording.
         isRecording = e->isRecording();
-        if (!e->isRecording()) e->setMonitoring(false);
+        if (!e->isRecording()) e->setMonitoring(inputMonitoring.get());
         if (console) console(e->isRecording() ? "[Recording] Started" : "[Recording] Failed to start");
         return;
     }
@@ -118,7 +118,8 @@ void EngineState::setRecording(bool on)
     } else if (console) {
         console("[Recording] Stopped — nothing captured");
     }
-    if (e) e->setMonitoring(false);
+    // Monitoring goes back to what the mixer's input switch says.
+    if (e) e->setMonitoring(inputMonitoring.get());
     isRecording = false;
 }
 

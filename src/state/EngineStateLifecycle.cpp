@@ -121,6 +121,7 @@ void EngineState::stopEngine()
     if (forthDawEngine) forthDawEngine->stop();
     forthDawEngine.reset();
     audioEngineActive = false;
+    audioInputOpen = false;
     forthEngineRunning = false;
     const auto& e = engine.get();
     if (e && e->forthMidiDestroy) e->forthMidiDestroy();
@@ -144,8 +145,10 @@ bool EngineState::startWithForthAudio()
     stopDawEngine();
 
     auto host = std::make_shared<ForthAudioEngine>(QString::fromStdString(audioHostLibraryName), true);
-    host->configure(currentBufferSize,
-                    QString::fromStdString(requestedOutputDevice_.value_or(std::string())));
+    // An input asked for by an empty name is none at all (the settings window's "None").
+    const bool wantInput = !(requestedInputDevice_ && requestedInputDevice_->empty());
+    host->configure(currentBufferSize, QString::fromStdString(requestedOutputDevice_.value_or(std::string())),
+                    QString::fromStdString(requestedInputDevice_.value_or(std::string())), wantInput);
     if (!host->initAudio()) {
         log::line("EngineState: DAW Forth engine initAudio failed");
         e->stop();
@@ -162,6 +165,19 @@ bool EngineState::startWithForthAudio()
     forthDawEngine = std::move(host);
     audioEngineActive = true;
     log::line("EngineState: Forth RtAudio active (" + forthDawEngine->outputDescription() + ", stereo, 48kHz, 67KB)");
+    // The output runs with or without an input; a missing input is said, never fatal.
+    const std::optional<std::string> input = forthDawEngine->inputDescription();
+    audioInputOpen = input.has_value();
+    if (input) {
+        log::line("EngineState: audio input " + *input);
+    } else if (!wantInput) {
+        log::line("EngineState: no audio input chosen");
+    } else {
+        log::line("EngineState: no audio input — input monitoring and the input meter stay silent");
+        // A device the user chose and did not get is said where the user sees it.
+        if (requestedInputDevice_ && !requestedInputDevice_->empty())
+            raiseAudioWarning("Input \"" + *requestedInputDevice_ + "\" could not be opened — playing without input");
+    }
     return true;
 }
 
@@ -170,6 +186,7 @@ void EngineState::stopDawEngine()
     if (forthDawEngine) forthDawEngine->stop();
     forthDawEngine.reset();
     audioEngineActive = false;
+    audioInputOpen = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,6 +238,7 @@ void EngineState::restoreLoadedSource(ZelvarEngine& target)
     g.finalize(2);
 }
 
+// An input device asked for by an empty name is no input at all; an absent one is the default.
 bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
                               std::optional<std::string> outputDevice,
                               std::optional<std::string> inputDevice)
@@ -252,6 +270,7 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
     currentBufferSize = bufferSize;
     if (outputDevice) outputDeviceName = *outputDevice;
     requestedOutputDevice_ = outputDevice;
+    requestedInputDevice_ = inputDevice;
 
     // Without the callbacks of the first engine: from now on the poll routes notes.
     std::shared_ptr<ZelvarEngine> fresh =
@@ -308,7 +327,7 @@ void EngineState::acceptPendingNewAudioDevice()
     pendingNewAudioDevice = std::nullopt;
     setPreferredOutputUID(device.uid);
     outputDeviceName = device.name;
-    if (reconfigure(currentSampleRate, currentBufferSize, device.name, std::nullopt)) {
+    if (reconfigure(currentSampleRate, currentBufferSize, device.name, requestedInputDevice_)) {
         raiseAudioWarning("Switched output to " + device.name);
         if (const auto id = AudioDeviceMonitor::deviceID(QString::fromStdString(device.uid)))
             audioDeviceMonitor->watch(*id);
@@ -389,7 +408,7 @@ void EngineState::handleDeviceListChanged()
         }
         std::optional<std::string> output;
         if (preferredOutputUID_) output = outputDeviceName.get();
-        (void)reconfigure(currentSampleRate, currentBufferSize, output, std::nullopt);
+        (void)reconfigure(currentSampleRate, currentBufferSize, output, requestedInputDevice_);
         if (const auto id = AudioDeviceMonitor::deviceID(QString::fromStdString(uid)))
             audioDeviceMonitor->watch(*id);
     }
@@ -406,13 +425,13 @@ void EngineState::handleDeviceSampleRateChanged(const QVariant& info)
     log::line("EngineState: device sample rate changed " + std::to_string(currentSampleRate.get()) +
               " → " + std::to_string(newRate) + ", resync");
     // The device the user chose stays chosen.
-    (void)reconfigure(newRate, currentBufferSize, requestedOutputDevice_, std::nullopt);
+    (void)reconfigure(newRate, currentBufferSize, requestedOutputDevice_, requestedInputDevice_);
 }
 
 void EngineState::attemptAudioRestart()
 {
     // A restart keeps the output device that was asked for.
-    if (reconfigure(currentSampleRate, currentBufferSize, requestedOutputDevice_, std::nullopt)) {
+    if (reconfigure(currentSampleRate, currentBufferSize, requestedOutputDevice_, requestedInputDevice_)) {
         raiseAudioWarning("Audio restart succeeded (" + std::to_string(currentSampleRate.get()) +
                           " Hz / " + std::to_string(currentBufferSize.get()) + " frames)");
     } else {

@@ -231,6 +231,8 @@ void EngineState::pollEngine()
     const float rp = cs ? cs->peakR.load(std::memory_order_relaxed) : 0.0f;
     const float lr = cs ? cs->rmsL.load(std::memory_order_relaxed) : 0.0f;
     const float rr = cs ? cs->rmsR.load(std::memory_order_relaxed) : 0.0f;
+    // The last buffer's input peak means nothing once the host no longer renders.
+    const float ip = cs && audioInputOpen.get() ? cs->inputPeak.load(std::memory_order_relaxed) : 0.0f;
     std::vector<float> scope;
     if (e && cs) {
         const auto view = e->readScope();
@@ -301,6 +303,7 @@ void EngineState::pollEngine()
     rightPeak = rp;
     leftRMS = lr;
     rightRMS = rr;
+    inputPeak = ip;
     positionSamples = position;
     isPlaying = running;
     isRecording = e ? e->isRecording() : false;

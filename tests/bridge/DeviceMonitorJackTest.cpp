@@ -60,3 +60,31 @@ TEST(DeviceMonitorJack, ServerDeathAndReturn) {
     QObject::disconnect(c1);
     QObject::disconnect(c2);
 }
+
+// Zelvar's own streams (its audio host and its recorder, under the names JACK gives them) have
+// input and output ports like a device, but are never listed as one; other clients are.
+TEST(DeviceMonitorJack, OwnStreamsAreNoDevices) {
+    zv::test::PrivateJackd server(48000);
+    ASSERT_TRUE(server.running());
+    zv::test::JackServerEnv env(server.name());
+    AudioDeviceMonitor::setSource(nullptr);
+
+    std::vector<jack_client_t*> clients;
+    for (const char* name : {"Zelvar", "Zelvar", "zv_record", "Zelvar-Mic"}) {
+        jack_status_t status{};
+        jack_client_t* c = jack_client_open(name, jack_options_t(JackNoStartServer | JackServerName), &status,
+                                            server.name().c_str());
+        ASSERT_NE(c, nullptr) << name;
+        ASSERT_NE(jack_port_register(c, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0), nullptr);
+        ASSERT_NE(jack_port_register(c, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0), nullptr);
+        clients.push_back(c);
+    }
+    std::vector<QString> names;
+    for (const auto& d : AudioDeviceMonitor::source()->probe()) names.push_back(d.name);
+    for (jack_client_t* c : clients) jack_client_close(c);
+
+    EXPECT_NE(std::find(names.begin(), names.end(), "system"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Zelvar-Mic"), names.end()) << "another program's client";
+    for (const char* own : {"Zelvar", "Zelvar-01", "zv_record"})
+        EXPECT_EQ(std::find(names.begin(), names.end(), own), names.end()) << own;
+}

@@ -2,6 +2,7 @@ set(ZV_REALTIME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RealtimeFixture.h
   ${CMAKE_CURRENT_LIST_DIR}/RealtimeCallbackTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClipNoteSchedulerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InputMonitoringTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MasterOutputTapTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealtimeRenderValuesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RealtimeHandoverTest.cpp

@@ -24,6 +24,9 @@ struct HostLibrary {
     void (*paramsPtr)(uint64_t*) = nullptr;
     void (*setDevice)(const char*, int64_t) = nullptr;
     void (*setFrames)(int64_t) = nullptr;
+    void (*setInputDevice)(const char*, int64_t) = nullptr;
+    int64_t (*describeInput)(char*, int64_t) = nullptr;
+    void (*useInput)(int64_t) = nullptr;
 
     explicit HostLibrary(const std::string& name) {
         namespace fs = std::filesystem;
@@ -49,6 +52,9 @@ struct HostLibrary {
         bind(paramsPtr, "_zv_wf_params_ptr");
         bind(setDevice, "_zv_audio_set_output_device");
         bind(setFrames, "_zv_audio_set_buffer_frames");
+        bind(setInputDevice, "_zv_audio_set_input_device");
+        bind(describeInput, "_zv_audio_describe_input");
+        bind(useInput, "_zv_audio_use_input");
     }
     bool ok() const { return handle && init && start && stop && load && swap && setParam && paramsPtr; }
     float* params() const {
@@ -58,6 +64,12 @@ struct HostLibrary {
     }
     int64_t loadPath(const std::string& p) const { return load(p.data(), int64_t(p.size())); }
     int64_t swapPath(const std::string& p) const { return swap(p.data(), int64_t(p.size())); }
+    void inputDevice(const std::string& name) const { setInputDevice(name.data(), int64_t(name.size())); }
+    // What the open stream records from; empty when it has no input.
+    std::string inputDescription() const {
+        char text[640] = {0};
+        return describeInput && describeInput(text, int64_t(sizeof text)) > 0 ? std::string(text) : std::string();
+    }
 
 private:
     template <typename F>

@@ -3,6 +3,7 @@
 // JACK clients of one process share one server, so ctest runs each test in its own process.
 #include "native/AudioHostJack.h"
 #include "native/AudioHostLibrary.h"
+#include "native/RecordJackClient.h"
 #include "support/AllocationChecker.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,12 @@ void sineCallback(void*, float* out, uint32_t frames, void*) {
         gPhase += step;
         if (gPhase > 2 * M_PI) gPhase -= 2 * M_PI;
     }
+}
+
+// Plays the render call's input area back as its output.
+void loopbackCallback(void* input, float* out, uint32_t frames, void*) {
+    const float* in = static_cast<const float*>(input);
+    for (uint32_t i = 0; i < frames * 2; ++i) out[i] = in[i];
 }
 
 void resetCounters() {
@@ -238,6 +245,69 @@ TEST(AudioHostStream, ServerDeathAndReturn) {
     ASSERT_EQ(lib.start(), -1);
     EXPECT_TRUE(waitForCalls(dead + 10, 2s));
     lib.stop();
+}
+
+// A sine played into Zelvar's input ports by another client comes back out of its output
+// ports through a callback that plays its input area: the duplex stream hands every render call
+// its input, converted to 48 kHz and back where the server runs at another rate.
+void expectInputLoopback(unsigned serverRate) {
+    PrivateJackd server(serverRate);
+    ASSERT_TRUE(server.running()) << "could not start a private jackd";
+    JackServerEnv env(server.name());
+    HostLibrary lib("zv_audio_daw");
+    ASSERT_TRUE(lib.ok());
+    ASSERT_EQ(lib.init(), -1);
+    EXPECT_EQ(lib.inputDescription(), "JACK \"system\"");
+    lib.setCallback(reinterpret_cast<uint64_t>(&loopbackCallback));
+    ASSERT_EQ(lib.start(), -1);
+    zv::test::SineClient sine(kToneHz, kToneAmp);
+    ASSERT_TRUE(sine.ok());
+    ASSERT_EQ(sine.connectTo("Zelvar"), 2) << "the stream has two input ports";
+    CaptureClient cap(server.name(), 16384);
+    ASSERT_TRUE(cap.ok());
+    ASSERT_TRUE(cap.connectFrom("Zelvar", 2));
+    std::this_thread::sleep_for(300ms);
+    expectTone(cap);
+    lib.stop();
+}
+
+TEST(AudioHostStream, InputPortsFeedTheRenderCall) { expectInputLoopback(48000); }
+
+TEST(AudioHostStream, InputAtAnotherServerRateKeepsThePitch) { expectInputLoopback(44100); }
+
+TEST(AudioHostStream, AMissingInputLeavesTheOutputRunning) {
+    REQUIRE_JACK();
+    HostLibrary lib("zv_audio_daw");
+    ASSERT_TRUE(lib.ok());
+    lib.inputDevice("no such input");
+    {
+        StdoutCapture out;
+        ASSERT_EQ(lib.init(), -1) << "the output opens without the input";
+        EXPECT_EQ(out.take(),
+                  "audio: input device not found, output only: no such input\n"
+                  "audio: initialized (48kHz f32 2 ch)\n");
+    }
+    EXPECT_EQ(lib.inputDescription(), "");
+    resetCounters();
+    lib.setCallback(reinterpret_cast<uint64_t>(&countingCallback));
+    ASSERT_EQ(lib.start(), -1);
+    EXPECT_TRUE(waitForCalls(10, 2s)) << "the output renders";
+    lib.stop();
+    // The system's own input by name, then the default again.
+    for (const std::string name : {"system", ""}) {
+        lib.inputDevice(name);
+        StdoutCapture out;
+        ASSERT_EQ(lib.init(), -1);
+        EXPECT_EQ(out.take(), "audio: initialized (48kHz f32 2 ch)\n") << name;
+        EXPECT_EQ(lib.inputDescription(), "JACK \"system\"") << name;
+    }
+    // No input asked for: the output opens alone, without a word about it.
+    ASSERT_TRUE(lib.useInput);
+    lib.useInput(0);
+    StdoutCapture out;
+    ASSERT_EQ(lib.init(), -1);
+    EXPECT_EQ(out.take(), "audio: initialized (48kHz f32 2 ch)\n");
+    EXPECT_EQ(lib.inputDescription(), "");
 }
 
 TEST(AudioHostStream, NamedDeviceAndBufferSize) {

@@ -24,6 +24,18 @@ bool heartbeatAdvances(int timeoutMs)
     return waitFor([&] { return readAudioCallbackHeartbeat() >= start + 10; }, timeoutMs);
 }
 
+// An engine state whose engine has started on the server, logging into `lines`.
+struct StartedEngine {
+    test::TempHome home;
+    LineCapture lines;
+    EngineState s{48000, 256};
+    StartedEngine()
+    {
+        s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
+        s.startEngine();
+    }
+};
+
 } // namespace
 
 TEST(LifecycleJack, StartBringsUpTheHostAndStopStopsIt)
@@ -72,11 +84,9 @@ TEST(LifecycleJack, StartBringsUpTheHostAndStopStopsIt)
 TEST(LifecycleJack, MissingDeviceFallsBackHeadless)
 {
     if (!jackAvailable()) GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set";
-    test::TempHome home;
-    LineCapture lines;
-    EngineState s(48000, 256);
-    s.controlLinkPath = (home.path() + "/zv_ui.shm").toStdString();
-    s.startEngine();
+    StartedEngine started;
+    EngineState& s = started.s;
+    LineCapture& lines = started.lines;
     ASSERT_TRUE(s.audioEngineActive);
     lines.clear();
     ASSERT_TRUE(s.reconfigure(48000, 256, std::string("No Such Device"), std::nullopt));
@@ -85,4 +95,44 @@ TEST(LifecycleJack, MissingDeviceFallsBackHeadless)
     EXPECT_TRUE(lines.has("EngineState: DAW Forth engine initAudio failed"));
     ASSERT_TRUE(s.engine->callbackState) << "the engine still runs headless";
     s.stopEngine();
+}
+
+// The input opens with the output; an input device that is not there leaves the output running,
+// with a line and a warning the settings window shows, and the default input comes back after.
+TEST(LifecycleJack, MissingInputKeepsTheOutputAndSaysSo)
+{
+    if (!jackAvailable()) GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set";
+    StartedEngine started;
+    EngineState& s = started.s;
+    LineCapture& lines = started.lines;
+    ASSERT_TRUE(s.audioEngineActive);
+    EXPECT_TRUE(s.audioInputOpen) << "the server's default input";
+    EXPECT_TRUE(lines.has("EngineState: audio input JACK \"system\""));
+
+    lines.clear();
+    ASSERT_TRUE(s.reconfigure(48000, 256, std::nullopt, std::string("No Such Input")));
+    EXPECT_TRUE(s.audioEngineActive) << "the output runs without the input";
+    EXPECT_FALSE(s.audioInputOpen);
+    EXPECT_TRUE(heartbeatAdvances(3000));
+    EXPECT_TRUE(lines.has("EngineState: no audio input"));
+    ASSERT_FALSE(s.audioWarnings.get().empty());
+    EXPECT_EQ(s.audioWarnings.get().back(),
+              "[audio] Input \"No Such Input\" could not be opened — playing without input");
+
+    // A restart keeps asking for the chosen input; choosing the default again opens it.
+    s.attemptAudioRestart();
+    EXPECT_FALSE(s.audioInputOpen);
+    ASSERT_TRUE(s.reconfigure(48000, 256, std::nullopt, std::nullopt));
+    EXPECT_TRUE(s.audioInputOpen);
+
+    // No input ("None" in the settings window): none opens, and that is no warning.
+    const std::size_t warnings = s.audioWarnings.get().size();
+    lines.clear();
+    ASSERT_TRUE(s.reconfigure(48000, 256, std::nullopt, std::string()));
+    EXPECT_TRUE(s.audioEngineActive);
+    EXPECT_FALSE(s.audioInputOpen);
+    EXPECT_TRUE(lines.has("EngineState: no audio input chosen"));
+    EXPECT_EQ(s.audioWarnings.get().size(), warnings);
+    s.stopEngine();
+    EXPECT_FALSE(s.audioInputOpen);
 }

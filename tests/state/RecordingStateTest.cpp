@@ -105,3 +105,22 @@ TEST(RecordingState, AFailedStartIsNeverShownAsRecording)
                                                        "[Recording] Failed to start",
                                                        "[Recording] Stopped — nothing captured"}));
 }
+
+TEST(RecordingState, MonitoringFollowsTheInputSwitchOutsideARecording)
+{
+    // Recording monitors whatever the switch says; after the take (or a failed start) the
+    // engine monitors again exactly when the mixer's input switch is on.
+    struct Case {
+        bool inputSwitch;
+        int64_t startCode;  // what the recorder library answers to the start
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 0}, Case{true, -3}, Case{false, -3}}) {
+        RecordRig rig;
+        rig.control(c.startCode, 0);
+        rig.s.setInputMonitoring(c.inputSwitch);
+        rig.s.setRecording(true);
+        EXPECT_EQ(rig.s.engine->isMonitoring(), c.startCode == 0 || c.inputSwitch) << c.startCode;
+        rig.s.setRecording(false);
+        EXPECT_EQ(rig.s.engine->isMonitoring(), c.inputSwitch) << c.startCode;
+    }
+}

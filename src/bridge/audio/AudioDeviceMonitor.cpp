@@ -56,6 +56,19 @@ bool pulseServerAnswers() {
     return ::stat((std::string(rt) + "/pulse/native").c_str(), &st) == 0;
 }
 
+// The streams of Zelvar's own audio host and recorder are clients of a JACK server like any
+// device; with input ports they would be offered as outputs (and the host's output as an
+// input): they are never devices. JACK adds "-NN" to a name that is taken.
+bool ownJackStream(const std::string& name) {
+    for (const std::string own : {"Zelvar", "zv_record"}) {
+        if (name == own) return true;
+        if (name.size() > own.size() + 1 && name.compare(0, own.size() + 1, own + "-") == 0 &&
+            std::all_of(name.begin() + long(own.size() + 1), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<AudioDeviceSnapshot> RtAudioDeviceSource::probe() {
@@ -80,6 +93,7 @@ std::vector<AudioDeviceSnapshot> RtAudioDeviceSource::probe() {
                     continue;
                 }
                 if (!info.probed || info.name.empty()) continue;
+                if (api == RtAudio::UNIX_JACK && ownJackStream(info.name)) continue;
                 AudioDeviceSnapshot d;
                 d.name = QString::fromStdString(info.name);
                 d.uid = QString(prefix) + ":" + d.name;

@@ -38,8 +38,11 @@ void ForthAudioEngine::open(const QString& libraryName, bool stereo) {
     if (stereo) bind(fnSetCallback, "_zv_set_host_callback");
     // Configuration exports are optional: an older host simply opens the default device.
     bind(fnSetDevice, "_zv_audio_set_output_device", false);
+    bind(fnSetInputDevice, "_zv_audio_set_input_device", false);
+    bind(fnUseInput, "_zv_audio_use_input", false);
     bind(fnSetFrames, "_zv_audio_set_buffer_frames", false);
     bind(fnDescribe, "_zv_audio_describe_output", false);
+    bind(fnDescribeInput, "_zv_audio_describe_input", false);
     bind(fnFormat, "_zv_audio_stream_format", false);
 }
 
@@ -55,16 +58,25 @@ std::string ForthAudioEngine::outputDescription() const {
     return text;
 }
 
+std::optional<std::string> ForthAudioEngine::inputDescription() const {
+    char text[640] = {0};
+    if (!fnDescribeInput || fnDescribeInput(text, int64_t(sizeof text)) <= 0) return std::nullopt;
+    return std::string(text);
+}
+
 ForthAudioEngine::~ForthAudioEngine() {
     if (initialized && fnStop) fnStop();
     if (dylib) ::dlclose(dylib);
 }
 
-void ForthAudioEngine::configure(uint32_t bufferFrames, const QString& outputDevice) {
+void ForthAudioEngine::configure(uint32_t bufferFrames, const QString& outputDevice, const QString& inputDevice,
+                                 bool openInput) {
     if (fnSetFrames) fnSetFrames(int64_t(bufferFrames));
-    if (fnSetDevice) {
-        const QByteArray name = outputDevice.toUtf8();
-        fnSetDevice(name.constData(), int64_t(name.size()));
+    if (fnUseInput) fnUseInput(openInput ? 1 : 0);
+    for (const auto& [set, device] : {std::pair{fnSetDevice, &outputDevice}, std::pair{fnSetInputDevice, &inputDevice}}) {
+        if (!set) continue;
+        const QByteArray name = device->toUtf8();
+        set(name.constData(), int64_t(name.size()));
     }
 }
 

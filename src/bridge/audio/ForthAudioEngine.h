@@ -32,9 +32,11 @@ public:
     ForthAudioEngine(const ForthAudioEngine&) = delete;
     ForthAudioEngine& operator=(const ForthAudioEngine&) = delete;
 
-    // Device and buffer size for the set-up that follows; an empty name is the system default
-    // and 0 frames the device's own period. Does nothing when the library lacks the exports.
-    void configure(uint32_t bufferFrames, const QString& outputDevice);
+    // Devices and buffer size for the set-up that follows; an empty name is the system default
+    // and 0 frames the device's own period; without `openInput` the output opens alone. Does
+    // nothing when the library lacks the exports.
+    void configure(uint32_t bufferFrames, const QString& outputDevice, const QString& inputDevice = {},
+                   bool openInput = true);
     // False when already initialised, when the init export is missing, or when the library
     // reports that it could not open the output.
     bool initAudio();
@@ -47,6 +49,9 @@ public:
     // The RtAudio backend and device the open output plays through, e.g. JACK "system";
     // "unnamed device" when the library cannot say.
     std::string outputDescription() const;
+    // The backend and device the open stream records from; none when it has no input (the
+    // library found none, the device refused, or the library cannot say).
+    std::optional<std::string> inputDescription() const;
     // The open output's rate (Hz) and period (frames) as the device or server set them; none
     // when no output is open or the library cannot say.
     struct StreamFormat {
@@ -67,8 +72,11 @@ public:
     SwapFn fnSwap = nullptr;
     SetCallbackFn fnSetCallback = nullptr;
     SetDeviceFn fnSetDevice = nullptr;
+    SetDeviceFn fnSetInputDevice = nullptr;
+    SetFramesFn fnUseInput = nullptr;
     SetFramesFn fnSetFrames = nullptr;
     DescribeFn fnDescribe = nullptr;
+    DescribeFn fnDescribeInput = nullptr;
     FormatFn fnFormat = nullptr;
     float* paramsBase = nullptr;
     float* mirrorParams = nullptr;

@@ -44,14 +44,18 @@ InputMonitorStripView::InputMonitorStripView(QWidget* parent)
     readout_->setFixedWidth(76);
     col->addWidget(readout_, 0, Qt::AlignHCenter);
     setInputLevel(0);
-    // The engine has no path from the input to the output yet: the switch says so rather than
-    // pretending to monitor.
-    button_->setEnabled(false);
-    ZelvarEffects::tooltip(button_, tr("Input monitoring is not available yet"));
+    setInputAvailable(false);
     connect(button_, &QAbstractButton::clicked, this, [this] { if (onMonitoringToggle) onMonitoringToggle(); });
 }
 
 void InputMonitorStripView::setMonitoring(bool on) { button_->setOn(on); }
+
+void InputMonitorStripView::setInputAvailable(bool open)
+{
+    // Without an input the switch would monitor silence: it says so instead.
+    button_->setEnabled(open);
+    ZelvarEffects::tooltip(button_, open ? tr("Monitor the audio input") : tr("No audio input is open"));
+}
 
 void InputMonitorStripView::setInputLevel(float level)
 {

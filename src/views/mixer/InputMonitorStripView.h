@@ -18,6 +18,8 @@ public:
 
     void setMonitoring(bool on);
     void setInputLevel(float level);
+    // Whether the engine has an audio input to monitor; the switch is unavailable otherwise.
+    void setInputAvailable(bool open);
 
     std::function<void()> onMonitoringToggle;
 

@@ -143,6 +143,8 @@ ConsoleSnapshot MixerView::read(const EngineState& s) const
     m.returnB = s.sendReturnBLevel;
     m.inserts = s.masterInserts.get();
     m.monitoring = s.inputMonitoring;
+    m.inputOpen = s.audioInputOpen;
+    m.inputLevel = s.inputPeak;
     return m;
 }
 
@@ -248,9 +250,9 @@ void MixerView::apply(const ConsoleSnapshot& now, const ConsoleSnapshot& was)
     channelCount_ = int(now.channels.size() + now.tracks.size()) + 1;
     header_->setChannelCount(channelCount_);
     header_->setPeaks(now.leftPeak, now.rightPeak);
-    // The console has no input level source: the input meter stays empty.
     input_->setMonitoring(now.monitoring);
-    input_->setInputLevel(0);
+    input_->setInputAvailable(now.inputOpen);
+    input_->setInputLevel(now.inputLevel);
     sendA_->setLevels(now.sendPeakA, now.returnA);
     sendB_->setLevels(now.sendPeakB, now.returnB);
     master_->setLevels(now.masterGain, now.leftPeak, now.rightPeak);

@@ -32,6 +32,8 @@ struct ConsoleSnapshot {
     float sendPeakA = 0, sendPeakB = 0, returnA = 0.5f, returnB = 0.3f;
     std::vector<EngineState::MasterInsert> inserts;
     bool monitoring = false;
+    bool inputOpen = false;
+    float inputLevel = 0;
     bool operator==(const ConsoleSnapshot&) const = default;
 };
 

@@ -1,5 +1,7 @@
 // End to end on a private jackd: a loaded file plays through the audio host, and the console's
-// track fader and mute button change the level a JACK client captures from the engine.
+// track fader and mute button change the level a JACK client captures from the engine; a tone
+// another client plays into the engine's input ports is heard at its output only while the
+// input strip's switch is on.
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -7,11 +9,15 @@
 #include <numbers>
 
 #include "bridge/files/PrintToTrack.h"
+#include "native/RecordJackClient.h"
 #include "state/PolySynthOnJack.h"
 #include "views/controls/MuteSoloButton.h"
 #include "views/controls/VerticalFaderView.h"
+#include "views/controls/VerticalMeterView.h"
+#include "views/mixer/InputMonitorStripView.h"
 #include "views/mixer/LiveChannelStripView.h"
 #include "views/mixer/MixerView.h"
+#include "views/mixer/MonitorButton.h"
 
 namespace zv::test {
 namespace {
@@ -96,6 +102,46 @@ TEST_F(MixerJack, ATracksFaderAndMuteChangeWhatTheEnginePlays)
     EXPECT_TRUE(strip->muteButton()->isActive());
     QTest::mouseClick(strip->muteButton(), Qt::LeftButton);
     EXPECT_NEAR(20 * std::log10(levelAfter(4800, 9600) / full), -6.0, 1.5);
+}
+
+} // namespace
+} // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(MixerJack, TheInputSwitchPlaysWhatReachesTheEnginesInputPorts)
+{
+    ASSERT_TRUE(s.audioInputOpen.get()) << "the host opened the server's input";
+    s.setMasterGain(1.0f);
+    MixerView view(s);
+    view.resize(900, 520);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    MonitorButton* button = view.inputStrip()->monitorButton();
+
+    // A 997 Hz tone at 0.4 into both of the engine's input ports.
+    SineClient sine(997.0, 0.4f);
+    ASSERT_TRUE(sine.ok());
+    ASSERT_EQ(sine.connectTo("Zelvar"), 2);
+    rec = std::make_unique<JackRecorder>(server.name(), 48000 * 12);
+    ASSERT_TRUE(rec->ok());
+    ASSERT_TRUE(rec->connectFrom("Zelvar"));
+
+    EXPECT_LT(levelAfter(4800, 9600), 1e-4) << "not monitored: absent from the output";
+    EXPECT_TRUE(waitFor([&] {
+        s.pollEngine();
+        return std::fabs(view.inputStrip()->meter()->level() - 0.4f) < 0.02f;
+    }, 5000)) << "the input meter shows the tone's peak while it is not monitored";
+    ASSERT_TRUE(button->isEnabled());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(s.inputMonitoring.get());
+    EXPECT_NEAR(levelAfter(4800, 9600), 0.4 / std::sqrt(2.0), 0.02) << "monitored: heard at unity";
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(s.inputMonitoring.get());
+    EXPECT_LT(levelAfter(4800, 9600), 1e-4) << "switched off: absent again";
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "views/controls/Popover.h"
 #include "views/controls/SendKnobView.h"
 #include "views/controls/VerticalFaderView.h"
+#include "views/controls/VerticalMeterView.h"
 #include "views/mixer/InputMonitorStripView.h"
 #include "views/mixer/InsertParamSlider.h"
 #include "views/mixer/InsertParamsPanel.h"
@@ -75,6 +76,7 @@ TEST_F(MixerViewTest, EveryStripControlReachesItsEngineOperation)
 {
     putSlot(3);
     tracks = {track(17, 0)};
+    s.audioInputOpen = true;
     publish();
     showConsole();
     publish();
@@ -113,6 +115,10 @@ TEST_F(MixerViewTest, EveryStripControlReachesItsEngineOperation)
          [&] { return std::fabs(cb()->sendReturnB.load() - 1.0f) < 1e-3f; }},
         {"master fader", [&] { pressFader(view->masterStrip()->fader(), 0.2); },
          [&] { return std::fabs(cb()->masterGain.load() - 0.8f) < 1e-3f && std::fabs(s.masterGain.get() - 0.8f) < 1e-3f; }},
+        {"input monitor on", [&] { QTest::mouseClick(view->inputStrip()->monitorButton(), Qt::LeftButton); },
+         [&] { return s.inputMonitoring.get() && cb()->monitorInput.load(); }},
+        {"input monitor off", [&] { QTest::mouseClick(view->inputStrip()->monitorButton(), Qt::LeftButton); },
+         [&] { return !s.inputMonitoring.get() && !cb()->monitorInput.load(); }},
     };
     for (const Row& r : rows) {
         r.act();
@@ -124,10 +130,47 @@ TEST_F(MixerViewTest, EveryStripControlReachesItsEngineOperation)
     EXPECT_TRUE(inst->soloButton()->isActive());
     EXPECT_TRUE(trk->soloButton()->isActive()) << "solo is the engine's, shown from the track";
     EXPECT_TRUE(trk->muteButton()->isActive());
-    EXPECT_FALSE(view->inputStrip()->monitorButton()->isEnabled()) << "no input path: shown unavailable";
     // A second solo click clears it in the engine.
     QTest::mouseClick(trk->soloButton(), Qt::LeftButton);
     EXPECT_FALSE(graph.nodeMix(0).soloed);
+}
+
+TEST_F(MixerViewTest, TheInputStripShowsTheInputPeakAndSaysWhenThereIsNoInput)
+{
+    showConsole();
+    InputMonitorStripView* strip = view->inputStrip();
+    struct Case {
+        const char* what;
+        bool inputOpen;
+        float peak;  // the callback's input peak
+        bool enabled;
+        const char* tooltip;
+        float meter;
+        const char* readout;
+    };
+    const Case cases[] = {
+        {"no input", false, 0.5f, false, "No audio input is open", 0.0f, "-inf dB"},
+        {"half scale", true, 0.5f, true, "Monitor the audio input", 0.5f, "-6.0 dB"},
+        {"full scale", true, 1.0f, true, "Monitor the audio input", 1.0f, "0.0 dB"},
+        {"at the floor", true, 0.001f, true, "Monitor the audio input", 0.001f, "-inf dB"},
+        {"silence", true, 0.0f, true, "Monitor the audio input", 0.0f, "-inf dB"},
+    };
+    for (const Case& c : cases) {
+        s.audioInputOpen = c.inputOpen;
+        cb()->inputPeak = c.peak;
+        publish();
+        EXPECT_EQ(strip->monitorButton()->isEnabled(), c.enabled) << c.what;
+        EXPECT_EQ(strip->monitorButton()->toolTip(), QString::fromUtf8(c.tooltip)) << c.what;
+        EXPECT_FLOAT_EQ(strip->meter()->level(), c.meter) << c.what;
+        EXPECT_EQ(strip->readout()->text(), QString::fromUtf8(c.readout)) << c.what;
+    }
+    // The switch shows the engine state's flag, whoever set it.
+    s.setInputMonitoring(true);
+    publish();
+    EXPECT_TRUE(strip->monitorButton()->isOn());
+    s.setInputMonitoring(false);
+    publish();
+    EXPECT_FALSE(strip->monitorButton()->isOn());
 }
 
 TEST_F(MixerViewTest, ListsTheSourcesInOrderWithMarkersAndTheChannelCount)
