@@ -1,10 +1,10 @@
 #include "views/scene/SceneRenderer.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "views/scene/SceneLineRaster.h"
 
 namespace zv {
 
@@ -91,6 +91,15 @@ Vec3 SceneRenderer::shade(Vec3 position, Vec3 normal, Vec3 albedo, Vec3 emission
 void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mesh, const Mat4& model,
                            const SceneCamera& camera, std::span<const SceneLight> lights, QColor background, bool cullHidden)
 {
+    if (target.isNull()) return;
+    if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) {
+        // The raster writes opaque and premultiplied 32-bit pixels; other formats get a copy.
+        QImage own(target.size(), QImage::Format_RGB32);
+        own.setDevicePixelRatio(target.devicePixelRatio());
+        render(own, viewSize, mesh, model, camera, lights, background, cullHidden);
+        target = own.convertToFormat(target.format());
+        return;
+    }
     const int W = target.width(), H = target.height();
     if (target.format() == QImage::Format_RGB32) {
         // Row by row on this thread: the image's own fill hands a large image to worker
@@ -210,12 +219,10 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
 
     if (mesh.lines.empty()) return;
     // Decorations write no depth; a segment shows where nothing lies clearly in front of its middle.
-    QPainter p(&target);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double dpr = target.devicePixelRatio();
-    QList<QLineF>& segments = segments_;
+    SceneLineRaster raster(target);
+    raster.setWidth(float(target.devicePixelRatio()));
     for (const SceneMesh::Line& line : mesh.lines) {
-        segments.clear();
+        raster.setColour(QColor::fromRgbF(line.colour[0], line.colour[1], line.colour[2], line.colour[3]));
         for (std::size_t k = 0; k + 1 < line.indices.size(); ++k) {
             const uint32_t i = line.indices[k], j = line.indices[k + 1];
             if (i >= n || j >= n || !screen_[i].visible || !screen_[j].visible) continue;
@@ -223,12 +230,8 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
             const int mx = int((a.x + b.x) / 2), my = int((a.y + b.y) / 2);
             if (mx >= 0 && my >= 0 && mx < W && my < H && depth_[std::size_t(my) * std::size_t(W) + std::size_t(mx)] < (a.z + b.z) / 2 - 1e-4f)
                 continue;
-            segments.append(QLineF(a.x / dpr, a.y / dpr, b.x / dpr, b.y / dpr));
+            raster.draw(a.x, a.y, b.x, b.y);
         }
-        if (segments.isEmpty()) continue;
-        QColor colour = QColor::fromRgbF(line.colour[0], line.colour[1], line.colour[2], line.colour[3]);
-        p.setPen(QPen(colour, 1));
-        p.drawLines(segments);
     }
 }
 
