@@ -1,10 +1,10 @@
 #include "views/scene/SceneRenderer.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "views/scene/SceneLineRaster.h"
 
 namespace zv {
 
@@ -91,6 +91,15 @@ Vec3 SceneRenderer::shade(Vec3 position, Vec3 normal, Vec3 albedo, Vec3 emission
 void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mesh, const Mat4& model,
                            const SceneCamera& camera, std::span<const SceneLight> lights, QColor background, bool cullHidden)
 {
+    if (target.isNull()) return;
+    if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) {
+        // The raster writes opaque and premultiplied 32-bit pixels; other formats get a copy.
+        QImage own(target.size(), QImage::Format_RGB32);
+        own.setDevicePixelRatio(target.devicePixelRatio());
+        render(own, viewSize, mesh, model, camera, lights, background, cullHidden);
+        target = own.convertToFormat(target.format());
+        return;
+    }
     const int W = target.width(), H = target.height();
     if (target.format() == QImage::Format_RGB32) {
         // Row by row on this thread: the image's own fill hands a large image to worker
@@ -101,7 +110,7 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
         target.fill(background);
     }
     if (W <= 0 || H <= 0 || mesh.positions.empty()) return;
-    depth_.assign(std::size_t(W) * std::size_t(H), std::numeric_limits<float>::infinity());
+    depth_.resize(std::size_t(W) * std::size_t(H));
 
     const Mat4 mvp = camera.projection(aspectOf(viewSize)) * camera.view() * model;
     const std::size_t n = mesh.positions.size();
@@ -110,6 +119,7 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
     normals_.resize(n);
     const Vec3 forward = (camera.target - camera.position).normalized();
     const double* P = mvp.m.data();
+    float lowX = std::numeric_limits<float>::infinity(), highX = -lowX, lowY = lowX, highY = -lowX;
     for (std::size_t i = 0; i < n; ++i) {
         const Vec3 p = mesh.positions[i];
         const double cw = P[12] * p.x + P[13] * p.y + P[14] * p.z + P[15];
@@ -121,6 +131,8 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
             s.x = float(((P[0] * p.x + P[1] * p.y + P[2] * p.z + P[3]) / cw + 1) / 2 * W);
             s.y = float((1 - (P[4] * p.x + P[5] * p.y + P[6] * p.z + P[7]) / cw) / 2 * H);
             s.z = float(cz / cw);
+            lowX = std::min(lowX, s.x), highX = std::max(highX, s.x);
+            lowY = std::min(lowY, s.y), highY = std::max(highY, s.y);
         }
         // Both faces are lit: the normal that faces the eye counts.
         const Vec3 world = model.point(p);
@@ -130,6 +142,13 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
         normals_[i] = s.facing ? normal : -normal;
         front_[i] = world; // shaded when a drawn triangle first needs it
     }
+    // Only the depth under the visible vertices is cleared: no triangle reaches beyond them,
+    // and elsewhere nothing hides a decoration.
+    const int depthLeft = std::max(floorInt(lowX), 0), depthRight = std::min(ceilInt(highX), W - 1);
+    const int depthTop = std::max(floorInt(lowY), 0), depthBottom = std::min(ceilInt(highY), H - 1);
+    for (int y = depthTop; depthLeft <= depthRight && y <= depthBottom; ++y)
+        std::fill_n(depth_.data() + std::size_t(y) * std::size_t(W) + std::size_t(depthLeft), depthRight - depthLeft + 1,
+                    std::numeric_limits<float>::infinity());
     prepareLights(lights, lights_);
     const auto colourOf = [&](uint32_t i) -> const Vec3& {
         ScreenVertex& s = screen_[i];
@@ -210,25 +229,20 @@ void SceneRenderer::render(QImage& target, QSizeF viewSize, const SceneMesh& mes
 
     if (mesh.lines.empty()) return;
     // Decorations write no depth; a segment shows where nothing lies clearly in front of its middle.
-    QPainter p(&target);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double dpr = target.devicePixelRatio();
-    QList<QLineF>& segments = segments_;
+    SceneLineRaster raster(target);
+    raster.setWidth(float(target.devicePixelRatio()));
     for (const SceneMesh::Line& line : mesh.lines) {
-        segments.clear();
+        raster.setColour(QColor::fromRgbF(line.colour[0], line.colour[1], line.colour[2], line.colour[3]));
         for (std::size_t k = 0; k + 1 < line.indices.size(); ++k) {
             const uint32_t i = line.indices[k], j = line.indices[k + 1];
             if (i >= n || j >= n || !screen_[i].visible || !screen_[j].visible) continue;
             const ScreenVertex &a = screen_[i], &b = screen_[j];
             const int mx = int((a.x + b.x) / 2), my = int((a.y + b.y) / 2);
-            if (mx >= 0 && my >= 0 && mx < W && my < H && depth_[std::size_t(my) * std::size_t(W) + std::size_t(mx)] < (a.z + b.z) / 2 - 1e-4f)
+            if (mx >= depthLeft && my >= depthTop && mx <= depthRight && my <= depthBottom &&
+                depth_[std::size_t(my) * std::size_t(W) + std::size_t(mx)] < (a.z + b.z) / 2 - 1e-4f)
                 continue;
-            segments.append(QLineF(a.x / dpr, a.y / dpr, b.x / dpr, b.y / dpr));
+            raster.draw(a.x, a.y, b.x, b.y);
         }
-        if (segments.isEmpty()) continue;
-        QColor colour = QColor::fromRgbF(line.colour[0], line.colour[1], line.colour[2], line.colour[3]);
-        p.setPen(QPen(colour, 1));
-        p.drawLines(segments);
     }
 }
 

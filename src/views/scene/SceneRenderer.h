@@ -7,8 +7,6 @@
 // the sizes settle.
 #include <QColor>
 #include <QImage>
-#include <QLineF>
-#include <QList>
 
 #include <optional>
 #include <span>
@@ -60,7 +58,6 @@ private:
     std::vector<float> depth_;
     std::vector<ScreenVertex> screen_;
     std::vector<Vec3> front_, normals_;
-    QList<QLineF> segments_;
     PreparedLights lights_;
 };
 

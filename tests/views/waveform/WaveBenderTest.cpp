@@ -4,6 +4,7 @@
 // the pointer and the "h" key.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "views/waveform/LoadedTone.h"
 #include "views/main/KeyMonitor.h"
 #include "views/theme/ThemeTestSupport.h"
+#include "views/scene/SceneLineRaster.h"
 #include "views/scene/SceneRenderer.h"
 #include "views/waveform/VuzuVedaerCoordinator.h"
 #include "views/waveform/VuzuVedaerScene.h"
@@ -499,6 +501,69 @@ TEST(WaveBenderScene, TheNearerTriangleWinsWhateverTheOrderAndBrokenVerticesAreS
                 EXPECT_LE(colourDistance(test::at(img, at.x(), at.y()), colour), 3) << at.x() << ", " << at.y();
         }
     }
+}
+
+TEST(WaveBenderScene, DecorationLinesComeOutAsThePaintersOwnLines)
+{
+    // One device pixel wide, the decoration raster draws the painter's antialiased line pixel for
+    // pixel, over a varied background and where the line leaves the image; two pixels wide it
+    // lays down the painter's amount of ink in the same place. Broken points draw nothing.
+    struct Case {
+        const char* name;
+        QLineF line;
+    } cases[] = {
+        {"shallow", {10.3, 10.2, 50.7, 23.9}},
+        {"steep, drawn upwards", {40.6, 60.1, 31.2, 5.4}},
+        {"diagonal through pixel centres", {10.5, 10.5, 40.5, 40.5}},
+        {"horizontal on a pixel edge", {5, 30, 60, 30}},
+        {"shorter than a pixel", {20.2, 20.7, 20.6, 20.9}},
+        {"of no length", {33.5, 12.5, 33.5, 12.5}},
+        {"leaving the image on the right", {50.3, 40.2, 90.8, 55.1}},
+        {"crossing from far outside", {-300.4, -120.6, 400.2, 180.3}},
+    };
+    const QColor colour = QColor::fromRgbF(0.9f, 0.7f, 0.5f, 0.7f);
+    QImage ground(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) ground.setPixel(x, y, qRgb(x * 4, y * 2, (x + y) % 256));
+    const auto ink = [&](const QImage& img) {
+        double sum = 0, cx = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const QRgb a = img.pixel(x, y), b = ground.pixel(x, y);
+                const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                sum += d;
+                cx += d * (x + y);
+            }
+        return std::pair{sum, sum > 0 ? cx / sum : 0.0};
+    };
+    for (const Case& c : cases)
+        for (int width : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
+            QImage painted = ground.copy(), drawn = ground.copy();
+            {
+                QPainter p(&painted);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QPen(colour, width));
+                p.drawLine(c.line);
+            }
+            SceneLineRaster raster(drawn);
+            raster.setColour(colour);
+            raster.setWidth(float(width));
+            raster.draw(float(c.line.x1()), float(c.line.y1()), float(c.line.x2()), float(c.line.y2()));
+            raster.draw(std::numeric_limits<float>::quiet_NaN(), 3, 60, 60);
+            raster.draw(3, 3, std::numeric_limits<float>::infinity(), 60);
+            if (width == 1) {
+                int worst = 0;
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x) worst = std::max(worst, colourDistance(painted.pixelColor(x, y), drawn.pixelColor(x, y)));
+                EXPECT_EQ(worst, 0);
+            } else {
+                const auto [want, wantAt] = ink(painted);
+                const auto [got, gotAt] = ink(drawn);
+                EXPECT_NEAR(got / want, 1, 0.25);
+                EXPECT_NEAR(gotAt, wantAt, 1);
+            }
+        }
 }
 
 TEST(WaveBenderScene, PictureShowsTheTubeWhereTheProjectionPutsIt)
