@@ -12,7 +12,8 @@
 #include <numeric>
 
 #include "bridge/dsp/DSPHost.h"
-#include "state/InstrumentFixture.h"
+#include "support/Tones.h"
+#include "views/instruments/PolyEditorFixture.h"
 #include "views/controls/MidiLearnable.h"
 #include "views/controls/ParamKnobView.h"
 #include "views/instruments/panel/RiroDurevEditorLink.h"
@@ -27,7 +28,6 @@ namespace zv::test {
 namespace {
 
 using S = InstrumentPanelState;
-using Tab = RiroDurevEditorModel::PanelTab;
 using Layout = RiroDurevEditorModel::LayoutMode;
 using Wave = BendableHeroWave;
 
@@ -275,55 +275,11 @@ TEST_F(PolyLinkTest, ActivationTakesTheEditorsFilterAmounts)
 
 // ---- the hero panel in the editor ----------------------------------------------------------------
 
-class HeroPanelTest : public InstrumentTest {
+class HeroPanelTest : public PolyEditorTest {
 public:
-    using InstrumentTest::cb;
-    using InstrumentTest::s;
-
-    void SetUp() override
-    {
-        InstrumentTest::SetUp();
-        useTheme(ThemeManager::darkId);
-        view = std::make_unique<RiroDurevView>(s, model);
-        view->resize(1200, 900);
-        view->show();
-        drainEvents();
-    }
-    void TearDown() override
-    {
-        view.reset();
-        drainEvents();
-        useTheme(ThemeManager::darkId);
-    }
-    float p(int i) { return s.riroDurevParams.get()[static_cast<std::size_t>(i)]; }
-    S& st() { return *model.state; }
     const float* table() { return s.dspHost().delayBuffer + DSPHost::kWaveTableFloat; }
 
 protected:
-    template <class W = QWidget>
-    W* find(const QString& name)
-    {
-        W* w = view->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    void click(const QString& name)
-    {
-        if (QWidget* w = find(name)) {
-            ASSERT_TRUE(w->isVisible()) << name.toStdString() << " is hidden";
-            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        }
-    }
-    void dragKnob(const QString& name, int dy)
-    {
-        auto* k = find<ParamKnobView>(name);
-        if (!k) return;
-        const QPoint from = k->knobRect().center().toPoint();
-        QTest::mousePress(k, Qt::LeftButton, {}, from);
-        QTest::mouseMove(k, from + QPoint(0, -dy / 2));
-        QTest::mouseMove(k, from + QPoint(0, -dy));
-        QTest::mouseRelease(k, Qt::LeftButton, {}, from + QPoint(0, -dy));
-    }
     // A wave 512 wide and 180 high, so that drags land on known points.
     Wave* wave()
     {
@@ -339,11 +295,6 @@ protected:
         const auto& n = s.riroDurevVoiceNotes.get();
         return std::find(n.begin(), n.begin() + 4, note) != n.begin() + 4;
     }
-
-public:
-    RiroDurevEditorModel model;
-protected:
-    std::unique_ptr<RiroDurevView> view;
 };
 
 TEST_F(HeroPanelTest, TheWaveTabIsTheDefaultAndHoldsTheHero)
@@ -355,6 +306,12 @@ TEST_F(HeroPanelTest, TheWaveTabIsTheDefaultAndHoldsTheHero)
     view->setLayoutMode(Layout::grid);
     drainEvents();
     EXPECT_TRUE(find<Wave>("heroWave")) << "the grid's first cell holds the hero panel";
+    // The cell is lower than the panel: it scrolls, and the knob rows keep their height.
+    QWidget* sound = find("hero:oscAMorph");
+    QWidget* envelope = find("hero:ampAttack");
+    ASSERT_TRUE(sound && envelope);
+    EXPECT_GE(envelope->mapTo(view.get(), QPoint(0, 0)).y(), sound->mapTo(view.get(), QPoint(0, sound->height())).y());
+    EXPECT_GE(find<Wave>("heroWave")->height(), 160);
 }
 
 TEST_F(HeroPanelTest, DraggingTheWaveRebakesTheWaveBendTable)
@@ -530,25 +487,13 @@ TEST_F(HeroPanelTest, AControllerMovesTheEditorsKnobs)
 
 // ---- heard through the render callback -----------------------------------------------------------
 
-// The power of the rendered note at frequency f (Goertzel).
-double power(const std::vector<float>& x, double f)
-{
-    const double w = 2.0 * M_PI * f / 48000.0, c = 2.0 * std::cos(w);
-    double s1 = 0, s2 = 0;
-    for (float v : x) {
-        const double s0 = v + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return s1 * s1 + s2 * s2 - c * s1 * s2;
-}
-
-// Harmonics 2...6 of the note relative to its fundamental.
+// The power of harmonics 2...6 of the note relative to its fundamental.
 std::array<double, 5> harmonics(const std::vector<float>& x, double f)
 {
-    const double fundamental = std::max(power(x, f), 1e-12);
+    auto power = [&](double at) { return std::pow(amplitudeAt(x, at, 0, x.size()), 2.0); };
+    const double fundamental = std::max(power(f), 1e-12);
     std::array<double, 5> h{};
-    for (int n = 2; n <= 6; ++n) h[std::size_t(n - 2)] = power(x, n * f) / fundamental;
+    for (int n = 2; n <= 6; ++n) h[std::size_t(n - 2)] = power(n * f) / fundamental;
     return h;
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "state/EngineState.h"
 #include "views/controls/MidiLearnable.h"
@@ -500,7 +501,7 @@ QWidget* RiroDurevView::scrolled(QWidget* content)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    content->setMinimumHeight(260);
+    content->setMinimumHeight(std::max(260, content->minimumHeight()));
     area->setWidget(content);
     return area;
 }

@@ -109,6 +109,8 @@ QWidget* RiroDurevView::heroPanel()
     v->addWidget(heroKnobs());
     v->addWidget(hDiv(0.3));
     v->addWidget(heroButtons());
+    // Where the room is short the panel scrolls; its knobs never squeeze into one another.
+    w->setMinimumHeight(w->sizeHint().height());
     return w;
 }
 
