@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
+#include "state/RiroDurevPanelLink.h"
 
 namespace zv {
 
@@ -456,32 +457,60 @@ void EngineState::routeCoreCC(int64_t id, float v)
 
 void EngineState::routeRiroDurevCC(int64_t id, float v)
 {
-    errLine("[CC-POLY] paramId=" + std::to_string(id) + " norm=" + fmt("%.3f", v) + " ui=NIL");
+    // A live editor mirrors what the controller sets; the bend macro edits its points.
+    const std::shared_ptr<InstrumentPanelState> panel = riroDurevPanelState.lock();
+    const RiroDurevPanelLink* link = panel ? RiroDurevPanelLink::installed() : nullptr;
+    errLine("[CC-POLY] paramId=" + std::to_string(id) + " norm=" + fmt("%.3f", v) + " ui=" + (link ? "YES" : "NIL"));
+    auto back = [&](float x) {
+        if (link) link->writeBack(*panel, id, x);
+    };
     auto rate = [](float t) { return t > 0.001f ? 1.0f / (t * kRate) : 1.0f; };
     switch (id) {
-    case 0: setRiroDurevShapeFloat(3.0f * v); break;
-    case 1: riroDurevParams.modify([&](auto& p) { p[1] = 3.0f * v; }); break;
-    case 2: setRiroDurevFilterFromCutoff(20.0f * std::pow(1000.0f, v)); break;
-    case 3: riroDurevDetuneCents = 25.0f * v; break;
-    case 4: setRiroDurevResonance(0.95f * v); break;
-    case 5: setRiroDurevParam(5, rate(0.001f * std::pow(2000.0f, v))); break;
-    case 6: setRiroDurevParam(6, rate(0.001f * std::pow(2000.0f, v))); break;
-    case 7: setRiroDurevParam(7, v); break;
-    case 8: setRiroDurevParam(8, rate(0.001f * std::pow(5000.0f, v))); break;
-    case 9: setRiroDurevParam(9, v); break;
-    case 28: setRiroDurevOscBLevel(v); break;
-    case 29: setRiroDurevSubLevel(v); break;
-    case 30: setRiroDurevSubOctave(v < 0.5f ? -2 : -1); break;
-    case 31: setRiroDurevLFORate(0.01f * std::pow(2000.0f, v)); break;
-    case 32: setRiroDurevLFODepth(v); break;
-    case 33: setRiroDurevFilterEnvAmount(v); break;
-    case 38: setRiroDurevGlideRate(v * v); break;
-    case 39: setRiroDurevOscBSemitone(48.0f * v - 24.0f); break;
-    case 14: case 15: case 20: case 21: case 26: case 27: case 34: case 35: case 36: case 37:
-        setRiroDurevParam(id, v);
+    case 0: setRiroDurevShapeFloat(3.0f * v); back(3.0f * v); break;
+    case 1: riroDurevParams.modify([&](auto& p) { p[1] = 3.0f * v; }); back(3.0f * v); break;
+    case 2: {
+        const float fc = 20.0f * std::pow(1000.0f, v);
+        setRiroDurevFilterFromCutoff(fc);
+        back(fc / 20000.0f);
         break;
-    // The bend macro edits the poly editor's points; without the editor it does nothing.
-    default: break;
+    }
+    case 3: riroDurevDetuneCents = 25.0f * v; back(25.0f * v); break;
+    case 4: setRiroDurevResonance(0.95f * v); back(v); break;
+    case 5: case 6: {
+        const float t = 0.001f * std::pow(2000.0f, v);
+        setRiroDurevParam(id, rate(t));
+        back(t);
+        break;
+    }
+    case 7: setRiroDurevParam(7, v); back(v); break;
+    case 8: {
+        const float t = 0.001f * std::pow(5000.0f, v);
+        setRiroDurevParam(8, rate(t));
+        back(t);
+        break;
+    }
+    case 9: setRiroDurevParam(9, v); back(v); break;
+    case 10: case 11: case 12: case 13: case 16: case 17: case 18: case 19: case 22: case 23: case 24: case 25: break;
+    case 28: setRiroDurevOscBLevel(v); back(v); break;
+    case 29: setRiroDurevSubLevel(v); back(v); break;
+    case 30: setRiroDurevSubOctave(v < 0.5f ? -2 : -1); break;
+    case 31: {
+        const float hz = 0.01f * std::pow(2000.0f, v);
+        setRiroDurevLFORate(hz);
+        back(hz);
+        break;
+    }
+    case 32: setRiroDurevLFODepth(v); back(v); break;
+    case 33: setRiroDurevFilterEnvAmount(v); back(v); break;
+    case 38: setRiroDurevGlideRate(v * v); back(v * v); break;
+    case 39: setRiroDurevOscBSemitone(48.0f * v - 24.0f); back(48.0f * v - 24.0f); break;
+    case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47:
+        // The bend macro edits the editor's points; without an editor there are none to bend.
+        if (link) setRiroDurevVuzuVeda(link->bendAround(*panel, 16 * (id - 40), 2.0f * v - 1.0f));
+        break;
+    default:
+        if (id >= 0 && id < 40) setRiroDurevParam(id, v);
+        break;
     }
 }
 

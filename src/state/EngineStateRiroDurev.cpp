@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
 #include "state/PolyClipVoices.h"
+#include "state/RiroDurevPanelLink.h"
 
 namespace zv {
 
@@ -54,6 +55,8 @@ std::string noteList(const std::vector<uint8_t>& v)
 }
 
 float param(const std::vector<float>& p, std::size_t i) { return i < p.size() ? p[i] : 0.0f; }
+
+float unitAmount(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
 struct Material {
     float lambda, kRipple;
@@ -102,9 +105,15 @@ void instr::startPolyModulation(const EngineState& s, AudioCallbackState& c)
     c.psModActive = true;
     c.psBaseCutoff = s.riroDurevFilterCutoffFromParams();
     c.psResonanceQ = 0.5f * std::pow(10.0f, std::clamp(param(q, 4), 0.0f, 0.95f));
-    // The editor's key tracking and velocity sensitivity (0.5 and 0.3 until an editor sets them).
+    // Key tracking and velocity sensitivity come from the open poly editor; without one, the
+    // last values an editor set (0.5 and 0.3 before any did).
     c.psKeyTrackAmount = s.riroDurevKeyTrackAmount.get();
     c.psVelToFilter = s.riroDurevVelToFilter.get();
+    if (const auto panel = s.riroDurevPanelState.lock())
+        if (const RiroDurevPanelLink* link = RiroDurevPanelLink::installed()) {
+            c.psKeyTrackAmount = unitAmount(link->keyTracking(*panel));
+            c.psVelToFilter = unitAmount(link->velSensitivity(*panel));
+        }
     c.psLFOInc = param(q, 31);
     c.psLFODepth = param(q, 32);
     c.psFilterEnvAmount = param(q, 33);
@@ -345,10 +354,6 @@ void EngineState::setRiroDurevPhaseOffset(float phase)
 {
     if (riroDurevOrChorusActive()) writeFloat(dspHost(), 29, phase);
 }
-
-namespace {
-float unitAmount(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-} // namespace
 
 void EngineState::setRiroDurevKeyTracking(float amount)
 {

@@ -19,6 +19,7 @@
 #include "views/instruments/polysynth/RiroDurevFormat.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
 #include "views/instruments/polysynth/SmoothDragText.h"
+#include "views/instruments/PolyEditorFixture.h"
 #include "views/theme/ThemeTestSupport.h"
 #include "views/theme/ZelvarColors.h"
 
@@ -165,66 +166,6 @@ TEST_F(PolyObserverTest, AFieldHoldingNotANumberSettles)
 }
 
 // ---- the editor ---------------------------------------------------------------------------------
-
-class PolyEditorTest : public InstrumentTest {
-public:
-    using InstrumentTest::cb;
-    using InstrumentTest::s;
-
-    void SetUp() override
-    {
-        InstrumentTest::SetUp();
-        useTheme(ThemeManager::darkId);
-        view = std::make_unique<RiroDurevView>(s, model);
-        view->resize(1100, 720);
-        view->show();
-        drainEvents();
-    }
-    void TearDown() override
-    {
-        view.reset();
-        drainEvents();
-        useTheme(ThemeManager::darkId);
-    }
-    float p(int i) { return s.riroDurevParams.get()[static_cast<std::size_t>(i)]; }
-    S& st() { return *model.state; }
-protected:
-    template <class W = QWidget>
-    W* find(const QString& name)
-    {
-        W* w = view->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    void click(const QString& name)
-    {
-        if (QWidget* w = find(name)) {
-            ASSERT_TRUE(w->isVisible()) << name.toStdString() << " is hidden";
-            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        }
-    }
-    void drag(QWidget* w, QPoint from, QPoint by, int steps = 2)
-    {
-        QTest::mousePress(w, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= steps; ++i) QTest::mouseMove(w, from + by * i / steps);
-        QTest::mouseRelease(w, Qt::LeftButton, {}, from + by);
-    }
-    void dragKnob(const QString& name, int dy)
-    {
-        auto* k = find<ParamKnobView>(name);
-        if (!k) return;
-        ASSERT_TRUE(k->isVisible()) << name.toStdString();
-        drag(k, k->knobRect().center().toPoint(), QPoint(0, -dy));
-    }
-    void showTab(Tab t)
-    {
-        view->setPanelTab(t);
-        drainEvents();
-    }
-
-    RiroDurevEditorModel model;
-    std::unique_ptr<RiroDurevView> view;
-};
 
 TEST_F(PolyEditorTest, AppearingLinksActivatesAndPushes)
 {

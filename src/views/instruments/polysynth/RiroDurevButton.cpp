@@ -96,7 +96,15 @@ void RiroDurevButton::paintEvent(QPaintEvent*)
     p.setFont(labelFont());
     p.setPen(f.text);
     if (look_.symbol.isEmpty()) {
-        const QFontMetricsF m(labelFont());
+        QFont font = labelFont();
+        const qreal room = r.width() - look_.padding.left() - look_.padding.right();
+        const qreal wide = QFontMetricsF(font).horizontalAdvance(text());
+        if (look_.minScale < 1 && wide > room && wide > 0) {
+            const qreal scale = std::max(look_.minScale, room / wide);
+            font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+            p.setFont(font);
+        }
+        const QFontMetricsF m(font);
         p.drawText(r, Qt::AlignCenter, m.elidedText(text(), Qt::ElideRight, r.width()));
         return;
     }

@@ -28,6 +28,7 @@ public:
         qreal border = 0;               // line width drawn inside the face
         QSizeF fixed;                   // empty: from the text
         bool stretch = false;           // takes the width its row offers
+        qreal minScale = 1;             // a text too wide shrinks down to this share, then elides
         QString symbol;                 // a symbol name drawn with the text
         qreal symbolSize = 10;
         bool symbolAbove = false;       // else left of the text

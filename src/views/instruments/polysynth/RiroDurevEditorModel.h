@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "views/instruments/panel/InstrumentPanelState.h"
+#include "views/instruments/polysynth/BendAlgo.h"
 
 namespace zv {
 
@@ -27,6 +28,7 @@ struct RiroDurevEditorModel {
     PanelTab panelTab = PanelTab::hero;
     float oscABend = 0, oscBBend = 0;
     float lfo1Bend = 0, lfo2Bend = 0, lfo3Bend = 0, lfo4Bend = 0;
+    BendAlgo bendAlgo = BendAlgo::smooth; // the hero wave's drag kernel
 
     struct TabInfo {
         PanelTab tab;
@@ -63,6 +65,17 @@ struct RiroDurevEditorModel {
         for (int i = 0; i < 3; ++i)
             if (raw == layoutRaw(static_cast<LayoutMode>(i))) return static_cast<LayoutMode>(i);
         return std::nullopt;
+    }
+    // A shape's position on the wave-shape scale (0 saw, 1 square, 2 triangle, 3 sine).
+    static float waveShapeIdx(InstrumentPanelState::WaveformShape s)
+    {
+        using W = InstrumentPanelState::WaveformShape;
+        return s == W::saw ? 0.0f : s == W::square ? 1.0f : s == W::triangle ? 2.0f : 3.0f;
+    }
+    static float oscShapeIdx(InstrumentPanelState::OscShape s)
+    {
+        using O = InstrumentPanelState::OscShape;
+        return s == O::sawtooth ? 0.0f : s == O::square ? 1.0f : s == O::triangle ? 2.0f : 3.0f;
     }
     // The engine's LFO shape number: sine 0, triangle 1, square 2, saw 3, random 4.
     static int64_t lfoShapeInt(LFOShape s) { return static_cast<int64_t>(s); }

@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "state/EngineState.h"
 #include "views/controls/MidiLearnable.h"
 #include "views/controls/ParamKnobView.h"
+#include "views/instruments/panel/RiroDurevEditorLink.h"
 #include "views/instruments/polysynth/RiroDurevButton.h"
 #include "views/instruments/polysynth/RiroDurevFormat.h"
 #include "views/instruments/polysynth/SmoothDragText.h"
@@ -33,6 +35,8 @@ RiroDurevView::RiroDurevView(EngineState& engine, RiroDurevEditorModel& model, Q
       observers_(*panel_, engine, [this] { fxTimer_.start(); })
 {
     setObjectName(QStringLiteral("RiroDurevView"));
+    // Controllers routed to the poly synth write back into the open editor.
+    RiroDurevEditorLink::install();
     // One rebuild of the effect graph once a drag has settled, not one per drag step.
     fxTimer_.setSingleShot(true);
     fxTimer_.setInterval(effectSettleMs);
@@ -61,7 +65,7 @@ const std::vector<std::string>& RiroDurevView::presetCategories()
 
 RiroDurevSnapshot RiroDurevView::read(const EngineState& s) const
 {
-    return {s.instrumentMode.kind == InstrumentMode::Case::synth};
+    return {s.instrumentMode.kind == InstrumentMode::Case::synth, s.instrumentMode.kind, s.vuzuVedaMaterial.get()};
 }
 
 void RiroDurevView::apply(const RiroDurevSnapshot&, const RiroDurevSnapshot&) { refresh(); }
@@ -326,9 +330,9 @@ private:
 };
 } // namespace
 
-QWidget* RiroDurevView::hDiv()
+QWidget* RiroDurevView::hDiv(qreal opacity)
 {
-    return new Band([] { return withOpacity(ZelvarColors::metalDark(), 0.25); }, false);
+    return new Band([opacity] { return withOpacity(ZelvarColors::metalDark(), opacity); }, false);
 }
 
 QWidget* RiroDurevView::vDiv()
@@ -433,7 +437,8 @@ QWidget* RiroDurevView::mainPanel()
     auto* h1 = new QHBoxLayout(r1);
     h1->setContentsMargins(0, 0, 0, 0);
     h1->setSpacing(0);
-    h1->addWidget(heroPanel(), 1);
+    // The hero panel is taller than the grid's first row: it scrolls there rather than clip.
+    h1->addWidget(scrolled(heroPanel()), 1);
     h1->addWidget(vDiv());
     auto* group = new QWidget;
     auto* g = new QHBoxLayout(group);
@@ -496,7 +501,7 @@ QWidget* RiroDurevView::scrolled(QWidget* content)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    content->setMinimumHeight(260);
+    content->setMinimumHeight(std::max(260, content->minimumHeight()));
     area->setWidget(content);
     return area;
 }

@@ -23,12 +23,15 @@ class QVBoxLayout;
 
 namespace zv {
 
+class BendableHeroWave;
 class BendableWave;
 class ParamKnobView;
 class RiroDurevButton;
 
 struct RiroDurevSnapshot {
     bool synthActive = false;
+    InstrumentMode::Case mode = InstrumentMode::Case::none; // the controller legend's map
+    VuzuVedaMaterial material = VuzuVedaMaterial::string;
     bool operator==(const RiroDurevSnapshot&) const = default;
 };
 
@@ -107,8 +110,10 @@ private:
     RiroDurevButton* shapeBtn(const QString& caption, const char* name, std::function<bool()> selected,
                               std::function<void()> action, bool stretch = true);
     RiroDurevButton* togglePill(const char* name, bool S::*field, std::optional<uint32_t> learnId);
+    RiroDurevButton* gridBtn(const QString& caption, const QString& desc, const QString& name,
+                             std::function<bool()> selected, QColor tint, std::function<void()> action);
     QLabel* subLabel(const QString& text);
-    QWidget* hDiv();
+    QWidget* hDiv(qreal opacity = 0.25);
     static QWidget* vDiv();
     QWidget* row(std::initializer_list<QWidget*> items, int spacing, bool stretchEnd = false);
     QWidget* column(std::initializer_list<QWidget*> items, int spacing);
@@ -123,6 +128,14 @@ private:
 
     // ---- panels -------------------------------------------------------------------------------
     QWidget* heroPanel();
+    QWidget* heroKnobs();
+    QWidget* heroButtons();
+    // Sets one bend point, spread over its neighbours, and sends all points to the engine.
+    void writeBendPoint(int index, float value);
+    void sendBend(const std::vector<float>& points);
+    // The hero wave's test note: note 60 while a drag lasts, when no voice was playing.
+    void auditionStart();
+    void auditionEnd();
     QWidget* oscAPanel();
     QWidget* oscBPanel();
     QWidget* mixerPanel();

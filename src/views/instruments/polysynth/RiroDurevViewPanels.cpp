@@ -18,40 +18,9 @@ namespace zv {
 namespace {
 using S = InstrumentPanelState;
 
-float waveShapeIdx(S::WaveformShape s)
-{
-    switch (s) {
-    case S::WaveformShape::saw: return 0;
-    case S::WaveformShape::square: return 1;
-    case S::WaveformShape::triangle: return 2;
-    case S::WaveformShape::sine: return 3;
-    }
-    return 3;
-}
-
-float oscShapeIdx(S::OscShape s)
-{
-    switch (s) {
-    case S::OscShape::sawtooth: return 0;
-    case S::OscShape::square: return 1;
-    case S::OscShape::triangle: return 2;
-    case S::OscShape::sine: return 3;
-    }
-    return 3;
-}
-
 // Whole semitones, halves away from zero; a value that is not a number keeps 0.
 float roundedSemitones(float v) { return std::isfinite(v) ? std::round(v) : 0.0f; }
 } // namespace
-
-QWidget* RiroDurevView::heroPanel()
-{
-    // The hero wave is not built yet: the cell stays empty rather than pretend.
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("heroPanel"));
-    w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return w;
-}
 
 QWidget* RiroDurevView::oscAPanel()
 {
@@ -75,7 +44,7 @@ QWidget* RiroDurevView::oscAPanel()
         sh->addWidget(shapeBtn(name, ("oscShape:" + name.toStdString()).c_str(), [s, shape] { return s->oscShape == shape; },
                                [this, s, shape] {
                                    s->oscShape = shape;
-                                   s->oscAMorph = waveShapeIdx(shape);
+                                   s->oscAMorph = RiroDurevEditorModel::waveShapeIdx(shape);
                                    s->announce();
                                }));
     }
@@ -117,7 +86,7 @@ QWidget* RiroDurevView::oscBPanel()
         sh->addWidget(shapeBtn(name, ("oscBShape:" + name.toStdString()).c_str(), [s, shape] { return s->oscBShape == shape; },
                                [this, s, shape] {
                                    s->oscBShape = shape;
-                                   s->oscBMorph = oscShapeIdx(shape);
+                                   s->oscBMorph = RiroDurevEditorModel::oscShapeIdx(shape);
                                    s->announce();
                                }));
     }

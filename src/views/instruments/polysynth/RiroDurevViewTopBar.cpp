@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "state/EngineState.h"
 #include "views/controls/Popover.h"
+#include "views/midi/CCDeviceLegend.h"
 #include "views/instruments/polysynth/RiroDurevButton.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
 #include "views/theme/EnginePathBadge.h"
@@ -78,6 +80,16 @@ QWidget* RiroDurevView::buildTopBar()
     h->addWidget(title);
     h->addWidget(engineToggle());
     h->addWidget(new EnginePathBadge(state_));
+    // Which controller brands have controls bound for the instrument that plays.
+    auto* legend = new CCDeviceLegend(state_.instrumentMode);
+    legend->setObjectName(QStringLiteral("ccLegend"));
+    // (Refreshers run as copies: what they remember lives behind a pointer.)
+    onRefresh(legend, [this, legend, shown = std::make_shared<InstrumentMode::Case>(state_.instrumentMode.kind)] {
+        if (state_.instrumentMode.kind == *shown) return;
+        *shown = state_.instrumentMode.kind;
+        legend->setMode(state_.instrumentMode);
+    });
+    h->addWidget(legend);
 
     auto* chips = new QWidget;
     auto* ch = new QHBoxLayout(chips);
