@@ -138,17 +138,26 @@ void FaceCache::paintBlend(QPainter& p, const QRectF& r, std::initializer_list<L
     const QSize size = p.deviceTransform().mapRect(area).size().toSize();
     QImage& mix = mixImage(size);
     const QRect part(QPoint(0, 0), size);
-    {
-        QPainter mp(&mix);
-        mp.setCompositionMode(QPainter::CompositionMode_Source);
-        mp.fillRect(part, Qt::transparent);
-        mp.setCompositionMode(QPainter::CompositionMode_Plus);
-        for (const Layer& l : layers) {
-            if (l.weight <= kSettled) continue;
-            QImage drawn;
-            const QImage* face = obtain(p, r, area, l.key, l.paint, bleed, drawn);
-            mp.setOpacity(std::min<qreal>(l.weight, 1));
-            mp.drawImage(QPointF(0, 0), *face);
+    // Each face's premultiplied pixels in proportion to its weight (weights in 1/256, the last
+    // layer taking what rounding leaves, so an opaque pixel stays opaque). Opaque faces are
+    // kept as RGB32, whose alpha byte is 0xff: the same arithmetic holds.
+    for (int y = 0; y < size.height(); ++y) std::fill_n(reinterpret_cast<QRgb*>(mix.scanLine(y)), size.width(), 0u);
+    int left = 256;
+    int remaining = shown;
+    for (const Layer& l : layers) {
+        if (l.weight <= kSettled) continue;
+        const int w = --remaining == 0 ? left : std::min(left, int(std::lround(std::min<qreal>(l.weight, 1) * 256)));
+        left -= w;
+        QImage drawn;
+        const QImage* face = obtain(p, r, area, l.key, l.paint, bleed, drawn);
+        const int width = std::min(size.width(), face->width()), height = std::min(size.height(), face->height());
+        for (int y = 0; y < height; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(face->constScanLine(y));
+            auto* dst = reinterpret_cast<QRgb*>(mix.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = src[x];
+                dst[x] += qRgba((qRed(c) * w) >> 8, (qGreen(c) * w) >> 8, (qBlue(c) * w) >> 8, (qAlpha(c) * w) >> 8);
+            }
         }
     }
     blit(p, area, mix, part);
