@@ -110,7 +110,8 @@ TEST_F(StripFacesTest, ABlendMixesTheColoursOfItsLooks)
     const std::tuple<qreal, QColor> cases[] = {
         {0.0, a}, {1.0, b}, {0.5, QColor(120, 40, 120)}, {0.25, QColor(160, 40, 80)}};
     for (qreal dpr : {1.0, 2.0}) {
-        for (const auto& [weight, want] : cases) {
+        for (const auto& [share, want] : cases) {
+            const qreal weight = share; // lambdas cannot capture a structured binding (clang 14)
             SCOPED_TRACE(std::to_string(weight) + " @" + std::to_string(dpr));
             const QImage img = paintImage(QSizeF(20, 10), dpr, [&](QPainter& p) {
                 FaceCache::paintBlend(p, QRectF(0, 0, 20, 10),
