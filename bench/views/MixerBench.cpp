@@ -1,10 +1,11 @@
 // The mixing console with 64 track strips and live meters (offscreen raster, 1600 × 420): one
 // full repaint at a device pixel ratio of 1 and 2, and one meter tick (new peaks published,
-// the console's compare and the repaint of every meter), as a fraction of a 60 Hz frame
-// (16.7 ms; goal: under a quarter) and as a ratio against filling the same image flat (the
-// baseline, same run).
+// the console's compare and the window's repaint of what changed, as the display tick does
+// it), as a fraction of a 60 Hz frame (16.7 ms; goal: under a quarter) and as a ratio against
+// filling the same image flat (the baseline, same run).
 // Run: build/bin/bench_mixer
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 
 #include "state/EngineState.h"
 #include "views/controls/VerticalMeterView.h"
+#include "views/mixer/LiveChannelStripView.h"
 #include "views/mixer/MixerView.h"
 #include "views/theme/ThemeManager.h"
 #include "views/theme/ZelvarColors.h"
@@ -28,17 +30,26 @@ namespace {
 
 constexpr int kStrips = 64;
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 struct Console {
     EngineState engine{48000, 256};
     MixerView view{engine};
-    QList<VerticalMeterView*> meters;
+    PaintCounter meterPaints;
     int tick = 0;
     Console() {
         publish();
         view.resize(1600, 420);
         view.show();
         QCoreApplication::processEvents();
-        meters = view.findChildren<VerticalMeterView*>();
+        view.trackStrip(0)->meter()->installEventFilter(&meterPaints);
     }
     // New peaks on every strip, as the poll publishes them.
     void publish() {
@@ -70,6 +81,7 @@ void BM_MixerRepaint(benchmark::State& state) {
     QImage img((QSizeF(c.view.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(dpr);
     double painted = 0, baseline = 0;
+    c.meterPaints.paints = 0;
     for (auto _ : state) {
         baseline += seconds([&] {
             QPainter p(&img);
@@ -77,21 +89,18 @@ void BM_MixerRepaint(benchmark::State& state) {
         });
         painted += seconds([&] {
             if (meterTick) {
+                // changed() reaches the console, whose meters ask for a repaint; the window
+                // then repaints what changed, as on a display tick.
                 c.publish();
-                QCoreApplication::processEvents(); // changed() reaches the console
-                QPainter p(&img);
-                for (VerticalMeterView* m : c.meters) {
-                    if (!m->isVisible()) continue;
-                    p.save();
-                    p.translate(m->mapTo(&c.view, QPoint()));
-                    m->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-                    p.restore();
-                }
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
             } else {
                 c.view.render(&img);
             }
         });
     }
+    if (meterTick && c.meterPaints.paints < int(state.iterations()))
+        state.SkipWithError("the meters did not repaint on every tick");
     state.counters["frame_fraction"] = painted / double(state.iterations()) / kFrameSeconds;
     state.counters["ratio"] = baseline > 0 ? painted / baseline : 0;
 }

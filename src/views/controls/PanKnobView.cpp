@@ -2,10 +2,12 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <bit>
 #include <cmath>
 
 #include "views/controls/KnobGeometry.h"
 #include "views/controls/StripGestures.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 
 namespace zv {
@@ -36,8 +38,16 @@ void PanKnobView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(width() / 2.0, height() / 2.0);
-    const qreal r = std::min(width(), height()) / 2.0 - 1;
+    static const qint64 kind = FaceCache::part(QStringLiteral("controls.pan-knob"));
+    const FaceKey key{{kind, qint64(std::bit_cast<quint32>(pan_)), qint64(std::lround(startDeg_ * 64)),
+                       qint64(std::lround(endDeg_ * 64)), FaceCache::sizePart(size()), FaceCache::themePart()}};
+    FaceCache::paint(p, QRectF(rect()), key, [this](QPainter& fp, const QRectF& r) { paintFace(fp, r); });
+}
+
+void PanKnobView::paintFace(QPainter& p, const QRectF& area) const
+{
+    const QPointF c = area.center();
+    const qreal r = std::min(area.width(), area.height()) / 2.0 - 1;
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(ZelvarColors::metalDark(), 2));
     p.drawEllipse(c, r, r);

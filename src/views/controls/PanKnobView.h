@@ -35,6 +35,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void paintFace(QPainter& p, const QRectF& area) const;
+
     float pan_ = 0;
     double startDeg_ = -135, endDeg_ = 135;
     PressDrag drag_;

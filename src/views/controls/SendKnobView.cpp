@@ -3,10 +3,12 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <bit>
 #include <cmath>
 
 #include "views/controls/KnobGeometry.h"
 #include "views/controls/StripGestures.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 
@@ -39,7 +41,15 @@ void SendKnobView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF k = knobRect();
+    static const qint64 kind = FaceCache::part(QStringLiteral("controls.send-knob"));
+    const FaceKey key{{kind, qint64(std::bit_cast<quint32>(level_)), FaceCache::part(label_), FaceCache::sizePart(size()),
+                       FaceCache::themePart()}};
+    FaceCache::paint(p, QRectF(rect()), key, [this](QPainter& fp, const QRectF& r) { paintFace(fp, r); });
+}
+
+void SendKnobView::paintFace(QPainter& p, const QRectF& area) const
+{
+    const QRectF k((area.width() - 26) / 2.0, 0, 26, 26);
     const QPointF c = k.center();
     const qreal r = 26 / 2.0 - 2;
     p.setBrush(Qt::NoBrush);
@@ -54,7 +64,7 @@ void SendKnobView::paintEvent(QPaintEvent*)
     p.drawEllipse(c, 2, 2);
     p.setFont(labelFont());
     p.setPen(ZelvarColors::textDisabled());
-    p.drawText(QRectF(0, 28, width(), height() - 28), Qt::AlignHCenter | Qt::AlignTop, label_);
+    p.drawText(QRectF(0, 28, area.width(), area.height() - 28), Qt::AlignHCenter | Qt::AlignTop, label_);
 }
 
 void SendKnobView::mousePressEvent(QMouseEvent* e)

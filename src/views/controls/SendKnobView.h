@@ -34,6 +34,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void paintFace(QPainter& p, const QRectF& area) const;
+
     QString label_;
     float level_ = 0;
     PressDrag drag_;

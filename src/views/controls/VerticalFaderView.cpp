@@ -4,8 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 
 #include "views/controls/StripGestures.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
@@ -36,9 +38,23 @@ void VerticalFaderView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect());
+    // While the pointer drags the value changes at every event: painted directly. At rest the
+    // face comes from the cache, one per value shown.
+    if (dragging_) {
+        paintFace(p, r);
+        return;
+    }
+    static const qint64 kind = FaceCache::part(QStringLiteral("controls.vertical-fader"));
+    const FaceKey key{{kind, qint64(std::bit_cast<quint32>(value_)), isEnabled(), FaceCache::sizePart(r.size()),
+                       FaceCache::themePart()}};
+    FaceCache::paint(p, r, key, [this](QPainter& fp, const QRectF& fr) { paintFace(fp, fr); });
+}
+
+void VerticalFaderView::paintFace(QPainter& p, const QRectF& r) const
+{
     // A control without an engine behind it is shown faded.
     if (!isEnabled()) p.setOpacity(0.45);
-    const QRectF r = QRectF(rect());
     // Track.
     QLinearGradient track(r.topLeft(), r.bottomLeft());
     track.setColorAt(0, ZelvarColors::bgInset());

@@ -31,6 +31,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void paintFace(QPainter& p, const QRectF& r) const;
     void dragTo(qreal y);
     float value_ = 0;
     bool dragging_ = false;

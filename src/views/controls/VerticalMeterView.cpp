@@ -60,10 +60,12 @@ void VerticalMeterView::paintEvent(QPaintEvent*)
                                  fp.drawRoundedRect(local, 1.5, 1.5);
                              });
     }
-    // Ten ticks dividing the height into eleven parts.
-    const qreal gap = (r.height() - 10 * 0.5) / 11.0;
-    for (int i = 1; i <= 10; ++i)
-        p.fillRect(QRectF(1, i * gap + (i - 1) * 0.5, r.width() - 2, 0.5), black(0.25));
+    // Ten ticks dividing the height into eleven parts, over the bar: one transparent face.
+    FaceCache::paint(p, r, FaceKey{{qint64('V'), qint64('T')}}, [](QPainter& fp, const QRectF& local) {
+        const qreal gap = (local.height() - 10 * 0.5) / 11.0;
+        for (int i = 1; i <= 10; ++i)
+            fp.fillRect(QRectF(1, i * gap + (i - 1) * 0.5, local.width() - 2, 0.5), black(0.25));
+    });
 }
 
 } // namespace zv

@@ -8,6 +8,8 @@
 #include "views/controls/VerticalMeterView.h"
 #include "views/mixer/MonitorButton.h"
 #include "views/mixer/StripText.h"
+#include "views/theme/EasedFlag.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
@@ -30,6 +32,12 @@ InputMonitorStripView::InputMonitorStripView(QWidget* parent)
       readout_(new StripText(ZelvarFonts::themed(8, QFont::Medium), &ThemePalette::textDisabled, this))
 {
     setFixedWidth(96);
+    // Hovering changes only the card's outline: each step of its 0.15 s fade repaints the band
+    // along the card's edges.
+    hover_ = new EasedFlag(this, 150, [this] {
+        const QRect c = card().toAlignedRect();
+        update(QRegion(c) - QRegion(c.adjusted(3, 3, -3, -3)));
+    });
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(5, 8, 5 + 6, 6);
     col->setSpacing(4);
@@ -63,10 +71,23 @@ void InputMonitorStripView::setInputLevel(float level)
     readout_->setText(level > 0.001f ? linearToDb(level) : QStringLiteral("-inf dB"));
 }
 
+bool InputMonitorStripView::isHovered() const { return hover_->isOn(); }
+
 void InputMonitorStripView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    static const qint64 kind = FaceCache::part(QStringLiteral("mixer.input-strip"));
+    const auto look = [&](bool hovered) {
+        return FaceCache::Layer{FaceKey{{kind, hovered, FaceCache::themePart(), FaceCache::sizePart(size())}},
+                                [this, hovered](QPainter& fp, const QRectF&) { paintCard(fp, hovered); },
+                                hovered ? hover_->amount() : 1 - hover_->amount()};
+    };
+    FaceCache::paintBlend(p, QRectF(rect()), {look(false), look(true)});
+}
+
+void InputMonitorStripView::paintCard(QPainter& p, bool hovered) const
+{
     const QRectF r = card();
     const QPainterPath shape = continuousRoundedRect(r, 4);
     shadows::paintOuter(p, r, 4, black(0.2), 1, {0, 1});
@@ -74,7 +95,7 @@ void InputMonitorStripView::paintEvent(QPaintEvent*)
     bg.setColorAt(0, inputBgTop);
     bg.setColorAt(1, inputBgBottom);
     p.fillPath(shape, bg);
-    p.setPen(QPen(hovered_ ? ZelvarColors::metalMid() : black(0.4), 1));
+    p.setPen(QPen(hovered ? ZelvarColors::metalMid() : black(0.4), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(continuousRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4));
     p.fillRect(QRectF(r.right() - 2, 0, 2, r.height()), withOpacity(ZelvarColors::midiGreen(), 0.2));
@@ -88,15 +109,13 @@ void InputMonitorStripView::paintEvent(QPaintEvent*)
 
 void InputMonitorStripView::enterEvent(QEnterEvent* e)
 {
-    hovered_ = true;
-    update();
+    hover_->set(true);
     QWidget::enterEvent(e);
 }
 
 void InputMonitorStripView::leaveEvent(QEvent* e)
 {
-    hovered_ = false;
-    update();
+    hover_->set(false);
     QWidget::leaveEvent(e);
 }
 

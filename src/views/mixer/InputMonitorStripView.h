@@ -7,6 +7,7 @@
 
 namespace zv {
 
+class EasedFlag;
 class MonitorButton;
 class StripText;
 class VerticalMeterView;
@@ -26,7 +27,7 @@ public:
     MonitorButton* monitorButton() const { return button_; }
     VerticalMeterView* meter() const { return meter_; }
     StripText* readout() const { return readout_; }
-    bool isHovered() const { return hovered_; }
+    bool isHovered() const;
 
     // The strip's card within the widget (a 6-point margin follows on the trailing side).
     QRectF card() const { return {0, 0, 90, qreal(height())}; }
@@ -37,11 +38,13 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
+    void paintCard(QPainter& p, bool hovered) const;
+
     StripText* title_;
     MonitorButton* button_;
     VerticalMeterView* meter_;
     StripText* readout_;
-    bool hovered_ = false;
+    EasedFlag* hover_;
 };
 
 } // namespace zv

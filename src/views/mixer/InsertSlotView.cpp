@@ -9,6 +9,8 @@
 #include "views/controls/Popover.h"
 #include "views/mixer/InsertParamsPanel.h"
 #include "views/mixer/InsertSelectorList.h"
+#include "views/theme/EasedFlag.h"
+#include "views/theme/FaceCache.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
@@ -22,7 +24,10 @@ InsertSlotView::InsertSlotView(EngineState& state, int slotIndex, bool isMaster,
 {
     setFixedHeight(16);
     setMouseTracking(true);
+    hover_ = new EasedFlag(this, 120);
 }
+
+bool InsertSlotView::isHovered() const { return hover_->isOn(); }
 
 void InsertSlotView::setEffect(const std::optional<std::string>& name, bool bypassed)
 {
@@ -51,21 +56,21 @@ QRectF InsertSlotView::buttonRect() const
     return {x, 0, width() - x, qreal(height())};
 }
 
-QColor InsertSlotView::foregroundColor() const
+QColor InsertSlotView::foregroundColor(bool hovered) const
 {
-    if (!isLoaded()) return hovered_ ? ZelvarColors::accentPrimary() : ZelvarColors::metalLight();
+    if (!isLoaded()) return hovered ? ZelvarColors::accentPrimary() : ZelvarColors::metalLight();
     return master_ ? ZelvarColors::accentPrimary() : ZelvarColors::chrome();
 }
 
-QColor InsertSlotView::backgroundColor() const
+QColor InsertSlotView::backgroundColor(bool hovered) const
 {
-    if (!isLoaded()) return hovered_ ? ZelvarColors::metalDark() : ZelvarColors::bgInset();
+    if (!isLoaded()) return hovered ? ZelvarColors::metalDark() : ZelvarColors::bgInset();
     return withOpacity(ZelvarColors::accentPrimary(), master_ ? 0.10 : 0.06);
 }
 
-QColor InsertSlotView::borderColor() const
+QColor InsertSlotView::borderColor(bool hovered) const
 {
-    if (!isLoaded()) return hovered_ ? ZelvarColors::metalMid() : black(0.3);
+    if (!isLoaded()) return hovered ? ZelvarColors::metalMid() : black(0.3);
     return withOpacity(ZelvarColors::accentPrimary(), master_ ? 0.20 : 0.12);
 }
 
@@ -73,6 +78,21 @@ void InsertSlotView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    static const qint64 kind = FaceCache::part(QStringLiteral("mixer.insert-slot"));
+    // A loaded slot's colours ignore the hover: one look.
+    const qreal hover = isLoaded() ? 0 : hover_->amount();
+    const qint64 effect = effect_ ? FaceCache::part(QString::fromStdString(*effect_)) : 0;
+    const auto look = [&](bool hovered) {
+        return FaceCache::Layer{FaceKey{{kind, hovered, effect, isLoaded() | bypassed_ << 1 | master_ << 2,
+                                         FaceCache::themePart(), FaceCache::sizePart(size())}},
+                                [this, hovered](QPainter& fp, const QRectF&) { paintLook(fp, hovered); },
+                                hovered ? hover : 1 - hover};
+    };
+    FaceCache::paintBlend(p, QRectF(rect()), {look(false), look(true)});
+}
+
+void InsertSlotView::paintLook(QPainter& p, bool hovered) const
+{
     if (isLoaded()) {
         const QRectF dot = dotRect();
         p.setPen(Qt::NoPen);
@@ -80,14 +100,14 @@ void InsertSlotView::paintEvent(QPaintEvent*)
         p.drawEllipse(dot);
     }
     const QRectF b = buttonRect();
-    p.fillPath(continuousRoundedRect(b, 2), backgroundColor());
-    p.setPen(QPen(borderColor(), 1));
+    p.fillPath(continuousRoundedRect(b, 2), backgroundColor(hovered));
+    p.setPen(QPen(borderColor(hovered), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(continuousRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), 2));
     ZelvarEffects::slotInset(p, b, 2);
     p.setOpacity(bypassed_ ? 0.4 : 1.0);
     p.setFont(ZelvarFonts::themed(8, QFont::Medium, 0.3));
-    p.setPen(foregroundColor());
+    p.setPen(foregroundColor(hovered));
     p.drawText(b, Qt::AlignCenter, QFontMetricsF(p.font()).elidedText(slotLabel(), Qt::ElideRight, b.width() - 4));
 }
 
@@ -146,15 +166,13 @@ void InsertSlotView::openParams()
 
 void InsertSlotView::enterEvent(QEnterEvent* e)
 {
-    hovered_ = true;
-    update();
+    hover_->set(true);
     QWidget::enterEvent(e);
 }
 
 void InsertSlotView::leaveEvent(QEvent* e)
 {
-    hovered_ = false;
-    update();
+    hover_->set(false);
     QWidget::leaveEvent(e);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One insert position: a bypass dot (while an effect is loaded) and a button naming the effect
 // ("+" when empty, in parentheses when bypassed). An empty slot opens the effect selector, a
-// loaded one its parameters; choices leave through onSelect and onBypassToggle.
+// loaded one its parameters; choices leave through onSelect and onBypassToggle. Hovering an
+// empty slot fades its colours over 0.12 s.
 #include <QPointer>
 
 #include "views/controls/Popover.h"
@@ -13,8 +14,8 @@
 
 namespace zv {
 
+class EasedFlag;
 class EngineState;
-
 
 class InsertSlotView : public QWidget {
     Q_OBJECT
@@ -29,9 +30,12 @@ public:
     QString slotLabel() const;
     QRectF dotRect() const;
     QRectF buttonRect() const;
-    QColor foregroundColor() const;
-    QColor backgroundColor() const;
-    QColor borderColor() const;
+    // The colours of the present state (where a hover fade is heading).
+    QColor foregroundColor() const { return foregroundColor(isHovered()); }
+    QColor backgroundColor() const { return backgroundColor(isHovered()); }
+    QColor borderColor() const { return borderColor(isHovered()); }
+    bool isHovered() const;
+    const EasedFlag& hoverFade() const { return *hover_; }
 
     std::function<void(std::optional<std::string>)> onSelect;
     std::function<void()> onBypassToggle;
@@ -54,6 +58,10 @@ protected:
     bool event(QEvent*) override;
 
 private:
+    QColor foregroundColor(bool hovered) const;
+    QColor backgroundColor(bool hovered) const;
+    QColor borderColor(bool hovered) const;
+    void paintLook(QPainter& p, bool hovered) const;
     void closePopovers();
 
     EngineState& state_;
@@ -61,7 +69,7 @@ private:
     bool master_;
     std::optional<std::string> effect_;
     bool bypassed_ = false;
-    bool hovered_ = false;
+    EasedFlag* hover_;
     QPointer<Popover> selector_;
     QPointer<Popover> params_;
 };

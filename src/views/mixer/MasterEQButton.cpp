@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 #include "views/theme/ZelvarShapes.h"
@@ -29,6 +30,13 @@ void MasterEQButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    static const qint64 kind = FaceCache::part(QStringLiteral("mixer.master-eq-button"));
+    const FaceKey key{{kind, lit_, FaceCache::part(text()), FaceCache::themePart(), FaceCache::sizePart(size())}};
+    FaceCache::paint(p, QRectF(rect()), key, [this](QPainter& fp, const QRectF&) { paintFace(fp); });
+}
+
+void MasterEQButton::paintFace(QPainter& p) const
+{
     const QRectF r = QRectF(rect());
     p.fillPath(continuousRoundedRect(r, 2), withOpacity(ZelvarColors::metalDark(), 0.5));
     p.setPen(QPen(withOpacity(ZelvarColors::accentPrimary(), 0.4), 1));

@@ -18,6 +18,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void paintFace(QPainter& p) const;
     bool lit_ = false;
 };
 

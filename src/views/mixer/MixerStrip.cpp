@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "views/theme/EasedFlag.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
 
@@ -10,11 +11,19 @@ namespace zv {
 MixerStrip::MixerStrip(int width, bool isMaster, QWidget* parent)
     : QWidget(parent), body_(new QVBoxLayout(this)), master_(isMaster)
 {
+    // Hovering changes only the outline: each step of the fade repaints the band along the
+    // edges, which the controls (inside the margins) do not reach.
+    hover_ = new EasedFlag(this, 150, [this] {
+        const QRect r = rect();
+        update(QRegion(r) - QRegion(r.adjusted(3, 3, -3, -3)));
+    });
     setFixedWidth(width);
     body_->setContentsMargins(5, 8, 5, 6);
     body_->setSpacing(4);
     body_->setAlignment(Qt::AlignHCenter);
 }
+
+bool MixerStrip::isHovered() const { return hover_->isOn(); }
 
 void MixerStrip::setEdgeBar(bool on)
 {
@@ -44,21 +53,19 @@ void MixerStrip::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());
     ZelvarEffects::channelStripBackground(p, r, master_);
-    ZelvarEffects::channelStripOverlay(p, r, hovered_, master_);
+    ZelvarEffects::channelStripOverlay(p, r, hover_->amount(), master_);
     if (edgeBar_) p.fillRect(QRectF(0, 0, 2, r.height()), ZelvarColors::accentPrimary());
 }
 
 void MixerStrip::enterEvent(QEnterEvent* e)
 {
-    hovered_ = true;
-    update();
+    hover_->set(true);
     QWidget::enterEvent(e);
 }
 
 void MixerStrip::leaveEvent(QEvent* e)
 {
-    hovered_ = false;
-    update();
+    hover_->set(false);
     QWidget::leaveEvent(e);
 }
 

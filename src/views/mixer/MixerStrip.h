@@ -10,12 +10,16 @@
 
 namespace zv {
 
+class EasedFlag;
+
 class MixerStrip : public QWidget {
     Q_OBJECT
 public:
     MixerStrip(int width, bool isMaster, QWidget* parent = nullptr);
 
-    bool isHovered() const { return hovered_; }
+    bool isHovered() const;
+    // The hover look's share while it fades in or out (0...1).
+    const EasedFlag& hover() const { return *hover_; }
     QVBoxLayout* body() const { return body_; }
     // A thin bar in the accent colour along the strip's left edge (selection, master).
     void setEdgeBar(bool on);
@@ -31,7 +35,7 @@ protected:
 private:
     QVBoxLayout* body_;
     bool master_;
-    bool hovered_ = false;
+    EasedFlag* hover_;
     bool edgeBar_ = false;
 };
 

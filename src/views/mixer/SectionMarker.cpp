@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 
@@ -28,6 +29,13 @@ void SectionMarker::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    static const qint64 kind = FaceCache::part(QStringLiteral("mixer.section-marker"));
+    const FaceKey key{{kind, FaceCache::part(text_), FaceCache::themePart(), FaceCache::sizePart(size())}};
+    FaceCache::paint(p, QRectF(rect()), key, [this](QPainter& fp, const QRectF&) { paintFace(fp); });
+}
+
+void SectionMarker::paintFace(QPainter& p) const
+{
     const QFont f = markerFont();
     const qreal textLen = QFontMetricsF(f).horizontalAdvance(text_);
     const qreal total = 40 + textLen + 40;

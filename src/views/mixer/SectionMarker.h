@@ -16,6 +16,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void paintFace(QPainter& p) const;
     QString text_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/ZelvarColors.h"
 
@@ -25,6 +26,13 @@ void SelectionLamp::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    static const qint64 kind = FaceCache::part(QStringLiteral("mixer.selection-lamp"));
+    const FaceKey key{{kind, lit_, FaceCache::themePart(), FaceCache::sizePart(size())}};
+    FaceCache::paint(p, QRectF(rect()), key, [this](QPainter& fp, const QRectF&) { paintFace(fp); });
+}
+
+void SelectionLamp::paintFace(QPainter& p) const
+{
     const QRectF dot(width() / 2.0 - 3, height() / 2.0 - 3, 6, 6);
     if (lit_)
         shadows::paintOuter(p, dot, 3, withOpacity(ZelvarColors::midiGreen(), 0.4), 4, {}, shadows::Shape::ellipse);

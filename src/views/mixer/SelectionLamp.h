@@ -15,6 +15,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void paintFace(QPainter& p) const;
     bool lit_ = false;
 };
 

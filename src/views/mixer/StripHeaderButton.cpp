@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <cmath>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/Shadows.h"
 #include "views/theme/ZelvarFonts.h"
 
@@ -38,6 +39,13 @@ void StripHeaderButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    static const qint64 kind = FaceCache::part(QStringLiteral("mixer.strip-header"));
+    const FaceKey key{{kind, selected_, FaceCache::part(text()), FaceCache::themePart(), FaceCache::sizePart(size())}};
+    FaceCache::paint(p, QRectF(rect()), key, [this](QPainter& fp, const QRectF&) { paintFace(fp); });
+}
+
+void StripHeaderButton::paintFace(QPainter& p) const
+{
     const QFont f = headerFont();
     const QFontMetricsF fm(f);
     const QString shown = fm.elidedText(text(), Qt::ElideRight, width());

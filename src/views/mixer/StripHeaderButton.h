@@ -20,6 +20,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void paintFace(QPainter& p) const;
     bool selected_ = false;
 };
 

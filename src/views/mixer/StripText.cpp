@@ -5,11 +5,13 @@
 #include <QStyle>
 #include <cmath>
 
+#include "views/theme/FaceCache.h"
 #include "views/theme/Shadows.h"
 
 namespace zv {
 
-StripText::StripText(QFont font, ColorRef color, QWidget* parent) : QWidget(parent), font_(std::move(font)), color_(color)
+StripText::StripText(QFont font, ColorRef color, QWidget* parent)
+    : QWidget(parent), font_(std::move(font)), fontKey_(FaceCache::part(font_.key())), color_(color)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -58,16 +60,23 @@ void StripText::paintEvent(QPaintEvent*)
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(font_);
     const QFontMetricsF fm(font_);
     const QString shown = fm.elidedText(text_, Qt::ElideRight, width());
     const QColor c = color_.resolve();
-    if (glow_) {
-        const QRectF ink = QStyle::alignedRect(layoutDirection(), align_, fm.size(0, shown).toSize(), rect());
-        shadows::paintOuter(p, ink, 2, withOpacity(c, *glow_), glowRadius_);
-    }
-    p.setPen(c);
-    p.drawText(QRectF(rect()), int(align_) | Qt::AlignVCenter, shown);
+    // Read-outs change often but show few distinct texts: each is a cached face.
+    static const qint64 kind = FaceCache::part(QStringLiteral("mixer.strip-text"));
+    const FaceKey key{{kind, FaceCache::part(shown), qint64(c.rgba()), fontKey_, qint64(align_) | qint64(layoutDirection()) << 32,
+                       glow_ ? qint64(std::lround(*glow_ * 4096)) << 24 | qint64(std::lround(glowRadius_ * 64)) : -1,
+                       FaceCache::sizePart(size())}};
+    FaceCache::paint(p, QRectF(rect()), key, [&](QPainter& fp, const QRectF& r) {
+        fp.setFont(font_);
+        if (glow_) {
+            const QRectF ink = QStyle::alignedRect(layoutDirection(), align_, fm.size(0, shown).toSize(), r.toRect());
+            shadows::paintOuter(fp, ink, 2, withOpacity(c, *glow_), glowRadius_);
+        }
+        fp.setPen(c);
+        fp.drawText(r, int(align_) | Qt::AlignVCenter, shown);
+    });
 }
 
 } // namespace zv

@@ -34,6 +34,7 @@ protected:
 
 private:
     QFont font_;
+    qint64 fontKey_;
     ColorRef color_;
     QString text_;
     Qt::Alignment align_ = Qt::AlignCenter;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 class QPainter;
 
@@ -29,6 +30,18 @@ public:
     // from the cache when it can.
     static void paint(QPainter& p, const QRectF& r, const FaceKey& key, const Paint& paint,
                       const QMarginsF& bleed = {});
+
+    // One look of a face that changes over an animation, and its share of the picture.
+    struct Layer {
+        FaceKey key;
+        Paint paint;
+        qreal weight;
+    };
+    // Paints the weighted mix of cached faces (weights summing to 1): the premultiplied pixels
+    // of each face in proportion, which is what fading the colours of one look into another
+    // gives. A layer weighing (nearly) everything is painted alone, straight from the cache.
+    static void paintBlend(QPainter& p, const QRectF& r, std::initializer_list<Layer> layers,
+                           const QMarginsF& bleed = {});
 
     // Whether `area` lies on whole device pixels of the painter (a face there can be cached).
     static bool cacheable(const QPainter& p, const QRectF& area);

@@ -11,4 +11,11 @@ inline QEasingCurve easeOutCurve() {
     return c;
 }
 
+// Ease-in-out: slow at both ends (control points (0.42, 0), (0.58, 1)).
+inline QEasingCurve easeInOutCurve() {
+    QEasingCurve c(QEasingCurve::BezierSpline);
+    c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return c;
+}
+
 } // namespace zv

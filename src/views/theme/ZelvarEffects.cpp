@@ -233,11 +233,14 @@ void ZelvarEffects::drawStripBackground(QPainter& p, const QRectF& r, bool isMas
     p.fillPath(shape, g);
 }
 
-void ZelvarEffects::channelStripOverlay(QPainter& p, const QRectF& r, bool isHovered, bool isMaster) {
+void ZelvarEffects::channelStripOverlay(QPainter& p, const QRectF& r, qreal hover, bool isMaster) {
+    const auto look = [&](bool hovered) {
+        return FaceCache::Layer{FaceKey{{14, hovered, isMaster, FaceCache::themePart()}},
+                                [=](QPainter& fp, const QRectF& fr) { drawStripOverlay(fp, fr, hovered, isMaster); },
+                                hovered ? hover : 1 - hover};
+    };
     // The centred border reaches half a point outside.
-    FaceCache::paint(p, r, FaceKey{{14, isHovered, isMaster, FaceCache::themePart()}},
-                     [&](QPainter& fp, const QRectF& fr) { drawStripOverlay(fp, fr, isHovered, isMaster); },
-                     QMarginsF(1, 1, 1, 1));
+    FaceCache::paintBlend(p, r, {look(false), look(true)}, QMarginsF(1, 1, 1, 1));
 }
 
 void ZelvarEffects::drawStripOverlay(QPainter& p, const QRectF& r, bool isHovered, bool isMaster) {

@@ -63,11 +63,12 @@ public:
     }
 
     // A mixer channel strip card: drop shadow and fill (under the strip's controls), then
-    // border, top line, inner shadow and glow (over them).
+    // border, top line, inner shadow and glow (over them). `hover` is the share of the hovered
+    // look, 0...1, so a fade of the border passes through its colours.
     static constexpr qreal channelStripRadius = 4;
     static void channelStripShadow(QPainter& p, const QRectF& r);
     static void channelStripBackground(QPainter& p, const QRectF& r, bool isMaster);
-    static void channelStripOverlay(QPainter& p, const QRectF& r, bool isHovered, bool isMaster);
+    static void channelStripOverlay(QPainter& p, const QRectF& r, qreal hover, bool isMaster);
     static void channelStrip(QPainter& p, const QRectF& r, bool isHovered, bool isMaster) {
         channelStripShadow(p, r);
         channelStripBackground(p, r, isMaster);
