@@ -18,28 +18,6 @@ namespace zv {
 namespace {
 using S = InstrumentPanelState;
 
-float waveShapeIdx(S::WaveformShape s)
-{
-    switch (s) {
-    case S::WaveformShape::saw: return 0;
-    case S::WaveformShape::square: return 1;
-    case S::WaveformShape::triangle: return 2;
-    case S::WaveformShape::sine: return 3;
-    }
-    return 3;
-}
-
-float oscShapeIdx(S::OscShape s)
-{
-    switch (s) {
-    case S::OscShape::sawtooth: return 0;
-    case S::OscShape::square: return 1;
-    case S::OscShape::triangle: return 2;
-    case S::OscShape::sine: return 3;
-    }
-    return 3;
-}
-
 // Whole semitones, halves away from zero; a value that is not a number keeps 0.
 float roundedSemitones(float v) { return std::isfinite(v) ? std::round(v) : 0.0f; }
 } // namespace
@@ -75,7 +53,7 @@ QWidget* RiroDurevView::oscAPanel()
         sh->addWidget(shapeBtn(name, ("oscShape:" + name.toStdString()).c_str(), [s, shape] { return s->oscShape == shape; },
                                [this, s, shape] {
                                    s->oscShape = shape;
-                                   s->oscAMorph = waveShapeIdx(shape);
+                                   s->oscAMorph = RiroDurevObservers::shapeIndex(shape);
                                    s->announce();
                                }));
     }
@@ -117,7 +95,7 @@ QWidget* RiroDurevView::oscBPanel()
         sh->addWidget(shapeBtn(name, ("oscBShape:" + name.toStdString()).c_str(), [s, shape] { return s->oscBShape == shape; },
                                [this, s, shape] {
                                    s->oscBShape = shape;
-                                   s->oscBMorph = oscShapeIdx(shape);
+                                   s->oscBMorph = RiroDurevObservers::shapeIndex(shape);
                                    s->announce();
                                }));
     }
