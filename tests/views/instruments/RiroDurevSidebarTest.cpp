@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "state/InstrumentFixture.h"
 #include "views/controls/HorizontalSlider.h"

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "state/EngineState.h"
 #include "views/controls/HorizontalSlider.h"
@@ -233,25 +234,19 @@ void RiroDurevSidebarView::refresh()
 
 // ---- builders ------------------------------------------------------------------------------------
 
-Binding<float> RiroDurevSidebarView::binding(float S::*field)
+template <class T>
+Binding<T> RiroDurevSidebarView::fieldBinding(T S::*field)
 {
     S* s = panel_.get();
     return {[s, field] { return s->*field; },
-            [s, field](const float& v) {
+            [s, field](const T& v) {
                 s->*field = v;
                 s->announce();
             }};
 }
 
-Binding<int64_t> RiroDurevSidebarView::intBinding(int64_t S::*field)
-{
-    S* s = panel_.get();
-    return {[s, field] { return s->*field; },
-            [s, field](const int64_t& v) {
-                s->*field = v;
-                s->announce();
-            }};
-}
+Binding<float> RiroDurevSidebarView::binding(float S::*field) { return fieldBinding(field); }
+Binding<int64_t> RiroDurevSidebarView::intBinding(int64_t S::*field) { return fieldBinding(field); }
 
 RiroDurevSidebarCard* RiroDurevSidebarView::sidebarSection(const QString& title, const QString& icon,
                                                            std::initializer_list<QWidget*> content)

@@ -77,6 +77,9 @@ private:
     void onRefresh(QWidget* w, std::function<void()> f);
 
     // ---- builders -----------------------------------------------------------------------------
+    // Two-way bindings to a field of the panel state: a write stores the value and announces it.
+    template <class T>
+    Binding<T> fieldBinding(T S::*field);
     Binding<float> binding(float S::*field);
     Binding<int64_t> intBinding(int64_t S::*field);
     RiroDurevSidebarCard* sidebarSection(const QString& title, const QString& icon, std::initializer_list<QWidget*> content);
