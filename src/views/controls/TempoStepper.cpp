@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
+#include "views/controls/StepperArrows.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 #include "views/theme/ZelvarShapes.h"
@@ -41,25 +41,7 @@ void TempoStepper::paintEvent(QPaintEvent*)
     p.setFont(ZelvarFonts::system(11, QFont::DemiBold, FontDesign::monospaced));
     p.setPen(look_.value);
     p.drawText(badge, Qt::AlignCenter, valueText());
-    // The stepper: two halves with a chevron each.
-    const QRectF s = stepperRect();
-    p.fillPath(continuousRoundedRect(s, 3), QColor(255, 255, 255, 18));
-    p.setPen(QPen(withOpacity(look_.caption, 0.5), 0.5));
-    p.drawLine(QPointF(s.left() + 4, s.center().y()), QPointF(s.right() - 4, s.center().y()));
-    QPen chevron(look_.value, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(chevron);
-    const qreal cx = s.center().x();
-    const qreal up = s.top() + s.height() * 0.25, down = s.top() + s.height() * 0.75;
-    QPainterPath a;
-    a.moveTo(cx - 3, up + 1.5);
-    a.lineTo(cx, up - 1.5);
-    a.lineTo(cx + 3, up + 1.5);
-    QPainterPath b;
-    b.moveTo(cx - 3, down - 1.5);
-    b.lineTo(cx, down + 1.5);
-    b.lineTo(cx + 3, down - 1.5);
-    p.drawPath(a);
-    p.drawPath(b);
+    StepperArrows::paint(p, stepperRect(), {look_.caption, look_.value});
 }
 
 void TempoStepper::mousePressEvent(QMouseEvent* e)

@@ -39,7 +39,9 @@ QString shiftedDigit(const QKeyEvent& e) {
     if (code >= 10 && code <= 19) return QString(QChar(code == 19 ? '0' : char('1' + (code - 10))));
     static const QString symbols = QStringLiteral("!@#$%^&*()");
     const int at = e.key() >= 0x20 && e.key() < 0x80 ? symbols.indexOf(QChar(e.key())) : -1;
-    return at < 0 ? QString() : QString(QChar(at == 9 ? '0' : char('1' + at)));
+    if (at >= 0) return QString(QChar(at == 9 ? '0' : char('1' + at)));
+    // Shift+. (the panel-mode chord) arrives as ">" the same way.
+    return e.key() == Qt::Key_Greater ? QStringLiteral(".") : QString();
 }
 
 bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right; }

@@ -21,6 +21,7 @@
 #include "views/instruments/arp/random/RandomArpView.h"
 #include "views/instruments/drums/DrumMachineView.h"
 #include "views/instruments/panel/InstrumentPanelView.h"
+#include "views/instruments/polysynth/RiroDurevSidebarView.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
 #include "state/DrumMachineState.h"
 #include "views/instruments/sampler/AlbumBrowserView.h"
@@ -122,6 +123,11 @@ const PanelRegistry& PanelRegistry::application() {
         // The window keeps the poly editor's settings while other tabs are shown.
         {"RiroDurevView",
          [](const PanelContext& c) { return new RiroDurevView(c.engine, c.view.owned<RiroDurevEditorModel>()); }},
+        // The window keeps the poly sidebar's settings while other tabs are shown.
+        {"RiroDurevSidebarView",
+         [](const PanelContext& c) {
+             return new RiroDurevSidebarView(c.engine, c.view.owned<RiroDurevSidebarModel>());
+         }},
         // The window keeps the arpeggiator's pattern while other tabs are shown.
         {"MasterArpView",
          [](const PanelContext& c) { return new MasterArpView(c.engine, c.view.owned<ArpPatternEditorState>()); }},

@@ -313,6 +313,8 @@ const std::vector<Row>& commandRows() {
                                                                {Qt::Key_ParenLeft, "kelmo"},
                                                                {Qt::Key_Percent, "marketing"}};
         for (const auto& [k, id] : x11) a.push_back({"chord with a shifted digit", k, Cmd | Shift, nothing, tabIs(id)});
+        a.push_back({"36 as X11 sends it: Shift+. arrives as \">\"", Qt::Key_Greater, Cmd | Shift, nothing,
+                     [](Keys& t, LineCapture&) { EXPECT_TRUE(t.state().panelMode.get()); }});
         return a;
     }();
     return all;

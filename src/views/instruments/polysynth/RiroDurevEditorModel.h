@@ -66,17 +66,6 @@ struct RiroDurevEditorModel {
             if (raw == layoutRaw(static_cast<LayoutMode>(i))) return static_cast<LayoutMode>(i);
         return std::nullopt;
     }
-    // A shape's position on the wave-shape scale (0 saw, 1 square, 2 triangle, 3 sine).
-    static float waveShapeIdx(InstrumentPanelState::WaveformShape s)
-    {
-        using W = InstrumentPanelState::WaveformShape;
-        return s == W::saw ? 0.0f : s == W::square ? 1.0f : s == W::triangle ? 2.0f : 3.0f;
-    }
-    static float oscShapeIdx(InstrumentPanelState::OscShape s)
-    {
-        using O = InstrumentPanelState::OscShape;
-        return s == O::sawtooth ? 0.0f : s == O::square ? 1.0f : s == O::triangle ? 2.0f : 3.0f;
-    }
     // The engine's LFO shape number: sine 0, triangle 1, square 2, saw 3, random 4.
     static int64_t lfoShapeInt(LFOShape s) { return static_cast<int64_t>(s); }
 };

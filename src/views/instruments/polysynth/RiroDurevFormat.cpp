@@ -5,11 +5,42 @@
 
 namespace zv {
 
+namespace {
+// Whole milliseconds (the product in single precision), truncated toward zero; kept within int
+// so the cast is defined.
+int wholeMs(float seconds) { return static_cast<int>(std::clamp(double(seconds * 1000.0f), -2e9, 2e9)); }
+} // namespace
+
 QString RiroDurevFormat::time(float seconds)
 {
     if (!std::isfinite(seconds)) return QStringLiteral("--");
-    if (seconds < 1) return QString::asprintf("%dms", static_cast<int>(seconds * 1000));
+    if (seconds < 1) return QString::asprintf("%dms", wholeMs(seconds));
     return QString::asprintf("%.1fs", seconds);
+}
+
+QString RiroDurevFormat::percent(float v)
+{
+    if (!std::isfinite(v)) return QStringLiteral("--");
+    return QString::asprintf("%.0f%%", double(v) * 100);
+}
+
+QString RiroDurevFormat::signedWhole(float v)
+{
+    if (!std::isfinite(v)) return QStringLiteral("--");
+    return QString::asprintf("%+.0f", double(v));
+}
+
+QString RiroDurevFormat::hertz(float v)
+{
+    if (!std::isfinite(v)) return QStringLiteral("--");
+    return QString::asprintf("%.1f Hz", double(v));
+}
+
+QString RiroDurevFormat::glide(float seconds)
+{
+    if (!std::isfinite(seconds)) return QStringLiteral("--");
+    if (seconds < 0.001f) return QStringLiteral("Off");
+    return QString::asprintf("%dms", wholeMs(seconds));
 }
 
 QString RiroDurevFormat::formatValue(float value, const QString& unit)
@@ -25,7 +56,7 @@ QString RiroDurevFormat::formatValue(float value, const QString& unit)
     if (unit == QLatin1String("s")) return time(value);
     if (unit == QLatin1String("dB")) return QString::asprintf("%.1fdB", v);
     if (unit == QLatin1String("ms")) return QString::asprintf("%.0fms", v);
-    if (unit == QLatin1String("%")) return QString::asprintf("%.0f%%", v * 100);
+    if (unit == QLatin1String("%")) return percent(value);
     return QString::asprintf("%.1f", v);
 }
 
@@ -33,7 +64,7 @@ QString RiroDurevFormat::fmtDragText(float value, const QString& unit)
 {
     if (!std::isfinite(value)) return QStringLiteral("--");
     if (unit == QLatin1String("t")) return time(value);
-    if (unit == QLatin1String("%")) return QString::asprintf("%.0f%%", double(value) * 100);
+    if (unit == QLatin1String("%")) return percent(value);
     return QString::asprintf("%.2f", double(value));
 }
 

@@ -14,6 +14,12 @@ public:
     static QString fmtDragText(float value, const QString& unit);
     // A time as the envelope labels show it: "%.1fs" from a second, else whole milliseconds.
     static QString time(float seconds);
+    // The sidebar's read-outs: "%.0f%%" of v x 100, "%+.0f", "%.1f Hz", and the glide time in
+    // whole milliseconds or "Off" below a millisecond. A value that is no number reads "--".
+    static QString percent(float v);
+    static QString signedWhole(float v);
+    static QString hertz(float v);
+    static QString glide(float seconds);
 
     // One cycle of shape i at phase t (0 saw, 1 square, 2 triangle, 3 sine, else saw).
     static double waveSampleDiscrete(int shape, double t);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <type_traits>
 
 #include "state/EngineState.h"
 
@@ -17,14 +15,6 @@ long long roundedPosition(float v)
 {
     if (!std::isfinite(v) || std::abs(v) > 1e9f) return -1;
     return std::llround(v);
-}
-
-// Equality that lets a field holding "not a number" settle instead of counting as changed forever.
-template <class T>
-bool same(const T& a, const T& b)
-{
-    if constexpr (std::is_floating_point_v<T>) return a == b || (std::isnan(a) && std::isnan(b));
-    else return a == b;
 }
 } // namespace
 
@@ -48,27 +38,32 @@ S::OscShape RiroDurevObservers::oscShapeFor(float position)
     }
 }
 
-template <class T>
-void RiroDurevObservers::watch(const char* group, const char* field, T S::*member, std::function<void(T)> action)
+float RiroDurevObservers::shapeIndex(S::WaveformShape s)
 {
-    auto seen = std::make_shared<T>(state_.*member);
-    S& s = state_;
-    observers_.push_back(Observer{
-        Entry{group, field},
-        [&s, member, action] { action(s.*member); },
-        [seen, &s, member] { *seen = s.*member; },
-        [seen, &s, member] {
-            if (same(*seen, s.*member)) return false;
-            *seen = s.*member;
-            return true;
-        },
-    });
+    switch (s) {
+    case S::WaveformShape::saw: return 0;
+    case S::WaveformShape::square: return 1;
+    case S::WaveformShape::triangle: return 2;
+    case S::WaveformShape::sine: return 3;
+    }
+    return 3;
 }
 
-#define ZV_ON(group, field, body) watch<decltype(S::field)>(group, #field, &S::field, [this](decltype(S::field) v) body)
+float RiroDurevObservers::shapeIndex(S::OscShape s)
+{
+    switch (s) {
+    case S::OscShape::sawtooth: return 0;
+    case S::OscShape::square: return 1;
+    case S::OscShape::triangle: return 2;
+    case S::OscShape::sine: return 3;
+    }
+    return 3;
+}
+
+#define ZV_ON(group, field, body) watch_.watch<decltype(S::field)>(group, #field, &S::field, [this](decltype(S::field) v) body)
 
 RiroDurevObservers::RiroDurevObservers(InstrumentPanelState& state, EngineState& engine, FxHook fxChanged)
-    : state_(state), engine_(engine), fxChanged_(std::move(fxChanged))
+    : state_(state), engine_(engine), fxChanged_(std::move(fxChanged)), watch_(state)
 {
     if (!fxChanged_) fxChanged_ = [this] { state_.syncFxChain(); };
 
@@ -84,8 +79,8 @@ RiroDurevObservers::RiroDurevObservers(InstrumentPanelState& state, EngineState&
 
     const char* filter = "RiroDurevFilterObservers";
     ZV_ON(filter, unisonDetune, { engine_.riroDurevDetuneCents = v; });
-    ZV_ON(filter, filterCutoff, { engine_.setRiroDurevFilterFromCutoff(v * 20000.0f); });
-    ZV_ON(filter, filterResonance, { engine_.setRiroDurevResonance(v * 0.95f); });
+    ZV_ON(filter, filterCutoff, { engine_.setRiroDurevFilterFromCutoff(cutoffHz(v)); });
+    ZV_ON(filter, filterResonance, { engine_.setRiroDurevResonance(resonance(v)); });
     ZV_ON(filter, filterEnvAmount, { engine_.setRiroDurevFilterEnvAmount(v); });
     ZV_ON(filter, keyTracking, { engine_.setRiroDurevKeyTracking(v); });
     ZV_ON(filter, velSensitivity, { engine_.setRiroDurevVelToFilter(v); });
@@ -158,40 +153,6 @@ RiroDurevObservers::RiroDurevObservers(InstrumentPanelState& state, EngineState&
 
 RiroDurevObservers::~RiroDurevObservers() { stop(); }
 
-void RiroDurevObservers::start()
-{
-    if (running_) return;
-    for (auto& o : observers_) o.prime();
-    subscription_ = state_.subscribe([this] { check(); });
-    running_ = true;
-}
-
-void RiroDurevObservers::stop()
-{
-    if (!running_) return;
-    state_.unsubscribe(subscription_);
-    subscription_ = -1;
-    running_ = false;
-}
-
-void RiroDurevObservers::check()
-{
-    // A handler that writes a field (the shape buttons' follow-up) announces again; the outer
-    // pass picks that up, so no handler runs twice for one change.
-    if (checking_) return;
-    checking_ = true;
-    bool again = true;
-    while (again) {
-        again = false;
-        for (auto& o : observers_) {
-            if (!o.changed()) continue;
-            o.action();
-            again = true;
-        }
-    }
-    checking_ = false;
-}
-
 void RiroDurevObservers::syncAmpADSR()
 {
     engine_.setRiroDurevADSR(state_.ampAttack, state_.ampDecay, state_.ampSustain, state_.ampRelease);
@@ -201,13 +162,6 @@ void RiroDurevObservers::syncFilterADSR()
 {
     engine_.setRiroDurevFilterADSR(state_.filterAttack, state_.filterDecay, state_.filterSustain,
                                    state_.filterRelease);
-}
-
-std::vector<RiroDurevObservers::Entry> RiroDurevObservers::entries() const
-{
-    std::vector<Entry> out;
-    for (const auto& o : observers_) out.push_back(o.entry);
-    return out;
 }
 
 } // namespace zv

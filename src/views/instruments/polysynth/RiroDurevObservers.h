@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "views/instruments/panel/InstrumentPanelState.h"
+#include "views/instruments/panel/PanelFieldWatch.h"
 
 namespace zv {
 
@@ -25,43 +26,34 @@ public:
     RiroDurevObservers(const RiroDurevObservers&) = delete;
     RiroDurevObservers& operator=(const RiroDurevObservers&) = delete;
 
-    void start();
-    void stop();
-    bool running() const { return running_; }
+    void start() { watch_.start(); }
+    void stop() { watch_.stop(); }
+    bool running() const { return watch_.running(); }
 
     // Sends the four amplitude or filter envelope values as they are now.
     void syncAmpADSR();
     void syncFilterADSR();
 
-    struct Entry {
-        std::string group;
-        std::string field;
-    };
+    using Entry = PanelFieldWatch::Entry;
     // Every observer in the order it runs.
-    std::vector<Entry> entries() const;
+    std::vector<Entry> entries() const { return watch_.entries(); }
 
     // The oscillator shape a shape position rounds to (0 saw, 1 square, 2 triangle, else sine).
     static InstrumentPanelState::WaveformShape waveShapeFor(float position);
     static InstrumentPanelState::OscShape oscShapeFor(float position);
+    // The other way: a shape's engine number (0 saw, 1 square, 2 triangle, 3 sine).
+    static float shapeIndex(InstrumentPanelState::WaveformShape shape);
+    static float shapeIndex(InstrumentPanelState::OscShape shape);
+    // The editors' units turned into the engine's: the normalised cutoff scaled linearly to
+    // hertz, the normalised resonance to the filter's 0...0.95.
+    static float cutoffHz(float normalised) { return normalised * 20000.0f; }
+    static float resonance(float normalised) { return normalised * 0.95f; }
 
 private:
-    struct Observer {
-        Entry entry;
-        std::function<void()> action;
-        std::function<void()> prime;
-        std::function<bool()> changed;
-    };
-    void check();
-    template <class T>
-    void watch(const char* group, const char* field, T InstrumentPanelState::*member, std::function<void(T)> action);
-
     InstrumentPanelState& state_;
     EngineState& engine_;
     FxHook fxChanged_;
-    std::vector<Observer> observers_;
-    int subscription_ = -1;
-    bool running_ = false;
-    bool checking_ = false;
+    PanelFieldWatch watch_;
 };
 
 } // namespace zv

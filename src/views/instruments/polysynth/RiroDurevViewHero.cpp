@@ -10,6 +10,7 @@
 #include "views/instruments/panel/RiroDurevEditorLink.h"
 #include "views/instruments/polysynth/BendableHeroWave.h"
 #include "views/instruments/polysynth/RiroDurevButton.h"
+#include "views/instruments/polysynth/RiroDurevObservers.h"
 #include "views/instruments/polysynth/RiroDurevView.h"
 #include "views/theme/ZelvarColors.h"
 
@@ -202,7 +203,7 @@ QWidget* RiroDurevView::heroButtons()
                           QStringLiteral("heroOscA:") + text, [s, shape] { return s->oscShape == shape; }, lcxl,
                           [s, shape] {
                               s->oscShape = shape;
-                              s->oscAMorph = RiroDurevEditorModel::waveShapeIdx(shape);
+                              s->oscAMorph = RiroDurevObservers::shapeIndex(shape);
                               s->announce();
                           });
         h1->addWidget(learn(b, uint32_t(200 + i++)));
@@ -215,7 +216,7 @@ QWidget* RiroDurevView::heroButtons()
                           QStringLiteral("heroOscB:") + text, [s, shape] { return s->oscBShape == shape; }, lcxl,
                           [s, shape] {
                               s->oscBShape = shape;
-                              s->oscBMorph = RiroDurevEditorModel::oscShapeIdx(shape);
+                              s->oscBMorph = RiroDurevObservers::shapeIndex(shape);
                               if (!s->oscBEnabled) s->oscBEnabled = true;
                               s->announce();
                           });

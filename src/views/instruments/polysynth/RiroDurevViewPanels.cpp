@@ -44,7 +44,7 @@ QWidget* RiroDurevView::oscAPanel()
         sh->addWidget(shapeBtn(name, ("oscShape:" + name.toStdString()).c_str(), [s, shape] { return s->oscShape == shape; },
                                [this, s, shape] {
                                    s->oscShape = shape;
-                                   s->oscAMorph = RiroDurevEditorModel::waveShapeIdx(shape);
+                                   s->oscAMorph = RiroDurevObservers::shapeIndex(shape);
                                    s->announce();
                                }));
     }
@@ -86,7 +86,7 @@ QWidget* RiroDurevView::oscBPanel()
         sh->addWidget(shapeBtn(name, ("oscBShape:" + name.toStdString()).c_str(), [s, shape] { return s->oscBShape == shape; },
                                [this, s, shape] {
                                    s->oscBShape = shape;
-                                   s->oscBMorph = RiroDurevEditorModel::oscShapeIdx(shape);
+                                   s->oscBMorph = RiroDurevObservers::shapeIndex(shape);
                                    s->announce();
                                }));
     }
