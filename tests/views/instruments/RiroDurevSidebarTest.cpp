@@ -400,6 +400,8 @@ TEST_F(SidebarTest, ControllersMoveTheSidebarsControls)
 {
     // A controller routed to the poly synth writes into the shown sidebar's settings, so its
     // sliders follow the sound.
+    s.activateRiroDurev();
+    drainEvents();
     struct Row {
         int64_t id;
         float v;
