@@ -88,9 +88,13 @@ void BM_RebuildAfterBend(benchmark::State& state)
     VuzuVedaerView v = viewOf(VuzuVedaerMode::immersive, int(state.range(0)));
     double built = 0;
     int step = 0;
+    SceneMesh surface; // kept across rebuilds, as the scene keeps its own
     for (auto _ : state) {
         v.bendPoints[0].amplitudeScale = 1.5f + 0.01f * float(step++ % 50);
-        built += seconds([&] { benchmark::DoNotOptimize(v.buildSurface().triangles.data()); });
+        built += seconds([&] {
+            v.buildSurface(surface);
+            benchmark::DoNotOptimize(surface.triangles.data());
+        });
     }
     state.counters["frame_fraction"] = built / double(state.iterations()) / kFrameSeconds;
 }

@@ -44,7 +44,7 @@ void VuzuVedaerScene::setView(VuzuVedaerView view)
     if (!created_) {
         created_ = true;
         setupCamera();
-        surface_ = view_.buildSurface();
+        view_.buildSurface(surface_);
         ++rebuilds_;
         coordinator_.lastDataHash = hash;
         dirty();
@@ -106,7 +106,7 @@ void VuzuVedaerScene::setCameraFromOrbit()
 
 void VuzuVedaerScene::rebuild()
 {
-    surface_ = view_.buildSurface();
+    view_.buildSurface(surface_);
     ++rebuilds_;
     dirty();
 }

@@ -1,6 +1,7 @@
 #include "views/waveform/VuzuVedaerView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zv {
@@ -51,6 +52,17 @@ float peakOf(const VuzuVedaerView::Columns& c, std::size_t i)
 Rgba columnColour(const VuzuVedaerView::Columns& c, std::size_t i)
 {
     return VuzuVedaerView::bendColor(c.amp[i], c.drive[i], c.spectral[i], c.warp[i], peakOf(c, i));
+}
+
+void clearKeepingCapacity(SceneMesh& m)
+{
+    m.positions.clear();
+    m.normals.clear();
+    m.colours.clear();
+    m.triangles.clear();
+    m.lines.clear();
+    m.emission = {};
+    m.metalness = 0;
 }
 
 Vec3 reflect(Vec3 x, Vec3 v, float c) { return x - v * ((2 / c) * v.dot(x)); }
@@ -113,16 +125,25 @@ VuzuVedaerView::Columns VuzuVedaerView::prepareColumns() const
 
 SceneMesh VuzuVedaerView::buildSurface() const
 {
-    if (peaks.size() < 2) return {};
-    const Columns c = prepareColumns();
-    return mode == VuzuVedaerMode::immersive ? buildTubeSurface(c) : buildFlatSurface(c, viewSize);
+    SceneMesh m;
+    buildSurface(m);
+    return m;
 }
 
-SceneMesh VuzuVedaerView::buildFlatSurface(const Columns& c, QSizeF viewSize)
+void VuzuVedaerView::buildSurface(SceneMesh& into) const
 {
+    clearKeepingCapacity(into);
+    if (peaks.size() < 2) return;
+    const Columns c = prepareColumns();
+    if (mode == VuzuVedaerMode::immersive) buildTubeSurface(c, into);
+    else buildFlatSurface(c, viewSize, into);
+}
+
+void VuzuVedaerView::buildFlatSurface(const Columns& c, QSizeF viewSize, SceneMesh& m)
+{
+    clearKeepingCapacity(m);
     const std::size_t n = c.count();
-    SceneMesh m;
-    if (n < 2) return m;
+    if (n < 2) return;
     const double W = viewSize.width(), H = viewSize.height();
     const double sigma = c.total() > 0.001 ? std::max(W, 1.0) / c.total() : 1;
     const double h = H >= 1 ? H / 2 : 0.5;
@@ -152,10 +173,10 @@ SceneMesh VuzuVedaerView::buildFlatSurface(const Columns& c, QSizeF viewSize)
         m.colours.push_back(colour);
         m.colours.push_back(colour);
     }
-    m.triangles.reserve(6 * (n - 1));
+    m.triangles.resize(6 * (n - 1));
     for (uint32_t i = 0; i + 1 < n; ++i) {
         const uint32_t q = 2 * i;
-        m.triangles.insert(m.triangles.end(), {q, q + 1, q + 2, q + 1, q + 3, q + 2});
+        std::copy_n(std::array<uint32_t, 6>{q, q + 1, q + 2, q + 1, q + 3, q + 2}.begin(), 6, m.triangles.begin() + 6 * i);
     }
     m.metalness = 0.55f;
     // The two edges: the top at 0.6, the bottom at 0.3.
@@ -165,14 +186,13 @@ SceneMesh VuzuVedaerView::buildFlatSurface(const Columns& c, QSizeF viewSize)
         for (uint32_t i = 0; i < n; ++i) line.indices.push_back(2 * i + first);
         m.lines.push_back(std::move(line));
     }
-    return m;
 }
 
-SceneMesh VuzuVedaerView::buildTubeSurface(const Columns& c)
+void VuzuVedaerView::buildTubeSurface(const Columns& c, SceneMesh& m)
 {
+    clearKeepingCapacity(m);
     const std::size_t n = c.count();
-    SceneMesh m;
-    if (n < 2) return m;
+    if (n < 2) return;
     constexpr int R = kRingVertices;
     const double sigma = c.total() > 0.001 ? kTubeLength / c.total() : 1;
     const Curvature k = curvature(c, sigma);
@@ -237,11 +257,12 @@ SceneMesh VuzuVedaerView::buildTubeSurface(const Columns& c)
             m.colours.push_back(colour);
         }
     }
-    m.triangles.reserve(std::size_t(6 * R) * (n - 1));
+    m.triangles.resize(std::size_t(6 * R) * (n - 1));
+    auto tri = m.triangles.begin();
     for (uint32_t ring = 0; ring + 1 < n; ++ring)
         for (uint32_t j = 0; j < uint32_t(R); ++j) {
             const uint32_t K = ring * R + j, L = ring * R + (j + 1) % R;
-            m.triangles.insert(m.triangles.end(), {K, L, K + R, L, L + R, K + R});
+            tri = std::copy_n(std::array<uint32_t, 6>{K, L, K + R, L, L + R, K + R}.begin(), 6, tri);
         }
     m.metalness = 0.7f;
     m.emission = {0.03f, 0.02f, 0.04f};
@@ -260,7 +281,6 @@ SceneMesh VuzuVedaerView::buildTubeSurface(const Columns& c)
         for (int j = 0; j <= R; ++j) ring.indices.push_back(uint32_t(i * R + std::size_t(j % R)));
         m.lines.push_back(std::move(ring));
     }
-    return m;
 }
 
 std::size_t VuzuVedaerView::computeDataHash() const

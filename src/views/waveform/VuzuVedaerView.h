@@ -55,8 +55,11 @@ struct VuzuVedaerView {
     // The surface: the ribbon or the tube with its decorations; empty (the placeholder) with
     // fewer than two columns.
     SceneMesh buildSurface() const;
-    static SceneMesh buildFlatSurface(const Columns& c, QSizeF viewSize);
-    static SceneMesh buildTubeSurface(const Columns& c);
+    // The same into `into`, reusing its buffers: a rebuild of a long surface then touches no
+    // fresh memory.
+    void buildSurface(SceneMesh& into) const;
+    static void buildFlatSurface(const Columns& c, QSizeF viewSize, SceneMesh& into);
+    static void buildTubeSurface(const Columns& c, SceneMesh& into);
 
     // A hash of what the surface depends on; only three of the peaks are read, so it stays
     // cheap for long lists.

@@ -310,7 +310,9 @@ TEST(WaveBenderCoordinator, DragSendsStartUpdatesAndEnd)
         if (k.updated) want.push_back("update");
         if (k.started) want.push_back("end");
         EXPECT_EQ(calls, want);
-        if (k.started) EXPECT_FLOAT_EQ(start, 0.5f);
+        if (k.started) {
+            EXPECT_FLOAT_EQ(start, 0.5f);
+        }
         if (k.updated) {
             EXPECT_NEAR(angle, k.angle, 1e-5);
             EXPECT_NEAR(magnitude, k.magnitude, 1e-5);
