@@ -4,10 +4,26 @@
 #include <QPainter>
 #include <cmath>
 
+#include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarFonts.h"
 #include "views/theme/ZelvarShapes.h"
 
 namespace zv {
+
+ChipButton::Look ChipButton::Look::tinted(const QColor& accent, const QColor& dim)
+{
+    Look l;
+    l.fontSize = 9;
+    l.padding = {7, 4, 7, 4};
+    l.radius = 3;
+    l.text = dim;
+    l.selectedText = accent;
+    l.fill = QColor(255, 255, 255, 8);
+    l.selectedFill = withOpacity(accent, 0.15);
+    l.outline = withOpacity(dim, 0.2);
+    l.selectedOutline = withOpacity(accent, 0.5);
+    return l;
+}
 
 ChipButton::ChipButton(const QString& text, const Look& look, QWidget* parent)
     : QAbstractButton(parent), look_(look)

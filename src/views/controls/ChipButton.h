@@ -23,6 +23,10 @@ public:
         qreal letterSpacing = 0;
         bool expand = false; // takes an equal share of its row
         qreal fixedWidth = 0, fixedHeight = 0;
+
+        // The arpeggiator editors' chip: text in the accent (dim when not chosen), a faint
+        // accent wash and outline when chosen.
+        static Look tinted(const QColor& accent, const QColor& dim);
     };
     ChipButton(const QString& text, const Look& look, QWidget* parent = nullptr);
     QSize sizeHint() const override;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "views/controls/PaintedWidget.h"
 #include "views/features/CardParts.h"
 #include "views/main/FramedModal.h"
 #include "views/showcase/ShowcaseGrid.h"
@@ -58,24 +59,13 @@ private:
     std::function<TagStyle()> style_;
 };
 
-// A widget painted by a function.
-class Painted : public QWidget {
+// A widget painted by a function, of a fixed size, letting the pointer through.
+class Painted : public PaintedWidget {
 public:
-    using Paint = std::function<void(QPainter&, const QRectF&)>;
-    Painted(QSize size, Paint paint, QWidget* parent) : QWidget(parent), paint_(std::move(paint)) {
+    Painted(QSize size, Paint paint, QWidget* parent) : PaintedWidget(std::move(paint), parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedSize(size);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint_(p, QRectF(rect()));
-    }
-
-private:
-    Paint paint_;
 };
 
 // A plain button drawn by a function.

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "state/EngineState.h"
+#include "views/controls/PaintedWidget.h"
 #include "views/theme/SymbolImage.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
@@ -28,10 +29,9 @@ namespace {
 QColor bendBlue() { return QColor::fromRgbF(7.0f / 15, 2.0f / 3, 1.0f); }
 
 // A row of controls on a painted background.
-class Group : public QWidget {
+class Group : public PaintedWidget {
 public:
-    using Paint = std::function<void(QPainter&, const QRectF&)>;
-    Group(Paint paint, QMargins margins, int spacing, QWidget* parent) : QWidget(parent), paint_(std::move(paint))
+    Group(Paint paint, QMargins margins, int spacing, QWidget* parent) : PaintedWidget(std::move(paint), parent)
     {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(margins);
@@ -39,16 +39,6 @@ public:
     }
     void add(QWidget* w) { static_cast<QHBoxLayout*>(layout())->addWidget(w, 0, Qt::AlignVCenter); }
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint_(p, QRectF(rect()));
-    }
-
-private:
-    Paint paint_;
 };
 
 void roundedFill(QPainter& p, const QRectF& r, qreal radius, const QBrush& b)

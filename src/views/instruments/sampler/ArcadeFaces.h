@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "views/theme/SymbolImage.h"
+#include "views/controls/PaintedWidget.h"
 #include "views/theme/ZelvarColors.h"
 #include "views/theme/ZelvarEffects.h"
 #include "views/theme/ZelvarFonts.h"
@@ -46,25 +47,15 @@ inline void symbolAndText(QPainter& p, const QRectF& r, const QString& symbol, q
     p.drawText(QRectF(x + side + gap, r.top(), tw + 2, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-class Painted : public QWidget {
+class Painted : public PaintedWidget {
 public:
-    using Paint = std::function<void(QPainter&, const QRectF&)>;
-    Painted(QSize hint, Paint paint, QWidget* parent = nullptr) : QWidget(parent), hint_(hint), paint_(std::move(paint)) {}
+    Painted(QSize hint, Paint paint, QWidget* parent = nullptr) : PaintedWidget(std::move(paint), parent), hint_(hint) {}
     // An invalid hint leaves the size to the widget's layout.
     QSize sizeHint() const override { return hint_.isValid() ? hint_ : QWidget::sizeHint(); }
     QSize minimumSizeHint() const override { return hint_.isValid() ? hint_ : QWidget::minimumSizeHint(); }
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint_(p, QRectF(rect()));
-    }
-
 private:
     QSize hint_;
-    Paint paint_;
 };
 
 // A band on bgSecondary with a metalDark rule along its top or bottom edge (the top bar, the

@@ -105,16 +105,7 @@ EuclideanArpView::EuclideanArpView(EngineState& engine, EuclideanArpModel& model
     c.slider(filter, "RESONANCE", "q", 0, 100, look, percent);
 
     QVBoxLayout* perform = frame_.columns[3];
-    ChipButton::Look chip;
-    chip.fontSize = 9;
-    chip.padding = {7, 4, 7, 4};
-    chip.radius = 3;
-    chip.text = dimPurple();
-    chip.selectedText = purple();
-    chip.fill = QColor(255, 255, 255, 8);
-    chip.selectedFill = withOpacity(purple(), 0.15);
-    chip.outline = withOpacity(dimPurple(), 0.2);
-    chip.selectedOutline = withOpacity(purple(), 0.5);
+    const ChipButton::Look chip = ChipButton::Look::tinted(purple(), dimPurple());
     c.chips(perform, "DIRECTION", 9, dimPurple(), {"UP", "DOWN", "UP/DN"}, "direction", chip, true);
     c.slider(perform, "GATE", "gate", 10, 100, look, percent);
     perform->addWidget(divider());

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/controls/PaintedWidget.h"
 #include "views/instruments/arp/master/MasterArpFormat.h"
 #include "views/instruments/arp/master/MasterPanelControls.h"
 #include "views/instruments/arp/master/MasterStepGrid.h"
@@ -26,22 +27,7 @@ namespace zv {
 namespace {
 
 // A box that paints its own background behind its children.
-class Backdrop : public QWidget {
-public:
-    using Paint = std::function<void(QPainter&, const QRectF&)>;
-    Backdrop(Paint paint, QWidget* parent = nullptr) : QWidget(parent), paint_(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint_(p, QRectF(rect()));
-    }
-
-private:
-    Paint paint_;
-};
+using Backdrop = PaintedWidget;
 
 // A painted text in one font and colour, both read at paint time.
 class Caption : public QWidget {

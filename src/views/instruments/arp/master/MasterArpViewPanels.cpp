@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "views/instruments/arp/master/MasterArpCanvases.h"
+#include "views/controls/PaintedWidget.h"
 #include "views/instruments/arp/master/MasterArpFormat.h"
 #include "views/instruments/arp/master/MasterArpView.h"
 #include "views/instruments/arp/master/MasterPanelControls.h"
@@ -33,25 +34,14 @@ QWidget* column(QWidget* parent, int spacing = 10)
 void add(QWidget* col, QWidget* child) { static_cast<QVBoxLayout*>(col->layout())->addWidget(child); }
 
 // A text row in one font and colour, read at paint time.
-class TextRow : public QWidget {
+class TextRow : public PaintedWidget {
 public:
     TextRow(std::function<void(QPainter&, const QRectF&)> paint, int height, QWidget* parent = nullptr)
-        : QWidget(parent), paint_(std::move(paint))
+        : PaintedWidget(std::move(paint), parent)
     {
         setFixedHeight(height);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint_(p, QRectF(rect()));
-    }
-
-private:
-    std::function<void(QPainter&, const QRectF&)> paint_;
 };
 
 } // namespace

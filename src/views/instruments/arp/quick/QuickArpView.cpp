@@ -47,16 +47,7 @@ QuickArpView::QuickArpView(EngineState& engine, QuickArpModel& model, QWidget* p
     frame_ = arpkit::frame(this, header, tabs, bg(), withOpacity(dimTeal(), 0.3), QColor(255, 255, 255, 5), {10, 10, 10}, strip);
 
     const SliderRow::Look look{dimTeal(), withOpacity(teal(), 0.8), teal()};
-    ChipButton::Look chip;
-    chip.fontSize = 9;
-    chip.padding = {7, 4, 7, 4};
-    chip.radius = 3;
-    chip.text = dimTeal();
-    chip.selectedText = teal();
-    chip.fill = QColor(255, 255, 255, 8);
-    chip.selectedFill = withOpacity(teal(), 0.15);
-    chip.outline = withOpacity(dimTeal(), 0.2);
-    chip.selectedOutline = withOpacity(teal(), 0.5);
+    const ChipButton::Look chip = ChipButton::Look::tinted(teal(), dimTeal());
     ArpControls& c = controls();
     QVBoxLayout* sound = frame_.columns[0];
     c.chips(sound, "SHAPE", 9, dimTeal(), {"SAW", "SIN", "TRI", "SQR"}, "shape", chip, true);
