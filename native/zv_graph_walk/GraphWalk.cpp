@@ -49,6 +49,35 @@ void panStep(float* buf, uint64_t frames, uint64_t channels, float p) {
     }
 }
 
+// Gain and pan of a source or pass-through node: a change since the last buffer moves linearly
+// across this one, so a fader, pan, mute or solo never steps.
+void gainPanStep(SourceRecord& r, float* buf, uint64_t frames, uint64_t channels, float g, float p) {
+    const bool valid = rd(r.rampValid) != 0;
+    const float g0 = valid ? rd(r.rampGain) : g;
+    const float p0 = valid ? rd(r.rampPan) : p;
+    if ((g0 == g && p0 == p) || frames == 0) {
+        gainStep(buf, frames * channels, g);
+        panStep(buf, frames, channels, p);
+    } else {
+        const float step = 1.0f / static_cast<float>(frames);
+        for (uint64_t f = 0; f < frames; ++f) {
+            const float w = static_cast<float>(f + 1) * step;
+            const float gf = g0 + (g - g0) * w;
+            float* fr = buf + f * channels;
+            if (channels == 2) {
+                const float pf = std::fmin(std::fmax(p0 + (p - p0) * w, -1.0f), 1.0f);
+                fr[0] *= gf * std::fmin(1.0f, 1.0f - pf);
+                fr[1] *= gf * std::fmin(1.0f, 1.0f + pf);
+            } else {
+                for (uint64_t c = 0; c < channels; ++c) fr[c] *= gf;
+            }
+        }
+    }
+    std::atomic_ref<float>(r.rampGain).store(g, std::memory_order_relaxed);
+    std::atomic_ref<float>(r.rampPan).store(p, std::memory_order_relaxed);
+    std::atomic_ref<uint32_t>(r.rampValid).store(1, std::memory_order_relaxed);
+}
+
 void clampStep(float* buf, uint64_t n) {
     for (uint64_t j = 0; j < n; ++j) buf[j] = clampUnit(buf[j]);
 }
@@ -199,12 +228,15 @@ ZV_EXPORT void _zv_graph_walk() {
         switch (e.type) {
         case kSource:
             renderSource(sources[n], buf, frames, channels);
-            gainStep(buf, samples, rd(e.gain));
-            panStep(buf, frames, channels, rd(e.pan));
+            gainPanStep(sources[n], buf, frames, channels, rd(e.gain), rd(e.pan));
             break;
         case kPassThrough:
-            gainStep(buf, samples, rd(e.gain));
-            panStep(buf, frames, channels, rd(e.pan));
+            if (sources != nullptr) {
+                gainPanStep(sources[n], buf, frames, channels, rd(e.gain), rd(e.pan));
+            } else {
+                gainStep(buf, samples, rd(e.gain));
+                panStep(buf, frames, channels, rd(e.pan));
+            }
             break;
         case kEffect:
         case kEffectAlt: {

@@ -73,7 +73,12 @@ struct SourceRecord {
     float timeWarpValues[kMaxCurvePoints];
     uint64_t posInt;
     float posFrac;
-    uint8_t reserved2[36];
+    // The gain and pan the walker last applied to this node, so that a change glides over one
+    // buffer; rampValid 0 means none applied yet (the next buffer takes the new values at once).
+    float rampGain;
+    float rampPan;
+    uint32_t rampValid;
+    uint8_t reserved2[24];
 };
 
 // The application's effect table entry; the walker passes the table through untouched.
@@ -140,6 +145,9 @@ static_assert(offsetof(SourceRecord, timeWarpTimes) == 464);
 static_assert(offsetof(SourceRecord, timeWarpValues) == 528);
 static_assert(offsetof(SourceRecord, posInt) == 592);
 static_assert(offsetof(SourceRecord, posFrac) == 600);
+static_assert(offsetof(SourceRecord, rampGain) == 604);
+static_assert(offsetof(SourceRecord, rampPan) == 608);
+static_assert(offsetof(SourceRecord, rampValid) == 612);
 
 static_assert(sizeof(EffectEntry) == 32);
 static_assert(offsetof(EffectEntry, processFn) == 0);

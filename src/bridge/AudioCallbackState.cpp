@@ -13,6 +13,7 @@
 
 #include "bridge/AudioGraphState.h"
 #include "bridge/SMEBatchProcessor.h"
+#include "bridge/arrangement/ArrangementPlayback.h"
 #include "bridge/dsp/DSPHost.h"
 
 namespace zv {
@@ -145,11 +146,13 @@ int64_t AudioCallbackState::vuzuvedaReadableLength() const {
 void AudioCallbackState::stop() {
     running = false;
     position = 0;
+    if (ArrangementPlayback* a = arrangement.load()) a->seek(0);
     if (DSPHost* host = dspHost.load()) host->setPosition(0, 0.0f);
 }
 
 void AudioCallbackState::seek(uint64_t sample) {
     position = sample;
+    if (ArrangementPlayback* a = arrangement.load()) a->seek(sample);
     if (DSPHost* host = dspHost.load()) host->setPosition(sample, 0.0f);
 }
 

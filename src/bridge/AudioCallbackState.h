@@ -24,6 +24,7 @@ class ForthGraphWalkDylib;
 class DSPHost;
 class SMEBatchProcessor;
 class EffectsBus;
+class ArrangementPlayback;
 
 template <class T>
 using RT = std::atomic<T>;
@@ -93,6 +94,8 @@ public:
 
     void play() { running = true; }
     void pause() { running = false; }
+    // Stop and seek move the playhead at once for every reader; the render callback takes them
+    // at its next block (the arrangement's streams follow).
     void stop();
     void seek(uint64_t sample);
     void advancePosition(uint64_t frames) { position.fetch_add(frames, std::memory_order_relaxed); }
@@ -135,6 +138,17 @@ public:
     RT<DSPHost*> dspHost{nullptr};
     RT<EffectsBus*> effectsBus{nullptr};
     std::shared_ptr<EffectsBus> effectsBusOwner; // main thread only
+    // Attaches the arrangement the callback plays into the graph's track nodes (kept alive with
+    // this state).
+    void attachArrangement(std::shared_ptr<ArrangementPlayback> playback)
+    {
+        arrangement.store(playback.get(), std::memory_order_release);
+        arrangementOwner = std::move(playback);
+    }
+    RT<ArrangementPlayback*> arrangement{nullptr};
+    std::shared_ptr<ArrangementPlayback> arrangementOwner; // main thread only
+    // While set, the instrument path is not rendered (a stem of an audio track).
+    RT<bool> instrumentSilenced{false};
 
     // Automation and factory path
     float* automationRampBuffer = nullptr; // 96 floats
@@ -221,6 +235,8 @@ public:
     float* printCaptureBuffer = nullptr; // 5,760,000
     RT<int64_t> printCaptureWritePos{0};
     RT<bool> printCaptureActive{false};
+    // The playhead where the capture's first frame was rendered.
+    RT<uint64_t> printCaptureStartPosition{0};
     RT<bool> choirActive{false};
     uint8_t* choirDregState = nullptr; // 256 bytes
     float* choirMonoScratch = nullptr; // 2048

@@ -133,6 +133,16 @@ void AudioGraphState::setPassThroughNode(int64_t index, float gain, float pan) {
     writeNode(index, graphwalk::kPassThrough, gain, pan, false, {}, -1);
 }
 
+void AudioGraphState::setMixerNode(int64_t index, std::span<const uint32_t> inputs, float gain) {
+    writeNode(index, graphwalk::kMixer, gain, 0.0f, false, inputs, -1);
+    if (index < 0 || index >= kMaxNodes) return;
+    NodeEntry* e = nodeEntry(shadowNodeEntries, index);
+    for (uint32_t i = 0; i < e->inputCount; ++i) {
+        e->inputGains[i] = 1.0f;
+        e->inputPans[i] = 0.0f;
+    }
+}
+
 void AudioGraphState::setEffectNode(int64_t index, std::span<const uint32_t> inputs,
                                     int32_t effectIdx) {
     writeNode(index, graphwalk::kEffect, 1.0f, 0.0f, false, inputs, effectIdx);
@@ -270,7 +280,8 @@ void AudioGraphState::applyMix(void* table, int64_t index) const {
     NodeEntry* e = nodeEntry(table, index);
     const Mix& m = mix_[index];
     const bool anySolo = std::any_of(mix_.begin(), mix_.end(), [](const Mix& x) { return x.soloed; });
-    const bool isSource = e->type == graphwalk::kSource;
+    // Solo silences what makes sound of its own: sources and the arrangement's track nodes.
+    const bool isSource = e->type == graphwalk::kSource || e->type == graphwalk::kPassThrough;
     if (!m.touched && !(anySolo && isSource)) return;
     float gain = m.touched ? m.gain : std::atomic_ref<float>(e->gain).load(std::memory_order_relaxed);
     if (m.muted || (anySolo && isSource && !m.soloed)) gain = 0.0f;
@@ -338,7 +349,7 @@ bool AudioGraphState::setNodeSolo(int64_t index, bool soloed) {
     for (int64_t i = 0; i < kMaxNodes; ++i) {
         if (mix_[i].touched) continue;
         const NodeEntry* e = nodeEntry(liveNodeEntries.load(), i);
-        if (e->type == graphwalk::kSource) {
+        if (e->type == graphwalk::kSource || e->type == graphwalk::kPassThrough) {
             mix_[i].gain = e->gain;
             mix_[i].pan = e->pan;
             mix_[i].touched = true;
@@ -352,6 +363,14 @@ bool AudioGraphState::setNodeSend(int64_t index, uint32_t bus, float level) {
     if (index < 0 || index >= kMaxNodes || bus > 1 || !std::isfinite(level)) return false;
     sendLevels_[bus][index].store(std::max(level, 0.0f), std::memory_order_relaxed);
     return true;
+}
+
+void AudioGraphState::resetNodeMix(int64_t index) {
+    if (index < 0 || index >= kMaxNodes) return;
+    mix_[index] = Mix{};
+    mix_[index].touched = true;
+    for (auto& bus : sendLevels_) bus[index].store(0.0f, std::memory_order_relaxed);
+    applyMixAll();
 }
 
 float AudioGraphState::nodeSend(int64_t index, uint32_t bus) const {

@@ -18,8 +18,12 @@ using graphwalk::GraphWalkContext;
 
 class AudioGraphState {
 public:
-    static constexpr int kMaxNodes = 64;
+    // Room for the arrangement's tracks, the loaded file and the mixers that sum them.
+    static constexpr int kMaxNodes = 80;
     static constexpr int kNodeBufferFloats = 4096;
+    // Arrangement track i is node i; the waveform editor's loaded file is this node.
+    static constexpr int kMaxTrackNodes = 64;
+    static constexpr int kLoadedFileNode = 64;
 
     AudioGraphState();
     ~AudioGraphState();
@@ -32,6 +36,8 @@ public:
     void setOutputNode(int64_t index, std::span<const uint32_t> inputs);
     // A node whose buffer the caller fills before the walk; the walker applies gain and pan.
     void setPassThroughNode(int64_t index, float gain, float pan);
+    // A node that sums its inputs (at most graphwalk::kMaxInputs), each at unity, times `gain`.
+    void setMixerNode(int64_t index, std::span<const uint32_t> inputs, float gain);
     // A node that sums its inputs and runs effect-table entry effectIdx over them.
     void setEffectNode(int64_t index, std::span<const uint32_t> inputs, int32_t effectIdx);
     // Entry index of the shadow effect table (an index of 64 or more is ignored).
@@ -64,6 +70,8 @@ public:
     bool setNodeMute(int64_t index, bool muted);
     bool setNodeSolo(int64_t index, bool soloed);
     bool setNodeSend(int64_t index, uint32_t bus, float level);
+    // Forgets what the mixer set on a node (a track that is gone): unity, centre, no mute or solo.
+    void resetNodeMix(int64_t index);
     float nodeSend(int64_t index, uint32_t bus) const;
     // The mixer controls last set on a node (main thread); a node never set reads unity gain.
     struct NodeMix {
@@ -114,6 +122,11 @@ public:
     std::atomic<int64_t> liveOrderCount{0};
     std::atomic<int64_t> liveEffectCount{0};
     std::atomic<uint64_t> generation{0};
+    // Pass-through nodes [0, trackNodes) whose buffers the arrangement fills before each walk.
+    std::atomic<uint32_t> trackNodes{0};
+    // The walk's output is this many times too quiet: mixers summing many tracks keep headroom
+    // under the walker's output clamp, and the render callback restores the level.
+    std::atomic<float> outputScale{1.0f};
 
 private:
     struct Mix {

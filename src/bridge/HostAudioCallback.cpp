@@ -21,6 +21,7 @@
 #include "bridge/EffectsBus.h"
 #include "bridge/Modulation.h"
 #include "bridge/SMEBatchProcessor.h"
+#include "bridge/arrangement/ArrangementPlayback.h"
 #include "bridge/dsp/DSPHost.h"
 
 namespace zv {
@@ -293,9 +294,20 @@ void renderWaveformPath(AudioCallbackState& s, float* out, int64_t F) {
     }
 }
 
+// The loaded file plays where the playhead is: after a start, seek or loop wrap its source node
+// goes on from the playhead (in its own frames, at its playback rate).
+void locateLoadedFile(AudioGraphState& g, uint64_t position) {
+    graphwalk::SourceRecord* r = g.sourceRecord(AudioGraphState::kLoadedFileNode);
+    const float rate = std::atomic_ref<float>(r->playbackRate).load(std::memory_order_relaxed);
+    const double at = double(position) * double(rate > 0.0f ? rate : 1.0f);
+    std::atomic_ref<uint64_t>(r->posInt).store(uint64_t(at), std::memory_order_relaxed);
+    std::atomic_ref<float>(r->posFrac).store(float(at - std::floor(at)), std::memory_order_relaxed);
+}
+
 // Steps 5 to 13 for one block of at most kMaxRenderFrames frames; `in` is the block's audio
-// input (interleaved stereo) or null.
-void renderBlock(AudioCallbackState& s, const float* in, float* out, int64_t F) {
+// input (interleaved stereo) or null; `arrangement` plays the timeline's clips into the graph's
+// track nodes, when there is one.
+void renderBlock(AudioCallbackState& s, const float* in, float* out, int64_t F, ArrangementPlayer* arrangement) {
     DSPHost* h = s.dspHost.load(std::memory_order_acquire);
     if (F > 0) {
         std::memset(out, 0, static_cast<size_t>(2 * F) * sizeof(float));
@@ -315,32 +327,44 @@ void renderBlock(AudioCallbackState& s, const float* in, float* out, int64_t F) 
             rt::store(factoryParams(h), static_cast<int64_t>(index), end);
         }
     }
-    switch (ld(s.activeAudioPath)) {
-    case AudioPath::factory: renderFactoryPath(s, out, F, h); break;
-    case AudioPath::waveform: renderWaveformPath(s, out, F); break;
-    case AudioPath::none: break;
+    // A stem of an audio track renders without the instrument.
+    if (!ld(s.instrumentSilenced)) {
+        switch (ld(s.activeAudioPath)) {
+        case AudioPath::factory: renderFactoryPath(s, out, F, h); break;
+        case AudioPath::waveform: renderWaveformPath(s, out, F); break;
+        case AudioPath::none: break;
+        }
     }
     if (ld(s.printCaptureActive)) {
         const int64_t pos = std::clamp<int64_t>(ld(s.printCaptureWritePos), 0,
                                                 AudioCallbackState::kPrintCaptureFloats);
+        if (pos == 0) st(s.printCaptureStartPosition, ld(s.position));
         const int64_t n = std::min(AudioCallbackState::kPrintCaptureFloats - pos, 2 * F);
         if (n > 0) std::memcpy(s.printCaptureBuffer + pos, out, static_cast<size_t>(n) * sizeof(float));
         // Release: the main thread copies the samples below the position it reads.
         s.printCaptureWritePos.store(pos + n, std::memory_order_release);
         if (pos + n > AudioCallbackState::kPrintCaptureFloats - 1) st(s.printCaptureActive, false);
     }
-    if (ld(s.running)) {
-        AudioGraphState* g = s.graphState.get();
+    const bool running = ld(s.running);
+    AudioGraphState* g = s.graphState.get();
+    if (arrangement != nullptr && g != nullptr && F > 0) {
+        const uint32_t tracks = std::min<uint32_t>(g->trackNodes.load(std::memory_order_acquire),
+                                                   AudioGraphState::kMaxTrackNodes);
+        arrangement->render(reinterpret_cast<float* const*>(g->bufPtrs), tracks, uint32_t(F));
+    }
+    if (running || (arrangement != nullptr && arrangement->walking())) {
         if (g != nullptr && s.graphWalk && g->populated.load(std::memory_order_acquire) && F > 0) {
+            if (arrangement != nullptr && arrangement->jumped()) locateLoadedFile(*g, ld(s.position));
             GraphWalkContext ctx = g->makeContext(static_cast<uint64_t>(F), 2);
             s.graphWalk->call(ctx);
             const float* gout = g->outputBuffer;
-            for (int64_t i = 0; i < 2 * F; ++i) out[i] += gout[i];
+            const float scale = g->outputScale.load(std::memory_order_relaxed);
+            for (int64_t i = 0; i < 2 * F; ++i) out[i] += scale * gout[i];
             g->mixSends(s.sendBufferA, s.sendBufferB, static_cast<uint64_t>(F), 2);
             g->measureNodePeaks(static_cast<uint64_t>(F), 2);
         }
-        s.advancePosition(static_cast<uint64_t>(F));
     }
+    if (running) s.advancePosition(static_cast<uint64_t>(F));
     // The effects bus: the instrument's chain, the inserts and the compiled graph, on the mix.
     if (EffectsBus* fx = s.effectsBus.load(std::memory_order_acquire); fx != nullptr && F > 0)
         fx->process(out, static_cast<uint32_t>(F), s.graphWalk.get());
@@ -358,9 +382,9 @@ void renderBlock(AudioCallbackState& s, const float* in, float* out, int64_t F) 
         }
     }
     if (ld(s.smeMasterEQEnabled) && s.smeBatchProcessor) s.smeBatchProcessor->processStereoEQ(out, F);
-    const float g = ld(s.masterGain) * ld(s.midiExpression);
-    if (g != 1.0f)
-        for (int64_t i = 0; i < 2 * F; ++i) out[i] *= g;
+    const float master = ld(s.masterGain) * ld(s.midiExpression);
+    if (master != 1.0f)
+        for (int64_t i = 0; i < 2 * F; ++i) out[i] *= master;
     bool marked = false;
     for (int64_t i = 0; i < 2 * F; ++i) {
         const float x = out[i];
@@ -385,19 +409,7 @@ void setNanReportSink(NanReportSink sink) { g_nanSink.store(sink != nullptr ? si
 
 } // namespace zv
 
-extern "C" void hostAudioCallback(const float* input, float* output, uint32_t frames,
-                                  uintptr_t reserved) {
-    using namespace zv;
-    (void)reserved;
-    audioCallbackHeartbeat.fetch_add(1, std::memory_order_relaxed);
-    if (output == nullptr) return;
-    AudioCallbackState* sp = loadGlobalCallbackState();
-    if (sp == nullptr) {
-        std::memset(output, 0, size_t(frames) * 2 * sizeof(float));
-        return;
-    }
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    AudioCallbackState& s = *sp;
+void zv::renderCallbackState(AudioCallbackState& s, const float* input, float* output, uint32_t frames) {
     setFlushToZero();
     const uint64_t startNs = monotonicNs();
 
@@ -417,18 +429,26 @@ extern "C" void hostAudioCallback(const float* input, float* output, uint32_t fr
 
     // Every buffer the engine owns is sized for kMaxRenderFrames at least: longer host buffers are
     // rendered block by block.
+    ArrangementPlayback* playback = s.arrangement.load(std::memory_order_acquire);
+    ArrangementPlayer* arrangement = playback != nullptr ? &playback->player() : nullptr;
+    if (arrangement != nullptr) arrangement->enter();
     for (uint32_t done = 0; done < frames || done == 0;) {
         uint32_t n = std::min(frames - done, kMaxRenderFrames);
+        // A seek asked for is taken here; a block ends at the loop end, so the wrap falls on its
+        // sample.
+        if (arrangement != nullptr) n = arrangement->beginBlock(s.position, ld(s.running), n);
         // A drum step starts a block of its own, so that it sounds on its sample.
         if (const int64_t step = DrumStepClock::shared().framesUntilNextStep(&s); step > 0 && step < int64_t(n))
             n = uint32_t(step);
         // So does a clip note: what is due now is played, and the block ends where the next is due.
         ClipNoteScheduler& clips = ClipNoteScheduler::shared();
         n = clips.play(ld(s.position), n, ld(s.running), clips.audioSink());
-        renderBlock(s, in != nullptr ? in + size_t(done) * 2 : nullptr, output + size_t(done) * 2, n);
+        renderBlock(s, in != nullptr ? in + size_t(done) * 2 : nullptr, output + size_t(done) * 2, n, arrangement);
+        if (arrangement != nullptr) arrangement->endBlock(s.position, n);
         done += n;
         if (n == 0) break;
     }
+    if (arrangement != nullptr) arrangement->leave();
 
     // Meters over the whole buffer.
     float pl = 0.0f, pr = 0.0f, sl = 0.0f, sr = 0.0f;
@@ -457,4 +477,24 @@ extern "C" void hostAudioCallback(const float* input, float* output, uint32_t fr
 
     st(s.lastCallbackDurationNs, monotonicNs() - startNs);
     incrementCallbackGeneration();
+}
+
+void zv::renderOffline(AudioCallbackState& s, float* output, uint32_t frames) {
+    audioCallbackHeartbeat.fetch_add(1, std::memory_order_relaxed);
+    if (output != nullptr) renderCallbackState(s, nullptr, output, frames);
+}
+
+extern "C" void hostAudioCallback(const float* input, float* output, uint32_t frames,
+                                  uintptr_t reserved) {
+    using namespace zv;
+    (void)reserved;
+    audioCallbackHeartbeat.fetch_add(1, std::memory_order_relaxed);
+    if (output == nullptr) return;
+    AudioCallbackState* sp = loadGlobalCallbackState();
+    if (sp == nullptr) {
+        std::memset(output, 0, size_t(frames) * 2 * sizeof(float));
+        return;
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    renderCallbackState(*sp, input, output, frames);
 }

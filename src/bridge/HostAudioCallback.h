@@ -10,6 +10,14 @@ void hostAudioCallback(const float* input, float* output, uint32_t frames, uintp
 
 namespace zv {
 
+class AudioCallbackState;
+
+// What hostAudioCallback does with the published state, for a given state.
+void renderCallbackState(AudioCallbackState& s, const float* input, float* output, uint32_t frames);
+// Renders `frames` without audio input, as the render thread would: for work that renders
+// faster than real time while the state is withdrawn from the device (bounce, stems).
+void renderOffline(AudioCallbackState& s, float* output, uint32_t frames);
+
 // Largest block rendered in one pass; longer host buffers are rendered in blocks of this size.
 inline constexpr uint32_t kMaxRenderFrames = 1024;
 

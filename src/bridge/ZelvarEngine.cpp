@@ -7,13 +7,15 @@
 #include "bridge/AudioGraphState.h"
 #include "bridge/HostAudioCallback.h"
 #include "bridge/SMEBatchProcessor.h"
+#include "bridge/arrangement/ArrangementPlayback.h"
 #include "bridge/dsp/DSPHost.h"
 #include "platform/Log.h"
 
 namespace zv {
 
 ZelvarEngine::ZelvarEngine(uint32_t rate, uint32_t frames)
-    : scopeBuffer(4096, 0.0f), sampleRate(rate), bufferSize(frames) {}
+    : arrangement(std::make_shared<ArrangementPlayback>()), scopeBuffer(4096, 0.0f), sampleRate(rate),
+      bufferSize(frames) {}
 
 ZelvarEngine::ZelvarEngine(uint32_t rate, uint32_t frames, std::optional<std::string> outputDevice,
                            std::optional<std::string> inputDevice)
@@ -28,6 +30,7 @@ ZelvarEngine::ZelvarEngine(uint32_t rate, uint32_t frames, Callbacks callbacks)
 }
 
 ZelvarEngine::~ZelvarEngine() {
+    abandonOfflineRender();
     DSPHost* host = callbackState ? callbackState->dspHost.load() : nullptr;
     stop();
     if (forthMidiDestroy) forthMidiDestroy();
@@ -56,6 +59,7 @@ bool ZelvarEngine::startHeadless() {
     }
     auto state = std::make_shared<AudioCallbackState>(graph, walk);
     if (effectsBus) state->attachEffectsBus(effectsBus);
+    state->attachArrangement(arrangement);
     state->monitorInput = _isMonitoring;
     if (SMEBatchProcessor::smeAvailable()) {
         auto eq = std::make_shared<SMEBatchProcessor>(8, 2048);
@@ -68,6 +72,9 @@ bool ZelvarEngine::startHeadless() {
     callbackState = state;
     graphState = graph;
     graphWalk = walk;
+    graphShape_.reset();
+    rebuildGraph();
+    applyProjectTrackMix();
     setGlobalCallbackState(state);
     if (onHeadlessStarted) onHeadlessStarted();
     return true;
@@ -82,6 +89,7 @@ void ZelvarEngine::stop() {
     // The graph stays alive while a loaded buffer may still be referenced by it; dropped here
     // like the rest (the retired callback state keeps its own reference).
     graphState.reset();
+    graphShape_.reset();
 }
 
 bool ZelvarEngine::start() {
@@ -93,20 +101,23 @@ bool ZelvarEngine::start() {
 }
 
 void ZelvarEngine::play() {
-    if (callbackState) callbackState->play();
+    if (callbackState && !_isBouncing) callbackState->play();
 }
 
 void ZelvarEngine::pause() {
-    if (callbackState) callbackState->pause();
+    if (callbackState && !_isBouncing) callbackState->pause();
 }
 
 bool ZelvarEngine::transportStop() {
+    if (_isBouncing) return false;
     if (callbackState) callbackState->stop();
     return true;
 }
 
 bool ZelvarEngine::seek(uint64_t sample) {
+    if (_isBouncing) return false;
     if (callbackState) callbackState->seek(sample);
+    else arrangement->seek(sample);
     return true;
 }
 
@@ -117,6 +128,8 @@ bool ZelvarEngine::isPlaying() const { return callbackState && callbackState->ru
 void ZelvarEngine::setLoopPoints(uint64_t start, uint64_t end) {
     _loopStart = start;
     _loopEnd = end;
+    // The render callback wraps at the loop end on its sample; an empty or inverted range is no loop.
+    arrangement->setLoop({start, end});
 }
 
 void ZelvarEngine::setMonitoring(bool on) {
@@ -132,7 +145,8 @@ uint64_t ZelvarEngine::getAudioCallbackPtr() { return getHostAudioCallbackPtr();
 
 bool ZelvarEngine::cancelBounce() {
     if (!_isBouncing) return false;
-    _isBouncing = false;
+    // The worker stops at its next block; the render's end puts everything back.
+    requestOfflineCancel();
     bounceProgress = 0.0f;
     return true;
 }

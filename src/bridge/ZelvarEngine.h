@@ -21,6 +21,7 @@
 
 namespace zv {
 
+class ArrangementPlayback;
 class AudioCallbackState;
 class AudioGraphState;
 class ForthGraphWalkDylib;
@@ -48,6 +49,10 @@ public:
         uint64_t startSample = 0;
         uint64_t endSample = 0;
         uint64_t offset = 0; // first frame of the file the clip plays (a split's second half)
+        float gain = 1.0f;
+        uint64_t fadeInSamples = 0;
+        uint64_t fadeOutSamples = 0;
+        bool operator==(const ProjectClip&) const = default;
     };
 
     struct ProjectTrack {
@@ -105,6 +110,7 @@ public:
     bool start();
 
     // Transport and flags.
+    // While an offline render runs, the transport belongs to it: these do nothing.
     void play();
     void pause();
     bool transportStop();
@@ -130,6 +136,23 @@ public:
     static uint64_t getAudioCallbackPtr();
     bool cancelBounce();
     bool isBouncing() const { return _isBouncing; }
+
+    // One file of an offline render: the master output over [start, end), or with `onlyTrack` set
+    // a stem, in which only that track is heard (and the instrument only for an instrument track).
+    struct RenderJob {
+        std::string path;
+        uint64_t start = 0;
+        uint64_t end = 0;
+        uint32_t format = 2; // 0 16-bit, 1 24-bit, else 32-bit float
+        std::optional<uint32_t> onlyTrack;
+    };
+    // Main thread. Renders the jobs in turn on a worker thread, through the render callback in
+    // blocks of 1024 frames, faster than real time (the device plays silence meanwhile). The
+    // playhead, transport, loop, mutes and solos are put back afterwards, also after a cancel or a
+    // failure; a cancelled or failed file is not left behind. `done` runs on the main thread with
+    // the first error, or an empty text when every file was written. False (and no `done`) when a
+    // render runs already, the engine has not started, or there is nothing to render.
+    bool startOfflineRender(std::vector<RenderJob> jobs, std::function<void(std::string error)> done);
     bool isMidiRecordArmed() const { return _isMidiRecordArmed; }
     void midiRecordArm(uint32_t trackIndex);
     void midiRecordDisarm() { _isMidiRecordArmed = false; }
@@ -190,6 +213,12 @@ public:
     void replaceProjectTracks(std::vector<ProjectTrack> tracks);
     // Makes each track's volume, pan, mute and solo heard on the graph node of its index.
     void applyProjectTrackMix();
+    // Hands what the tracks hold now to arrangement playback and shapes the graph to the tracks:
+    // track i is pass-through node i, the loaded file joins only while no track holds an audio
+    // clip. Main thread, after every change of the tracks or clips.
+    void publishArrangement();
+    // The timeline frame where the last clip ends (0 without clips).
+    uint64_t arrangementEnd() const;
 
     // Loaded audio (the buffer itself lives in loadedAudio). prepare/commit may run on a
     // background thread while the callback renders the previous source.
@@ -208,8 +237,6 @@ public:
     std::optional<LoadedAudio::BufferView> getLoadedAudioBuffer() const;
     void setClipPitch(uint32_t nodeId, float semitones);
     void setClipStretch(uint32_t nodeId, float rate);
-    // Writes a frame range of the loaded audio as WAV: 0 = 16-bit, 1 = 24-bit, else 32-bit float.
-    bool bounceToFile(const std::string& path, uint64_t startSample, uint64_t endSample, uint32_t format);
 
     // Input recording (main thread). A start that fails never shows as recording.
     void startRecording();
@@ -228,6 +255,10 @@ public:
     void setProjectBends(const std::string& json) { (void)json; }
     uint32_t mpeVoiceCount() const { return 0; }
     void mpeConfigureZone(uint32_t zone, uint32_t numChannels) { (void)zone; (void)numChannels; }
+
+    // Arrangement playback: its reader thread starts with the first clip; shared with every callback
+    // state this engine starts.
+    std::shared_ptr<ArrangementPlayback> arrangement;
 
     // Owned objects (shared with the callback state; the audio thread holds only the published
     // raw pointer).
@@ -256,6 +287,12 @@ public:
     uint64_t _loopEnd = 0;
     std::vector<ProjectTrack> projectTracks;
     bool _isBouncing = false;
+    // The offline render under way (bounce, stems).
+    struct OfflineRender;
+    std::shared_ptr<OfflineRender> offline_;
+    void offlineStep(size_t index, std::string error);
+    void abandonOfflineRender();
+    void requestOfflineCancel();
 
     // Controller mappings the engine state routes by (the MIDI input owns the client, its event
     // queue and the mappings learned from hardware).
@@ -284,6 +321,15 @@ public:
     std::shared_ptr<LoadedAudio> loadedAudio = makeLoadedAudio();
     static std::shared_ptr<LoadedAudio> makeLoadedAudio();
     void releaseLoadedAudio(DSPHost* host);
+    // What the graph was last shaped for (rebuildGraph leaves an unchanged graph alone).
+    struct GraphShape {
+        uint32_t tracks = 0;
+        bool loadedFile = false;
+        const float* loadedBuffer = nullptr;
+        bool operator==(const GraphShape&) const = default;
+    };
+    std::optional<GraphShape> graphShape_;
+    void rebuildGraph();
     float _clipPitchSemitones = 0.0f;
     float _clipStretchRatio = 1.0f;
     bool _formantPreservation = false;

@@ -8,7 +8,6 @@
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
 #include "bridge/dsp/DSPHost.h"
-#include "bridge/files/BounceWriter.h"
 #include "platform/Log.h"
 
 namespace zv {
@@ -55,14 +54,8 @@ bool ZelvarEngine::commitGraph(const float* buffer, uint64_t frames, uint32_t ch
         return false;
     }
     AudioGraphState& g = *graphState;
-    const uint32_t sourceInputs[1] = {0};
-    g.clear();
-    g.setSourceNode(0, 1.0f, 0.0f, false, {});
-    g.setSourceData(0, buffer, frames, channels, float(rate), 0.0, 1.0f, false, false);
-    g.setOutputNode(1, sourceInputs);
-    const uint32_t order[2] = {0, 1};
-    g.setOrder(order);
-    g.finalize(2);
+    graphShape_.reset();
+    rebuildGraph();
     if (callbackState) {
         if (DSPHost* host = callbackState->dspHost.load()) {
             host->loadSource(buffer, frames, channels);
@@ -97,7 +90,7 @@ void applyPlaybackRate(ZelvarEngine& e) {
     if (!e.graphState) return;
     const float stretch = e._clipStretchRatio > 0.0f ? e._clipStretchRatio : 1.0f;
     const float rate = float(std::exp2(double(e._clipPitchSemitones) / 12.0) / double(stretch));
-    e.graphState->setSourcePlaybackRate(0, rate);
+    e.graphState->setSourcePlaybackRate(AudioGraphState::kLoadedFileNode, rate);
     std::ostringstream line;
     line << "[Elastic] Playback rate: " << rate << " (pitch=" << e._clipPitchSemitones
          << "st, stretch=" << e._clipStretchRatio << "x)";
@@ -115,12 +108,6 @@ void ZelvarEngine::setClipStretch(uint32_t nodeId, float rate) {
     (void)nodeId;
     _clipStretchRatio = rate;
     applyPlaybackRate(*this);
-}
-
-bool ZelvarEngine::bounceToFile(const std::string& path, uint64_t startSample, uint64_t endSample,
-                                uint32_t format) {
-    const LoadedAudioSnapshot audio = loadedAudio ? loadedAudio->snapshot() : LoadedAudioSnapshot{};
-    return BounceWriter::bounceToFile(audio, path, startSample, endSample, format, &bounceProgress);
 }
 
 ForthRecordEngine& ZelvarEngine::forthRecordEngine() {

@@ -201,6 +201,13 @@ void ZelvarEngine::replaceProjectTracks(std::vector<ProjectTrack> tracks)
 void ZelvarEngine::applyProjectTrackMix()
 {
     if (!graphState) return;
+    // Nodes of tracks that are gone forget their settings, so a solo left there silences nothing.
+    for (size_t i = projectTracks.size(); i < size_t(AudioGraphState::kMaxTrackNodes); ++i) {
+        const AudioGraphState::NodeMix m = graphState->nodeMix(int64_t(i));
+        if (m.gain != 1.0f || m.pan != 0.0f || m.muted || m.soloed || m.bypass ||
+            graphState->nodeSend(int64_t(i), 0) != 0.0f || graphState->nodeSend(int64_t(i), 1) != 0.0f)
+            graphState->resetNodeMix(int64_t(i));
+    }
     for (size_t i = 0; i < projectTracks.size(); ++i) {
         const ProjectTrack& t = projectTracks[i];
         const auto n = static_cast<int64_t>(i);

@@ -45,6 +45,7 @@ QString home() {
 QString config() { return envOr("XDG_CONFIG_HOME", home() + "/.config"); }
 QString appData() { return envOr("XDG_DATA_HOME", home() + "/.local/share") + "/Zelvar"; }
 QString logs() { return envOr("XDG_STATE_HOME", home() + "/.local/state") + "/Zelvar/logs"; }
+QString cache() { return envOr("XDG_CACHE_HOME", home() + "/.cache") + "/Zelvar"; }
 QString documents() { return userDir("DOCUMENTS", "Documents"); }
 QString music() { return userDir("MUSIC", "Music"); }
 QString dotZelvar() { return home() + "/.zelvar"; }

@@ -8,6 +8,7 @@ namespace zv::paths {
 QString home();                // $HOME
 QString appData();             // $XDG_DATA_HOME/Zelvar (~/.local/share/Zelvar)
 QString logs();                // $XDG_STATE_HOME/Zelvar/logs (~/.local/state/Zelvar/logs)
+QString cache();               // $XDG_CACHE_HOME/Zelvar (~/.cache/Zelvar)
 QString config();              // $XDG_CONFIG_HOME (~/.config)
 QString documents();           // the Documents folder (XDG user dirs, default ~/Documents)
 QString music();               // the Music folder (XDG user dirs, default ~/Music)

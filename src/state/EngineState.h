@@ -264,8 +264,6 @@ public:
     void stopAllPlayback();
     void play();
     void pause();
-    // Wraps the playhead to the loop start once it passes the loop end (called by the poll loop).
-    bool wrapLoopIfNeeded();
 
     // ============================================================================================
     // Tempo map and engine monitor figures (EngineStateTempo.cpp)
@@ -1535,6 +1533,8 @@ public:
     std::optional<QDateTime> printToTrackStartTime;
     void startPrintToTrack();
     void stopPrintToTrack();
+    // Puts a written print on a new audio track at the playhead where its capture began.
+    bool placePrint(const std::string& path, const std::string& trackName, uint64_t at, uint64_t frames);
     // "RiroDurev", "Instrument", "Sculptor" or the active instrument's short name.
     std::string printInstrumentName() const;
     static bool writeCaptureToWAV(const std::string& path, const float* buffer, int64_t sampleCount,
@@ -1626,8 +1626,18 @@ public:
     // Arrangement: the timeline's tracks and audio clips are the engine's project tracks; every
     // edit is one undo step, and a save keeps them (EngineStateArrangement.cpp)
     Published<std::vector<ArrangementTrack>> arrangement{this};
-    // Copies the engine's project tracks into `arrangement` (after undo, redo, load, rebuild).
+    // Copies the engine's project tracks into `arrangement` (after undo, redo, load, rebuild) and
+    // hands them to arrangement playback.
     void syncArrangement();
+    // Clip files that are not where their clips say (their tiles say so).
+    Published<std::vector<std::string>> missingClipFiles{this};
+    // What went wrong with clip files, newest last, each file and problem once; the count grows
+    // with every line, so a view sees a new line even when the list is full.
+    Published<std::vector<std::string>> clipNotices{this};
+    Published<uint64_t> clipNoticeCount{this, 0};
+    static constexpr std::size_t kMaxClipNotices = 20;
+    // Takes what arrangement playback found wrong since the last poll.
+    void pollArrangement();
     // Appends a track (no instrument: an audio track); its index.
     std::optional<int64_t> addArrangementTrack(const std::string& name, std::optional<ForthInstrument> instrument,
                                                uint8_t midiChannel);
@@ -1663,9 +1673,9 @@ public:
     // Replaces the tracks by the template's instruments ("Drums" on channel 9, the others on
     // their own channels), as one step.
     void applyArrangementTemplate(ProjectTemplate projectTemplate);
-    // Decodes the file in the background and, once it loaded, places a clip of its length on the
-    // track; done(error) on the main thread, the error empty on success. A file that fails to
-    // load creates nothing.
+    // Places a clip of the file's length (read from its header) on the track and makes the file
+    // the waveform editor's; done(error) before it returns, the error empty on success. A file
+    // that cannot be read creates nothing.
     void dropAudioFile(uint32_t track, const std::string& path, uint64_t startSample,
                        std::function<void(const std::string& error)> done = {});
 
@@ -1869,6 +1879,8 @@ private:
     std::shared_ptr<MidiInput> ensureMidiInput();
     void carryProjectInto(ZelvarEngine& from, ZelvarEngine& to);
     void restoreLoadedSource(ZelvarEngine& target);
+    void noteMissingClipFiles(const std::vector<ArrangementTrack>& tracks);
+    void addClipNotice(const std::string& text);
     void startGracePeriod(const std::string& uid);
     void handleMidiBatch(const std::vector<QVariantMap>& batch);
     void exchangeControlLink();
@@ -1925,13 +1937,6 @@ private:
     std::optional<std::string> requestedInputDevice_;
     // The loaded source as it stood before a rebuild, reinstalled into the new graph.
     struct CarriedSource {
-        const float* samples = nullptr;
-        uint64_t frames = 0;
-        uint32_t channels = 0;
-        float sampleRate = 0;
-        double position = 0;
-        float playbackRate = 1;
-        bool looping = false;
         uint64_t transportPosition = 0;
     };
     std::optional<CarriedSource> carriedSource_;

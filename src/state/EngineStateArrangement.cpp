@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "bridge/ZelvarEngine.h"
+#include "bridge/arrangement/ArrangementPlayback.h"
+#include "bridge/arrangement/ClipFile.h"
+#include "platform/Log.h"
 #include "state/EngineState.h"
 
 namespace zv {
@@ -69,8 +72,50 @@ void EngineState::syncArrangement()
             for (const PC& c : t.clips) a.clips.push_back({c.file, c.startSample, c.endSample, c.offset});
             out.push_back(std::move(a));
         }
+        // What is heard follows what is shown.
+        e->publishArrangement();
     }
+    noteMissingClipFiles(out);
     if (arrangement.get() != out) arrangement = std::move(out);
+}
+
+void EngineState::noteMissingClipFiles(const std::vector<ArrangementTrack>& tracks)
+{
+    std::vector<std::string> missing;
+    for (const ArrangementTrack& t : tracks)
+        for (const ArrangementClip& c : t.clips)
+            if (std::find(missing.begin(), missing.end(), c.file) == missing.end() &&
+                !QFileInfo::exists(QString::fromStdString(c.file)))
+                missing.push_back(c.file);
+    const std::vector<std::string>& before = missingClipFiles.get();
+    for (const std::string& f : missing)
+        if (std::find(before.begin(), before.end(), f) == before.end())
+            addClipNotice(clipFileErrorText(ClipFileError::missing, f));
+    if (before != missing) missingClipFiles = std::move(missing);
+}
+
+void EngineState::addClipNotice(const std::string& text)
+{
+    clipNotices.modify([&](std::vector<std::string>& list) {
+        list.push_back(text);
+        if (list.size() > kMaxClipNotices) list.erase(list.begin(), list.end() - std::ptrdiff_t(kMaxClipNotices));
+    });
+    clipNoticeCount = clipNoticeCount.get() + 1;
+    log::line("[Arrangement] " + text);
+}
+
+void EngineState::pollArrangement()
+{
+    const auto& e = engine.get();
+    if (!e) return;
+    for (const ArrangementPlayback::Problem& p : e->arrangement->takeProblems()) {
+        // A missing file was told when the clip was placed or the project opened.
+        const auto& missing = missingClipFiles.get();
+        if (p.kind == ClipProblem::missing && std::find(missing.begin(), missing.end(), p.file) != missing.end())
+            continue;
+        if (p.kind == ClipProblem::missing) missingClipFiles.modify([&](auto& list) { list.push_back(p.file); });
+        addClipNotice(p.text);
+    }
 }
 
 std::optional<int64_t> EngineState::addArrangementTrack(const std::string& name,
@@ -225,7 +270,10 @@ bool EngineState::splitArrangementClip(uint32_t track, uint32_t clip, uint64_t a
     PC right = *c;
     right.offset = c->offset + (atSample - c->startSample);
     right.startSample = atSample;
+    // The left part keeps the fade-in, the right part the fade-out; the cut itself does not fade.
+    right.fadeInSamples = 0;
     c->endSample = atSample;
+    c->fadeOutSamples = 0;
     auto& clips = e->projectTracks[track].clips;
     clips.insert(clips.begin() + clip + 1, std::move(right));
     syncArrangement();
@@ -353,27 +401,21 @@ void EngineState::applyArrangementTemplate(ProjectTemplate projectTemplate)
 void EngineState::dropAudioFile(uint32_t track, const std::string& path, uint64_t startSample,
                                 std::function<void(const std::string&)> done)
 {
-    const std::string trackId = track < arrangement.get().size() ? arrangement.get()[track].id : std::string();
-    const QPointer<EngineState> self(this);
-    loadAudioFile(path, [self, trackId, path, startSample, done](bool ok) {
-        if (!self) return;
-        const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-        std::string error;
-        const double seconds = self->loadedDuration.get();
-        if (!ok || !(seconds > 0)) {
-            error = "Could not load \"" + name + "\"";
-        } else {
-            // The track may have moved while the file decoded: find it by id.
-            const auto& list = self->arrangement.get();
-            const auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.id == trackId; });
-            const auto length = static_cast<uint64_t>(std::llround(seconds * 48000.0));
-            if (it == list.end() || trackId.empty())
-                error = "The track for \"" + name + "\" is gone";
-            else
-                self->addArrangementClip(static_cast<uint32_t>(it - list.begin()), path, startSample, length);
-        }
+    const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    auto fail = [&](const std::string& error) {
         if (done) done(error);
-    });
+    };
+    if (track >= arrangement.get().size()) return fail("The track for \"" + name + "\" is gone");
+    // The clip's length comes from the file's header; playback streams the file from disk.
+    const auto probe = probeAudioFile(path);
+    if (const auto* error = std::get_if<ClipFileError>(&probe)) return fail(clipFileErrorText(*error, path));
+    const AudioFileProbe& info = std::get<AudioFileProbe>(probe);
+    const auto length = uint64_t((unsigned __int128)info.frames * 48000 / std::max<uint32_t>(info.sampleRate, 1));
+    if (length == 0) return fail("\"" + name + "\" holds no audio");
+    if (!addArrangementClip(track, path, startSample, length)) return fail("Could not place \"" + name + "\"");
+    // The dropped file also becomes the waveform editor's file.
+    loadAudioFile(path);
+    fail({});
 }
 
 } // namespace zv

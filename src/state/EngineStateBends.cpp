@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridge/AudioGraphState.h"
 #include "bridge/ZelvarEngine.h"
 #include "platform/Log.h"
 #include "state/EngineState.h"
@@ -11,6 +12,9 @@ namespace zv {
 
 std::optional<uint32_t> EngineState::activeSourceNodeId() const
 {
+    // The waveform editor's file has a node of its own, whether or not the mix takes it now.
+    const auto& e = engine.get();
+    if (e && e->getLoadedAudioBuffer()) return uint32_t(AudioGraphState::kLoadedFileNode);
     for (const TrackState& t : tracks.get())
         if (t.nodeType == 0) return t.id;
     return std::nullopt;

@@ -225,17 +225,10 @@ void EngineState::restoreLoadedSource(ZelvarEngine& target)
     if (!carriedSource_) return;
     const CarriedSource c = *carriedSource_;
     carriedSource_.reset();
+    // The new graph takes the tracks, the loaded file and their mix; the playhead stays.
+    syncArrangement();
+    target.applyProjectTrackMix();
     if (c.transportPosition > 0) target.seek(c.transportPosition);
-    if (!target.graphState || !c.samples || c.frames == 0) return;
-    AudioGraphState& g = *target.graphState;
-    const uint32_t sourceInputs[1] = {0};
-    g.setSourceNode(0, 1.0f, 0.0f, false, {});
-    g.setSourceData(0, c.samples, c.frames, c.channels, c.sampleRate, c.position, c.playbackRate,
-                    c.looping, false);
-    g.setOutputNode(1, sourceInputs);
-    const uint32_t order[2] = {0, 1};
-    g.setOrder(order);
-    g.finalize(2);
 }
 
 // An input device asked for by an empty name is no input at all; an absent one is the default.
@@ -247,21 +240,9 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
     stopDawEngine();
     std::shared_ptr<ZelvarEngine> old = engine.get();
     if (old) {
-        // What the old graph played is reinstalled into the new one.
+        // The new engine plays the same project from the same place.
         CarriedSource c;
         c.transportPosition = old->position();
-        const auto& g = old->graphState;
-        const auto view = old->getLoadedAudioBuffer();
-        if (g && g->populated.load() && view) {
-            const graphwalk::SourceRecord* r = g->sourceRecord(0);
-            c.samples = view->pointer;
-            c.frames = static_cast<uint64_t>(view->frames);
-            c.channels = static_cast<uint32_t>(view->channels);
-            c.sampleRate = static_cast<float>(view->sampleRate);
-            c.position = r->position;
-            c.playbackRate = r->playbackRate > 0 ? r->playbackRate : 1.0f;
-            c.looping = r->looping != 0;
-        }
         carriedSource_ = c;
         old->stop();
     }

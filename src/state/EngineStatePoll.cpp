@@ -241,21 +241,29 @@ void EngineState::pollEngine()
     const uint64_t position = e ? e->position() : 0;
     const bool running = e && e->isPlaying();
     std::vector<TrackState> trackList;
-    if (e && e->graphState && e->graphState->populated.load() && e->getLoadedAudioBuffer()) {
-        TrackState t;
-        t.id = 0;
-        t.index = 0;
-        // What the mixer last set on the node, so a strip's fader stays where it was put.
-        const AudioGraphState::NodeMix mix = e->graphState->nodeMix(0);
-        t.gain = mix.gain;
-        t.pan = mix.pan;
-        t.bypass = mix.bypass || mix.muted;
-        t.solo = mix.soloed;
-        t.nodeType = 0;
-        // The track's own post-fader output, not the mix (an instrument plays beside it).
-        t.peak = e->graphState->takeNodePeak(0);
-        t.rms = std::max(lr, rr);
-        trackList.push_back(t);
+    if (e && e->graphState) {
+        // One strip per project track (graph node i), and the loaded file while it plays alone.
+        AudioGraphState& g = *e->graphState;
+        auto strip = [&](uint32_t node, uint32_t type) {
+            TrackState t;
+            t.id = node;
+            t.index = node;
+            // What the mixer last set on the node, so a strip's fader stays where it was put.
+            const AudioGraphState::NodeMix mix = g.nodeMix(node);
+            t.gain = mix.gain;
+            t.pan = mix.pan;
+            t.bypass = mix.bypass || mix.muted;
+            t.solo = mix.soloed;
+            t.nodeType = type;
+            // The track's own post-fader output, not the mix.
+            t.peak = g.takeNodePeak(node);
+            t.rms = std::max(lr, rr);
+            trackList.push_back(t);
+        };
+        const auto n = uint32_t(std::min<size_t>(e->projectTracks.size(), AudioGraphState::kMaxTrackNodes));
+        for (uint32_t i = 0; i < n; ++i) strip(i, graphwalk::kPassThrough);
+        if (g.populated.load() && e->getLoadedAudioBuffer() && e->arrangementEnd() == 0)
+            strip(uint32_t(AudioGraphState::kLoadedFileNode), graphwalk::kSource);
     }
     const float bounce = e ? e->bounceProgress.load() : 0.0f;
 
@@ -310,11 +318,9 @@ void EngineState::pollEngine()
     scopeData = std::move(scope);
     tracks = std::move(trackList);
 
-    // 5j: the tempo map, and the loop wrap, while playing.
-    if (running) {
-        followTempoMap();
-        (void)wrapLoopIfNeeded();
-    }
+    // 5j: the tempo map while playing (the render callback wraps the loop on its sample).
+    if (running) followTempoMap();
+    pollArrangement();
 
     // 5k-l
     instrumentChannels = std::move(channels);

@@ -41,17 +41,37 @@ void EngineState::stopPrintToTrack()
     const int64_t n = std::clamp<int64_t>(cs->printCaptureWritePos.load(std::memory_order_acquire), 0,
                                           AudioCallbackState::kPrintCaptureFloats);
     const std::string instrument = printInstrumentName();
+    const uint64_t at = cs->printCaptureStartPosition.load();
+    const int64_t frames = n / 2;
     isPrintingToTrack = false;
     QPointer<EngineState> self(this);
     // Copies the capture now, so a new print may start at once.
-    PrintToTrack::stop(cs->printCaptureBuffer, n, instrument, [self](std::optional<std::string> path) {
+    PrintToTrack::stop(cs->printCaptureBuffer, n, instrument, [self, at, frames, instrument](std::optional<std::string> path) {
         if (!self || !path) return;
         const std::string name = QFileInfo(QString::fromStdString(*path)).fileName().toStdString();
-        self->loadAudioFile(*path, [name](bool ok) {
-            log::line(ok ? "[PrintToTrack] Loaded onto timeline: " + name
-                         : std::string("[PrintToTrack] Failed to load onto timeline"));
-        });
+        if (!self->placePrint(*path, "Print " + instrument, at, uint64_t(frames))) {
+            log::line("[PrintToTrack] Failed to place on the timeline: " + name);
+            return;
+        }
+        log::line("[PrintToTrack] Loaded onto timeline: " + name);
     });
+}
+
+bool EngineState::placePrint(const std::string& path, const std::string& trackName, uint64_t at, uint64_t frames)
+{
+    const auto& e = engine.get();
+    if (!e || frames == 0) return false;
+    // A new audio track with the print where the capture began, as one step.
+    ZelvarEngine::ProjectTrack track;
+    track.name = trackName;
+    track.trackType = "audio";
+    track.volume = 0.8f;
+    track.clips.push_back({path, at, at + frames, 0});
+    e->pushUndo("Print to Track");
+    e->projectTracks.push_back(std::move(track));
+    e->applyProjectTrackMix();
+    syncArrangement();
+    return true;
 }
 
 std::string EngineState::printInstrumentName() const

@@ -2,6 +2,7 @@
 // and the track forwarders of the timeline and mixer.
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <mutex>
 
@@ -50,6 +51,9 @@ pj::TrackData mergeTrack(const pj::TrackData& prev, pj::TrackData fresh)
             kept.startSample = c.startSample;
             kept.endSample = c.endSample;
             kept.offset = c.offset;
+            kept.gain = c.gain;
+            kept.fadeInSamples = c.fadeInSamples;
+            kept.fadeOutSamples = c.fadeOutSamples;
             c = std::move(kept);
         }
         clips.push_back(std::move(c));
@@ -93,6 +97,9 @@ std::vector<pj::TrackData> EngineState::serializeProjectTracks(const ZelvarEngin
             cd.startSample = c.startSample;
             cd.endSample = c.endSample;
             cd.offset = c.offset;
+            cd.gain = c.gain;
+            cd.fadeInSamples = c.fadeInSamples;
+            cd.fadeOutSamples = c.fadeOutSamples;
             d.clips.push_back(std::move(cd));
         }
         for (const auto& [param, lane] : t.automation) {
@@ -125,7 +132,10 @@ void EngineState::deserializeProjectTracks(ZelvarEngine& engine,
         t.midiChannel = static_cast<uint8_t>(std::clamp<int64_t>(d.midiChannel.value_or(0), 0, 15));
         for (const pj::ClipData& c : d.clips) {
             // A clip whose end lies before its start would have a negative length.
-            t.clips.push_back({c.file, c.startSample, std::max(c.endSample, c.startSample), c.offset});
+            // A gain that is not a number or below zero plays at unity.
+            const float gain = std::isfinite(c.gain) && c.gain >= 0.0f ? c.gain : 1.0f;
+            t.clips.push_back({c.file, c.startSample, std::max(c.endSample, c.startSample), c.offset, gain,
+                               c.fadeInSamples, c.fadeOutSamples});
         }
         for (const pj::AutomationLaneData& l : d.automation) {
             std::vector<ZelvarEngine::AutomationPt> lane;

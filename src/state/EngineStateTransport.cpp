@@ -97,16 +97,4 @@ void EngineState::stopAllPlayback()
     arcadePlaying = false;
 }
 
-bool EngineState::wrapLoopIfNeeded()
-{
-    const auto& e = engine.get();
-    if (!e || !loopEnabled || loopStart >= loopEnd || !e->isPlaying()) return false;
-    const uint64_t pos = e->position();
-    if (pos < loopEnd) return false;
-    // Keep the overshoot so the wrap stays in time with what has already played.
-    const uint64_t length = loopEnd - loopStart;
-    e->seek(loopStart + (pos - loopEnd) % length);
-    return true;
-}
-
 } // namespace zv

@@ -140,7 +140,9 @@ protected:
         g.finalize(3);
     }
     void TearDown() override { engine.stop(); }
+    // A change glides over one buffer; the next one plays it.
     std::pair<float, float> frame() {
+        renderOnce(64);
         auto out = renderOnce(64);
         return {out[0], out[1]};
     }
@@ -161,7 +163,8 @@ TEST_F(EngineMixer, GainPanMuteSoloAreHeard) {
         {"solo node 0 silences node 2", [](ZelvarEngine& e) { return e.setTrackSolo(0, true); }, 0.1f, 0.1f},
         {"solo node 2 as well", [](ZelvarEngine& e) { return e.setTrackSolo(2, true); }, 0.2f, 0.1f},
         {"unsolo both", [](ZelvarEngine& e) { return e.setTrackSolo(0, false) && e.setTrackSolo(2, false); }, 0.2f, 0.1f},
-        {"node 64 is refused", [](ZelvarEngine& e) { return !e.setTrackGain(64, 0.0f); }, 0.2f, 0.1f},
+        {"a node past the tables is refused",
+         [](ZelvarEngine& e) { return !e.setTrackGain(AudioGraphState::kMaxNodes, 0.0f); }, 0.2f, 0.1f},
         {"non-finite gain is refused", [](ZelvarEngine& e) { return !e.setTrackGain(0, NAN); }, 0.2f, 0.1f},
     };
     for (const Step& s : steps) {

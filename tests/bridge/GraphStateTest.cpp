@@ -51,12 +51,12 @@ TEST(GraphState, FinalizeSwapsSetsAndCounts) {
     AudioGraphState g;
     EXPECT_FALSE(g.populated.load());
     EXPECT_EQ(g.liveNodeEntries.load(), g.nodeEntriesA);
-    const uint32_t order[] = {0, 1, 70}; // an index beyond the tables is dropped
+    const uint32_t order[] = {0, 1, AudioGraphState::kMaxNodes + 6}; // an index beyond the tables is dropped
     g.setOrder(order);
     g.finalize(100);
     EXPECT_EQ(g.liveNodeEntries.load(), g.nodeEntriesB);
     EXPECT_EQ(g.liveOrderCount.load(), 2);
-    EXPECT_EQ(g.liveNodeCount.load(), 64);
+    EXPECT_EQ(g.liveNodeCount.load(), AudioGraphState::kMaxNodes);
     EXPECT_TRUE(g.populated.load());
     g.finalize(2);
     EXPECT_EQ(g.liveNodeEntries.load(), g.nodeEntriesA);

@@ -210,7 +210,8 @@ TEST_F(RealtimeCallback, NodePeaksHoldTheTrackOwnPostFaderLevelUntilTaken) {
     };
     for (const Case& c : cases) {
         c.apply();
-        render(64);
+        render(64); // the change glides over this buffer
+        (void)graph->takeNodePeak(0);
         render(64);
         EXPECT_NEAR(graph->takeNodePeak(0), c.peak, 1e-6f) << c.what;
     }

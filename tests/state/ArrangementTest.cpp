@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <fstream>
+
 #include "bridge/ZelvarEngine.h"
 #include "bridge/files/PrintToTrack.h"
 #include "state/EngineState.h"
@@ -281,25 +283,46 @@ TEST(Arrangement, ADroppedFilePlacesAClipOfItsLengthAndAFailedOneNothing)
     test::TempHome home;
     EngineState s;
     twoTracksOneClip(s);
+    // The length comes from the file's header, in timeline (48 kHz) frames.
     std::vector<float> samples(24000 * 2, 0.25f);
-    const std::string path = (home.path() + "/kick.wav").toStdString();
-    ASSERT_TRUE(PrintToTrack::writeCaptureToWAV(path, samples.data(), int64_t(samples.size()), 48000, 2));
+    const std::string kick = (home.path() + "/kick.wav").toStdString();
+    ASSERT_TRUE(PrintToTrack::writeCaptureToWAV(kick, samples.data(), int64_t(samples.size()), 48000, 2));
+    std::vector<float> mono(44100, 0.25f);
+    const std::string pad = (home.path() + "/pad.wav").toStdString();
+    ASSERT_TRUE(PrintToTrack::writeCaptureToWAV(pad, mono.data(), int64_t(mono.size()), 44100, 1));
+    const std::string text = (home.path() + "/notes.wav").toStdString();
+    std::ofstream(text) << "not audio at all";
 
-    std::optional<std::string> error;
-    s.dropAudioFile(1, path, 4800, [&](const std::string& e) { error = e; });
-    ASSERT_TRUE(waitFor([&] { return error.has_value(); }));
-    EXPECT_EQ(*error, "");
-    ASSERT_EQ(s.arrangement.get()[1].clips.size(), 1u);
-    const ArrangementClip& c = s.arrangement.get()[1].clips[0];
-    EXPECT_EQ(c.startSample, 4800u);
-    EXPECT_EQ(c.lengthSamples(), 24000u);
-    EXPECT_EQ(c.name(), "kick");
-
-    error.reset();
-    s.dropAudioFile(1, home.path().toStdString() + "/missing.wav", 0, [&](const std::string& e) { error = e; });
-    ASSERT_TRUE(waitFor([&] { return error.has_value(); }));
-    EXPECT_EQ(*error, "Could not load \"missing.wav\"");
-    EXPECT_EQ(s.arrangement.get()[1].clips.size(), 1u) << "no placeholder clip";
+    struct Row {
+        std::string path;
+        uint64_t at;
+        std::string error;
+        uint64_t length;
+    } rows[] = {
+        {kick, 4800, "", 24000},
+        {pad, 96000, "", 48000},
+        {home.path().toStdString() + "/missing.wav", 0, "\"missing.wav\" is missing", 0},
+        {text, 0, "\"notes.wav\" cannot be read", 0},
+    };
+    size_t clips = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        std::optional<std::string> error;
+        s.dropAudioFile(1, r.path, r.at, [&](const std::string& e) { error = e; });
+        ASSERT_TRUE(error.has_value()) << "said at once";
+        EXPECT_EQ(*error, r.error);
+        if (!r.error.empty()) {
+            EXPECT_EQ(s.arrangement.get()[1].clips.size(), clips) << "no placeholder clip";
+            continue;
+        }
+        ASSERT_EQ(s.arrangement.get()[1].clips.size(), ++clips);
+        const ArrangementClip& c = s.arrangement.get()[1].clips.back();
+        EXPECT_EQ(c.startSample, r.at);
+        EXPECT_EQ(c.lengthSamples(), r.length);
+    }
+    EXPECT_EQ(s.arrangement.get()[1].clips[0].name(), "kick");
+    // The dropped file is the waveform editor's file too.
+    ASSERT_TRUE(waitFor([&] { return s.loadedFileName.get() == std::optional<std::string>("pad.wav"); }));
 }
 
 TEST(Arrangement, ASavedAndReloadedProjectShowsTheSameArrangement)

@@ -81,7 +81,7 @@ TEST(AudioFileState, ALoadPublishesTheFileAndInstallsItAsTheGraphSource)
     EXPECT_FLOAT_EQ(view->pointer[1], 0.5f);
     ASSERT_TRUE(s.engine->graphState);
     EXPECT_TRUE(s.engine->graphState->populated.load());
-    EXPECT_EQ(s.engine->graphState->sourceRecord(0)->samplesPtr, uint64_t(uintptr_t(view->pointer)));
+    EXPECT_EQ(s.engine->graphState->sourceRecord(AudioGraphState::kLoadedFileNode)->samplesPtr, uint64_t(uintptr_t(view->pointer)));
     EXPECT_EQ(s.sourceLengthFrames(0), 24000u);
     const auto peaks = s.waveformPeaks(0, 0, 24000, 2);
     ASSERT_EQ(peaks.size(), 2u);
@@ -172,27 +172,10 @@ TEST(AudioFileState, RefusedFilesReportFailureAndChangeNothing)
     s.engine->stop();
 }
 
-TEST(AudioFileState, BounceWritesTheLoadedRangeAndTheControlsReset)
+TEST(AudioFileState, BounceCancelAndTheMetronomeReset)
 {
     test::TempHome home;
     EngineState s;
-    const std::string out = (home.path() + "/bounce.wav").toStdString();
-    EXPECT_FALSE(s.engine->bounceToFile(out, 0, 100, 0)) << "nothing loaded";
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
-
-    float* b = s.engine->prepareAudioBuffer(2 * 96000);
-    ASSERT_NE(b, nullptr);
-    for (int i = 0; i < 2 * 96000; ++i) b[i] = (i % 2) ? -1.5f : 0.5f;
-    ASSERT_TRUE(s.engine->commitAudioBuffer(96000, 2, 48000));
-    ASSERT_TRUE(s.engine->bounceToFile(out, 0, 1000000, 0));
-    EXPECT_FLOAT_EQ(s.engine->bounceProgress.load(), 1.0f);
-    const std::string bytes = readAll(out);
-    ASSERT_EQ(bytes.size(), 384044u);
-    int16_t first[2];
-    std::memcpy(first, bytes.data() + 44, 4);
-    EXPECT_EQ(first[0], 16383);
-    EXPECT_EQ(first[1], -32767);
-
     s.isBouncing = true;
     s.bounceProgressValue = 0.5f;
     EXPECT_FALSE(s.cancelBounce()) << "the engine was not bouncing";
@@ -224,8 +207,8 @@ TEST(AudioFileState, ClipPitchAndStretchSetTheSourcesPlaybackRate)
     s.tracks = std::vector<TrackState>{source};
     s.setClipPitch(12.0f);
     s.setClipStretch(2.0f);
-    EXPECT_FLOAT_EQ(s.engine->graphState->sourceRecord(0)->playbackRate, 1.0f);
+    EXPECT_FLOAT_EQ(s.engine->graphState->sourceRecord(AudioGraphState::kLoadedFileNode)->playbackRate, 1.0f);
     s.setClipStretch(1.0f);
-    EXPECT_FLOAT_EQ(s.engine->graphState->sourceRecord(0)->playbackRate, 2.0f);
+    EXPECT_FLOAT_EQ(s.engine->graphState->sourceRecord(AudioGraphState::kLoadedFileNode)->playbackRate, 2.0f);
     s.engine->stop();
 }

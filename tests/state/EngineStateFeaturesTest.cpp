@@ -10,6 +10,7 @@
 #include "support/FeatureDoubles.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
+#include "bridge/HostAudioCallback.h"
 #include "platform/Paths.h"
 #include "state/EngineMonitor.h"
 #include "state/EngineState.h"
@@ -348,22 +349,24 @@ TEST(Transport, StopWithoutACallbackStateChangesNoInstrumentState)
     EXPECT_EQ(s.fiberVoiceNotes.get()[0], 60) << "no note released";
 }
 
-TEST(Transport, LoopPlaybackWrapsAtTheLoopEnd)
+TEST(Transport, LoopPlaybackWrapsAtTheLoopEndInTheRenderCallback)
 {
     Started t;
     ASSERT_TRUE(t.started);
     EngineState& s = t.s;
     s.setLoopPoints(48000, 96000);
+    s.seek(90000);
     s.play();
-    t.cb().position = 90000;
-    EXPECT_FALSE(s.wrapLoopIfNeeded());
-    t.cb().position = 96500; // 500 past the end
-    EXPECT_TRUE(s.wrapLoopIfNeeded());
-    EXPECT_EQ(t.cb().position, 48500u);
-    s.toggleLoop(); // off
-    t.cb().position = 200000;
-    EXPECT_FALSE(s.wrapLoopIfNeeded());
-    EXPECT_EQ(t.cb().position, 200000u);
+    std::vector<float> out(2 * 1024);
+    auto render = [&](uint32_t frames) { hostAudioCallback(nullptr, out.data(), frames, 0); };
+    for (int i = 0; i < 5; ++i) render(1024); // 90000 + 5120: not there yet
+    EXPECT_EQ(t.cb().position, 95120u);
+    render(1024); // 880 frames to the end, then 144 from the loop start
+    EXPECT_EQ(t.cb().position, 48144u);
+    s.toggleLoop(); // off: plays on past the end
+    s.seek(95500);
+    render(1024);
+    EXPECT_EQ(t.cb().position, 96524u);
 }
 
 // ----------------------------------------------------------------------------------------------

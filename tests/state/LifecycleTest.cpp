@@ -230,7 +230,7 @@ TEST(LifecycleRebuild, KeepsTheProject)
     EXPECT_FALSE(old.getLoadedAudioBuffer()) << "the old engine no longer holds the buffer";
     ASSERT_TRUE(fresh->graphState);
     EXPECT_TRUE(fresh->graphState->populated.load());
-    EXPECT_EQ(fresh->graphState->sourceRecord(0)->samplesPtr, uint64_t(uintptr_t(samples)));
+    EXPECT_EQ(fresh->graphState->sourceRecord(AudioGraphState::kLoadedFileNode)->samplesPtr, uint64_t(uintptr_t(samples)));
     EXPECT_EQ(fresh->position(), 1234u);
     EXPECT_EQ(s.loadedFileName.get(), std::optional<std::string>("take.wav"));
     ASSERT_TRUE(fresh->callbackState);

@@ -327,7 +327,7 @@ TEST(Poll, ControlLinkCommands)
     EXPECT_EQ(rig.trace.back(), "custom " + std::to_string(rig.s.dezavOroraChain.get().size()));
 }
 
-TEST(Poll, FollowsTheTempoMapAndWrapsTheLoopOnlyWhilePlaying)
+TEST(Poll, FollowsTheTempoMapOnlyWhilePlayingAndLeavesTheLoopToTheRenderCallback)
 {
     PollRig rig;
     rig.s.addTempoChange(0, 100);
@@ -341,12 +341,13 @@ TEST(Poll, FollowsTheTempoMapAndWrapsTheLoopOnlyWhilePlaying)
     rig.s.pollEngine();
     EXPECT_NEAR(rig.s.projectBPM, 120.0, 0.5);
 
+    // A playhead past the loop end plays on: the render callback wraps only when it reaches it.
     rig.s.setLoopPoints(1000, 2000);
     if (!rig.s.loopEnabled) rig.s.toggleLoop();
     rig.s.tempoPoints = {};
     rig.s.engine->seek(2100);
     rig.s.pollEngine();
-    EXPECT_EQ(rig.s.engine->position(), 1100u);
+    EXPECT_EQ(rig.s.engine->position(), 2100u);
 }
 
 TEST(Poll, WithoutACallbackStateFiguresAreZero)

@@ -1,5 +1,6 @@
 // Print to track from the engine state: arming the callback state's capture, the real render
-// callback filling it, the poll stopping a full capture, the file written and opened.
+// callback filling it, the poll stopping a full capture, the file written and placed on a new
+// track where the capture began.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -39,21 +40,31 @@ TEST(PrintToTrackState, WithoutACallbackStateNothingStarts)
     EXPECT_TRUE(s.isPrintingToTrack) << "a stop without a callback state changes nothing";
 }
 
-TEST(PrintToTrackState, ACapturedPrintIsWrittenAndOpened)
+TEST(PrintToTrackState, ACapturedPrintLandsOnANewTrackWhereItBegan)
 {
     test::TempHome home;
     EngineState s;
     ASSERT_TRUE(s.engine->startHeadless());
+    s.addArrangementTrack("Keys", ForthInstrument::synth, 0);
+    s.seek(30000);
+    render(1);
     s.startPrintToTrack();
     ASSERT_TRUE(s.isPrintingToTrack);
     render(10);
     EXPECT_EQ(s.engine->callbackState->printCaptureWritePos.load(), 5120);
     s.stopPrintToTrack();
     EXPECT_FALSE(s.isPrintingToTrack) << "the flag drops before the file exists";
-    ASSERT_TRUE(waitFor([&] { return s.loadedFileName.get().has_value() && !s.isLoadingFile.get(); }));
-    EXPECT_EQ(s.loadedFileName.get()->rfind("Print_Instrument_", 0), 0u) << *s.loadedFileName.get();
-    EXPECT_EQ(s.loadedChannels.get(), 2u);
-    EXPECT_EQ(s.engine->getLoadedAudioBuffer()->frames, 2560);
+    ASSERT_TRUE(waitFor([&] { return s.arrangement.get().size() == 2; }));
+    const ArrangementTrack& print = s.arrangement.get()[1];
+    EXPECT_EQ(print.name, "Print Instrument");
+    EXPECT_FALSE(print.instrument) << "an audio track";
+    ASSERT_EQ(print.clips.size(), 1u);
+    EXPECT_EQ(print.clips[0].startSample, 30000u);
+    EXPECT_EQ(print.clips[0].lengthSamples(), 2560u);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(print.clips[0].file)).fileName().toStdString().rfind("Print_Instrument_", 0),
+              0u);
+    EXPECT_EQ(s.undoHistory(1), std::vector<std::string>{"Print to Track"}) << "one step";
+    EXPECT_FALSE(s.loadedFileName.get()) << "the waveform editor keeps its own file";
 
     // Nothing rendered since the next start: nothing written.
     s.startPrintToTrack();
@@ -77,8 +88,10 @@ TEST(PrintToTrackState, AFullCaptureStopsItselfAtThePoll)
     s.pollEngine();
     EXPECT_FALSE(s.isPrintingToTrack);
     EXPECT_FLOAT_EQ(s.printToTrackProgress.get(), 1.0f);
-    ASSERT_TRUE(waitFor([&] { return s.loadedFileName.get().has_value() && !s.isLoadingFile.get(); }, 30000));
-    EXPECT_EQ(s.loadedFileName.get()->rfind("Print_RiroDurev_", 0), 0u);
-    EXPECT_NEAR(s.loadedDuration.get(), 60.0, 1e-9);
+    ASSERT_TRUE(waitFor([&] { return !s.arrangement.get().empty(); }, 30000));
+    ASSERT_EQ(s.arrangement.get().back().clips.size(), 1u);
+    const ArrangementClip& clip = s.arrangement.get().back().clips[0];
+    EXPECT_EQ(QFileInfo(QString::fromStdString(clip.file)).fileName().toStdString().rfind("Print_RiroDurev_", 0), 0u);
+    EXPECT_EQ(clip.lengthSamples(), uint64_t(AudioCallbackState::kPrintCaptureFloats / 2)) << "60 s";
     s.engine->stop();
 }

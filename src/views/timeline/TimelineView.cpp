@@ -102,6 +102,9 @@ TimelineSnapshot TimelineView::read(const EngineState& s) const
     n.bpm = s.projectBPM.get();
     n.tempoPoints = s.tempoPoints.get();
     n.selectedInstrumentTrack = s.selectedInstrumentTrack.get();
+    n.missingFiles = s.missingClipFiles.get();
+    n.noticeCount = s.clipNoticeCount.get();
+    if (!s.clipNotices.get().empty()) n.latestNotice = s.clipNotices.get().back();
     return n;
 }
 
@@ -137,11 +140,20 @@ void TimelineView::apply(const TimelineSnapshot& now, const TimelineSnapshot& wa
             armRow(int(n));
         }
     }
+    // What went wrong with a clip's file shows in the status line.
+    if (now.noticeCount != was.noticeCount && !now.latestNotice.empty())
+        showError(QString::fromStdString(now.latestNotice));
     // The play position alone repaints only the ruler and the playhead's strips.
     TimelineSnapshot a = now, b = was;
     a.positionSamples = b.positionSamples = 0;
     if (a == b) updatePlayhead(was.positionSamples, now.positionSamples);
     else update();
+}
+
+bool TimelineView::fileMissing(const std::string& file) const
+{
+    const auto& missing = snapshot().missingFiles;
+    return std::find(missing.begin(), missing.end(), file) != missing.end();
 }
 
 void TimelineView::updatePlayhead(uint64_t was, uint64_t now)

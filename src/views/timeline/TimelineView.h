@@ -37,6 +37,9 @@ struct TimelineSnapshot {
     double bpm = 120;
     std::vector<TempoPoint> tempoPoints;
     int64_t selectedInstrumentTrack = 0;
+    std::vector<std::string> missingFiles; // clips of these files say "missing"
+    uint64_t noticeCount = 0;              // grows with every new clip notice
+    std::string latestNotice;
     bool operator==(const TimelineSnapshot&) const = default;
 };
 
@@ -67,6 +70,8 @@ public:
     // Selected clips as (track row, clip index).
     const std::set<std::pair<int, int>>& selectedClips() const { return selectedClips_; }
     const QString& dropError() const { return dropError_; }
+    // True when the clips of this file say "missing".
+    bool fileMissing(const std::string& file) const;
     const std::optional<QUuid>& selectedTempoPoint() const { return selectedTempoPoint_; }
 
     // Marks the row selected, tells onTrackSelected and announces its instrument

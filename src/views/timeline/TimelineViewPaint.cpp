@@ -540,7 +540,9 @@ void TimelineView::paintClip(QPainter& p, int row, int index, const std::vector<
         // state, its ground and its size.
         const FaceKey key{{FaceCache::themePart(), qint64(qHashBits(clip.file.data(), clip.file.size(), 7)),
                            peaks ? qint64(clip.offset) : -1, peaks ? qint64(clip.lengthSamples()) : -1,
-                           (selected ? 1 : 0) | (hovered ? 2 : 0) | (resting ? (even ? 4 : 8) : 0), qint64('C')}};
+                           (selected ? 1 : 0) | (hovered ? 2 : 0) | (resting ? (even ? 4 : 8) : 0) |
+                               (fileMissing(clip.file) ? 16 : 0),
+                           qint64('C')}};
         FaceCache::paint(p, r, key, paint, bleed);
     }
     if (resting)
@@ -645,12 +647,21 @@ void TimelineView::paintClipFace(QPainter& p, const QRectF& r, const Arrangement
     hg.setColorAt(0, withOpacity(c, 0.35));
     hg.setColorAt(1, withOpacity(c, 0.2));
     p.fillRect(head, hg);
+    const bool missing = fileMissing(clip.file);
     if (r.width() > 12) {
         p.setFont(fonts_.clipName);
+        const QFontMetrics fm = p.fontMetrics();
+        // A clip whose file is gone says so at the head's right end; the name takes what is left.
+        const QString tag = QObject::tr("MISSING");
+        const qreal tagW = missing ? fm.horizontalAdvance(tag) + 8 : 0;
+        if (missing && head.width() > tagW + 16) {
+            p.setPen(ZelvarColors::tagWarning());
+            p.drawText(head.adjusted(0, 0, -5, 0), Qt::AlignVCenter | Qt::AlignRight, tag);
+        }
         p.setPen(QColor(255, 255, 255, 217));
-        p.drawText(head.adjusted(6, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   p.fontMetrics().elidedText(QString::fromStdString(clip.name()).toUpper(), Qt::ElideRight,
-                                              int(head.width() - 8)));
+        p.drawText(head.adjusted(6, 0, -2 - tagW, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   fm.elidedText(QString::fromStdString(clip.name()).toUpper(), Qt::ElideRight,
+                                 int(std::max<qreal>(0, head.width() - 8 - tagW))));
     }
     // The part of the file the clip plays (a split's halves show their own parts).
     const QRectF waveRect(r.left(), head.bottom(), r.width(), r.bottom() - head.bottom());

@@ -256,8 +256,38 @@ TEST_F(TimelineViewTest, DroppedFilesBecomeClipsAndAFailedOneSaysWhy)
 
     EXPECT_TRUE(view->dropFiles({home.path() + "/gone.wav"}, 1, 0));
     ASSERT_TRUE(waitFor([&] { return !view->dropError().isEmpty(); }));
-    EXPECT_EQ(view->dropError(), "Could not load \"gone.wav\"");
+    EXPECT_EQ(view->dropError(), "\"gone.wav\" is missing");
     EXPECT_EQ(tracks()[1].clips.size(), 1u);
+}
+
+TEST_F(TimelineViewTest, AClipWhoseFileIsGoneSaysMissingAndTheStatusLineSaysWhich)
+{
+    view->addAudioTrack();
+    std::vector<float> samples(4800 * 2, 0.5f);
+    const QString here = home.path() + "/here.wav";
+    ASSERT_TRUE(PrintToTrack::writeCaptureToWAV(here.toStdString(), samples.data(), int64_t(samples.size()), 48000, 2));
+    state.addArrangementClip(1, here.toStdString(), 0, 4800);
+    state.addArrangementClip(1, "/music/take.wav", 48000, 96000);
+    settle();
+    EXPECT_TRUE(view->fileMissing("/music/take.wav"));
+    EXPECT_FALSE(view->fileMissing(here.toStdString()));
+    EXPECT_EQ(view->dropError(), "\"take.wav\" is missing");
+    // Said once: another clip of the same file adds no line.
+    const uint64_t told = state.clipNoticeCount.get();
+    state.addArrangementClip(1, "/music/take.wav", 200000, 96000);
+    settle();
+    EXPECT_EQ(state.clipNoticeCount.get(), told);
+    // The tile's head says so.
+    const QRectF clip = view->clipRect(1, 1);
+    const QImage shot = view->grab().toImage();
+    const QImage head = shot.copy(QRectF(clip.right() - 60, clip.top() + 2, 56, 14).toAlignedRect());
+    bool warm = false;
+    for (int y = 0; y < head.height() && !warm; ++y)
+        for (int x = 0; x < head.width() && !warm; ++x) {
+            const QColor c = head.pixelColor(x, y);
+            warm = c.red() > 150 && c.red() > c.blue() + 60;
+        }
+    EXPECT_TRUE(warm) << "the warning colour of \"MISSING\" in the head";
 }
 
 TEST_F(TimelineViewTest, ATemplateChoiceRebuildsTheTracks)

@@ -336,11 +336,11 @@ TEST_F(WaveformEditorTest, PitchAndRateReachTheSourceAndNothingWithoutOne)
     loadTone(1);
     view->setClipPitch(12);
     view->setClipStretch(2);
-    EXPECT_FLOAT_EQ(state.engine->graphState->sourceRecord(0)->playbackRate, 1.0f) << "+12 st at rate 2: normal speed";
+    EXPECT_FLOAT_EQ(state.engine->graphState->sourceRecord(AudioGraphState::kLoadedFileNode)->playbackRate, 1.0f) << "+12 st at rate 2: normal speed";
     QTest::mouseClick(tb.resetButton(), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(view->editorState().clipPitch, 0);
     EXPECT_DOUBLE_EQ(view->editorState().clipStretch, 1);
-    EXPECT_FLOAT_EQ(state.engine->graphState->sourceRecord(0)->playbackRate, 1.0f);
+    EXPECT_FLOAT_EQ(state.engine->graphState->sourceRecord(AudioGraphState::kLoadedFileNode)->playbackRate, 1.0f);
     drainEvents();
     EXPECT_FALSE(tb.resetButton()->isVisible());
     QTest::mouseDClick(tb.rateSlider(), Qt::LeftButton, {}, QPoint(50, 8));

@@ -1,0 +1,334 @@
+#include "bridge/arrangement/ClipStream.h"
+
+#include <samplerate.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <variant>
+
+#include "bridge/arrangement/ClipFile.h"
+
+namespace zv {
+
+namespace {
+
+constexpr uint64_t kEngineRate = 48000;
+constexpr uint64_t kScratchFrames = 4096;
+// Output frames the converter runs before the frame asked for, so its filter is full.
+constexpr uint64_t kPreroll = 512;
+
+std::string fileName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+ClipProblem problemOf(ClipFileError e)
+{
+    switch (e) {
+    case ClipFileError::missing: return ClipProblem::missing;
+    case ClipFileError::noAudio: return ClipProblem::noAudio;
+    case ClipFileError::unreadable: break;
+    }
+    return ClipProblem::unreadable;
+}
+
+} // namespace
+
+ClipStream::ClipStream(std::string f, uint64_t s, uint64_t e, uint64_t o)
+    : file(std::move(f)), start(s), end(std::max(e, s)), offset(o)
+{
+}
+
+ClipStream::~ClipStream() { closeFile(); }
+
+bool ClipStream::near(const PathPoint& at, uint64_t window) const
+{
+    const uint64_t p = at.nextInside(at.path, start, end);
+    return p != PathPoint::kNever && p < at.path + window;
+}
+
+void ClipStream::deactivate(RingPool& pool)
+{
+    if (StreamRing* r = ring.load(std::memory_order_relaxed)) {
+        ring.store(nullptr, std::memory_order_release);
+        pool.giveBack(r);
+    }
+    written_.clear();
+    cursorValid_ = false;
+    closeFile();
+    // Tried again when the clip comes near again: the file may be back.
+    failed.store(false, std::memory_order_relaxed);
+}
+
+void ClipStream::closeFile()
+{
+    if (converter_ != nullptr) src_delete(converter_);
+    converter_ = nullptr;
+    reader_.reset();
+    nextClipFrame_ = PathPoint::kNever;
+    atFileEnd_ = false;
+}
+
+bool ClipStream::openFile(Context& ctx)
+{
+    auto fail = [&](ClipProblem kind, const std::string& text) {
+        failed.store(true, std::memory_order_relaxed);
+        if (ctx.report) ctx.report(file, kind, text);
+        return false;
+    };
+    std::string path = file;
+    if (ctx.cache != nullptr) {
+        if (ctx.waitForDecode) {
+            auto r = ctx.cache->ensure(file);
+            if (const auto* e = std::get_if<ClipFileError>(&r)) return fail(problemOf(*e), clipFileErrorText(*e, file));
+            path = std::get<std::string>(r);
+        } else {
+            auto r = ctx.cache->resolve(file);
+            if (std::holds_alternative<DecodedAudioCache::Pending>(r)) return false;
+            if (const auto* e = std::get_if<ClipFileError>(&r)) return fail(problemOf(*e), clipFileErrorText(*e, file));
+            path = std::get<std::string>(r);
+        }
+    }
+    auto opened = ClipFileReader::open(path);
+    if (const auto* e = std::get_if<ClipFileError>(&opened)) return fail(problemOf(*e), clipFileErrorText(*e, file));
+    ClipFileReader& r = std::get<ClipFileReader>(opened);
+    if (r.channels() == 0 || r.sampleRate() == 0)
+        return fail(ClipProblem::noAudio, clipFileErrorText(ClipFileError::noAudio, file));
+    fileRate_ = r.sampleRate();
+    fileChannels_ = r.channels();
+    fileFrames48_ = uint64_t((unsigned __int128)(r.frames()) * kEngineRate / fileRate_);
+    reader_.emplace(std::move(r));
+    fileScratch_.assign(size_t(kScratchFrames) * fileChannels_, 0.0f);
+    stereoScratch_.assign(size_t(kScratchFrames) * 2, 0.0f);
+    if (fileRate_ != kEngineRate) {
+        int err = 0;
+        converter_ = src_callback_new(&ClipStream::converterInput, SRC_SINC_FASTEST, 2, &err, this);
+        if (converter_ == nullptr) {
+            reader_.reset();
+            return fail(ClipProblem::unreadable, clipFileErrorText(ClipFileError::unreadable, file));
+        }
+    }
+    nextClipFrame_ = PathPoint::kNever;
+    atFileEnd_ = false;
+    // A file shorter than its clip plays what it has; one frame of rounding is no shortage.
+    if (ctx.report && offset >= fileFrames48_) {
+        ctx.report(file, ClipProblem::startsPastEnd,
+                   "\"" + fileName(file) + "\" ends before its clip begins: the clip plays as silence");
+        toldShorter_ = true;
+    } else if (ctx.report && end - start + offset > fileFrames48_ + 1) {
+        ctx.report(file, ClipProblem::shorter,
+                   "\"" + fileName(file) + "\" is shorter than its clip: the rest plays as silence");
+        toldShorter_ = true;
+    }
+    return true;
+}
+
+ClipStream::Progress ClipStream::service(const PathPoint& at, uint64_t window, Context& ctx)
+{
+    Progress progress;
+    if (!near(at, window)) {
+        if (active() || reader_) deactivate(*ctx.pool);
+        return progress;
+    }
+    if (failed.load(std::memory_order_relaxed)) return progress;
+    if (!reader_ && !openFile(ctx)) {
+        progress.filled = failed.load(std::memory_order_relaxed);
+        return progress;
+    }
+    StreamRing* r = ring.load(std::memory_order_relaxed);
+    if (r == nullptr) {
+        r = ctx.pool->take();
+        written_.clear();
+        cursorValid_ = false;
+        ring.store(r, std::memory_order_release);
+    }
+    checkWritten(at, ctx);
+
+    const uint64_t limit = at.path + window;
+    uint64_t budget = kRefill; // so one stream does not keep the others waiting
+    while (cursorPath_ < limit && budget > 0) {
+        const uint64_t p = at.nextInside(cursorPath_, start, end);
+        if (p == PathPoint::kNever || p >= limit) {
+            cursorPath_ = limit;
+            cursorTimeline_ = at.timelineAt(limit);
+            break;
+        }
+        const uint64_t ahead = p - at.path;
+        // Refills come in whole pieces; a stream short of frames takes small ones to start soon.
+        const uint64_t piece = ahead < 2 * kPrime ? kPrime : kRefill;
+        const uint64_t t = at.timelineAt(p);
+        uint64_t n = std::min({end - t, at.runFrom(p), piece, budget});
+        if (r->freeChunks() < 2) break;
+        const uint64_t q = t - start + offset;
+        if (q < fileFrames48_ && !(atFileEnd_ && q == nextClipFrame_)) {
+            const uint64_t room = r->freeFrames();
+            if (room == 0 || (room < n && piece == kRefill)) break;
+            n = std::min(n, room);
+        }
+        produce(p, t, n, ctx);
+        cursorPath_ = p + n;
+        cursorTimeline_ = t + n;
+        cursorValid_ = true;
+        budget -= n;
+        progress.progressed = true;
+    }
+    progress.filled = cursorPath_ >= limit;
+    return progress;
+}
+
+void ClipStream::checkWritten(const PathPoint& at, const Context& ctx)
+{
+    StreamRing* r = ring.load(std::memory_order_relaxed);
+    const uint64_t consumed = r->chunkRead.load(std::memory_order_acquire);
+    while (!written_.empty() && written_.front().chunk < consumed) written_.pop_front();
+    // The first run that the playhead, as it now stands, would not play where it was written: it
+    // and everything after it are stale (the callback drops them); writing starts again there.
+    for (size_t i = 0; i < written_.size(); ++i) {
+        const Written& w = written_[i];
+        if (w.path + w.count <= at.path) continue; // passed: the callback drops it
+        const uint64_t from = std::max(w.path, at.path);
+        const uint64_t span = w.path + w.count - from;
+        const bool holds = at.timelineAt(from) == w.timeline + (from - w.path) && at.runFrom(from) >= span;
+        if (holds) continue;
+        // A standing transport drains nothing: empty the ring here so the new place fits.
+        if (!ctx.transportRunning && r->claim()) {
+            r->flush();
+            r->release();
+            written_.clear();
+            cursorPath_ = at.path;
+            cursorTimeline_ = at.timeline;
+            cursorValid_ = true;
+            return;
+        }
+        written_.erase(written_.begin() + std::ptrdiff_t(i), written_.end());
+        cursorPath_ = from;
+        cursorTimeline_ = at.timelineAt(from);
+        cursorValid_ = true;
+        return;
+    }
+    const uint64_t writtenEnd = written_.empty() ? 0 : written_.back().path + written_.back().count;
+    if (!cursorValid_ || cursorPath_ < at.path || at.timelineAt(cursorPath_) != cursorTimeline_) {
+        cursorPath_ = std::max(at.path, writtenEnd);
+        cursorTimeline_ = at.timelineAt(cursorPath_);
+        cursorValid_ = true;
+    }
+}
+
+void ClipStream::produce(uint64_t path, uint64_t timeline, uint64_t count, Context& ctx)
+{
+    StreamRing* r = ring.load(std::memory_order_relaxed);
+    auto record = [&](uint64_t p, uint64_t t, uint64_t n) {
+        written_.push_back({r->chunkWrite.load(std::memory_order_relaxed) - 1, p, t, n});
+    };
+    const uint64_t q = timeline - start + offset;
+    uint64_t got = 0;
+    uint64_t want = 0;
+    if (q < fileFrames48_) {
+        if (q != nextClipFrame_) locate(q);
+        want = std::min(count, fileFrames48_ - q);
+        while (got < want && !atFileEnd_) {
+            const uint64_t span = std::min(want - got, r->contiguousWrite(got));
+            const uint64_t n = pull(r->writeSpan(got), span);
+            got += n;
+            if (n < span) atFileEnd_ = true;
+        }
+        nextClipFrame_ = q + got;
+    }
+    if (got > 0) {
+        r->publish(path, timeline, uint32_t(got), false);
+        record(path, timeline, got);
+    }
+    if (got < count) {
+        // The file ends before the clip does (or before the header said): the rest is silence.
+        if (got < want && !toldShorter_ && ctx.report) {
+            ctx.report(file, ClipProblem::shorter,
+                       "\"" + fileName(file) + "\" is shorter than its clip: the rest plays as silence");
+            toldShorter_ = true;
+        }
+        r->publish(path + got, timeline + got, uint32_t(count - got), true);
+        record(path + got, timeline + got, count - got);
+    }
+}
+
+void ClipStream::locate(uint64_t clipFrame)
+{
+    atFileEnd_ = false;
+    nextClipFrame_ = clipFrame;
+    if (fileRate_ == kEngineRate) {
+        if (!reader_->seek(clipFrame)) atFileEnd_ = true;
+        return;
+    }
+    // Start the converter on a frame where input and output frames fall on the same instant, a
+    // little before the frame asked for, and drop what comes before it.
+    const uint64_t g = std::gcd(uint64_t(fileRate_), kEngineRate);
+    const uint64_t outPeriod = kEngineRate / g;
+    const uint64_t inPeriod = fileRate_ / g;
+    uint64_t from = clipFrame > kPreroll ? clipFrame - kPreroll : 0;
+    uint64_t inFrame = 0;
+    if (outPeriod <= 4800) {
+        from = from / outPeriod * outPeriod;
+        inFrame = from / outPeriod * inPeriod;
+    } else {
+        // No common instant nearby: the nearest input frame, within a fraction of a frame.
+        inFrame = uint64_t((unsigned __int128)from * fileRate_ / kEngineRate);
+        from = uint64_t((unsigned __int128)inFrame * kEngineRate / fileRate_);
+    }
+    src_reset(converter_);
+    if (!reader_->seek(inFrame)) {
+        atFileEnd_ = true;
+        return;
+    }
+    float discard[2 * 256];
+    uint64_t left = clipFrame - from;
+    while (left > 0) {
+        const uint64_t n = std::min<uint64_t>(left, 256);
+        const uint64_t got = pull(discard, n);
+        if (got < n) {
+            atFileEnd_ = true;
+            return;
+        }
+        left -= n;
+    }
+}
+
+uint64_t ClipStream::pull(float* dst, uint64_t frames)
+{
+    if (converter_ == nullptr) return readStereo(dst, frames);
+    const long got = src_callback_read(converter_, double(kEngineRate) / double(fileRate_), long(frames), dst);
+    return got > 0 ? uint64_t(got) : 0;
+}
+
+uint64_t ClipStream::readStereo(float* dst, uint64_t frames)
+{
+    uint64_t done = 0;
+    const uint32_t ch = fileChannels_;
+    while (done < frames) {
+        const uint64_t want = std::min(frames - done, kScratchFrames);
+        const uint64_t got = reader_->read(fileScratch_.data(), want);
+        const float* in = fileScratch_.data();
+        float* out = dst + 2 * done;
+        if (ch == 1) {
+            for (uint64_t i = 0; i < got; ++i) out[2 * i] = out[2 * i + 1] = in[i];
+        } else {
+            for (uint64_t i = 0; i < got; ++i) {
+                out[2 * i] = in[i * ch];
+                out[2 * i + 1] = in[i * ch + 1];
+            }
+        }
+        done += got;
+        if (got < want) break;
+    }
+    return done;
+}
+
+long ClipStream::converterInput(void* self, float** data)
+{
+    auto* s = static_cast<ClipStream*>(self);
+    const uint64_t got = s->readStereo(s->stereoScratch_.data(), kScratchFrames);
+    *data = s->stereoScratch_.data();
+    return long(got);
+}
+
+} // namespace zv
