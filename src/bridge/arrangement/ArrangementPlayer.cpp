@@ -35,7 +35,7 @@ uint32_t ArrangementPlayer::beginBlock(std::atomic<uint64_t>& position, bool run
     const uint64_t t = position.load(std::memory_order_relaxed);
     const ArrangementSnapshot* snap = snapshot_.load(std::memory_order_seq_cst);
     if (running) {
-        jumped_ = !started_ || !wasRunning_ || sought || t != expected_;
+        jumped_ = !started_ || !wasRunning_ || sought || wrapped_ || t != expected_;
         tailLeft_ = 0;
     } else {
         jumped_ = false;
@@ -47,17 +47,19 @@ uint32_t ArrangementPlayer::beginBlock(std::atomic<uint64_t>& position, bool run
         }
         if (snap == nullptr || snap->streams.empty()) tailLeft_ = 0;
     }
+    wrapped_ = false;
     blockRunning_ = running;
     blockStart_ = t;
     if (running && blockLoop_.active() && t < blockLoop_.end && t + frames > blockLoop_.end)
         frames = uint32_t(blockLoop_.end - t);
-    blockTail_ = running ? 0 : std::min(tailLeft_, frames);
+    blockTail_ = 0;
     return frames;
 }
 
 void ArrangementPlayer::render(float* const* trackBuffers, uint32_t trackCount, uint32_t frames)
 {
     for (uint32_t i = 0; i < trackCount; ++i) std::memset(trackBuffers[i], 0, size_t(frames) * 2 * sizeof(float));
+    blockTail_ = blockRunning_ ? 0 : std::min(tailLeft_, frames);
     const ArrangementSnapshot* snap = snapshot_.load(std::memory_order_seq_cst);
     if (snap == nullptr) return;
     if (blockRunning_) {
@@ -158,10 +160,29 @@ void ArrangementPlayer::readClip(const ArrangementSnapshot::Clip& clip, const Sp
             continue;
         }
         if (c.path > kk) {
-            // Not there yet: silence until it is.
-            const uint32_t gap = uint32_t(std::min<uint64_t>(count - i, c.path - kk));
+            // Not there yet. The reader may have written this frame again further on (after a
+            // seek it starts over where the playhead now is): everything before that is stale.
+            uint64_t gap = c.path - kk;
+            uint64_t found = cw;
+            for (uint64_t j = cr + 1; j < cw; ++j) {
+                const StreamChunk& n = r->chunkAt(j);
+                if (n.path <= kk && kk < n.path + n.count && n.timeline + (kk - n.path) == tt) {
+                    found = j;
+                    break;
+                }
+                if (n.path > kk) gap = std::min<uint64_t>(gap, n.path - kk);
+            }
+            if (found != cw) {
+                for (; cr < found; ++cr) {
+                    const StreamChunk& d = r->chunkAt(cr);
+                    if (d.silent == 0) fr = d.frameStart + d.count;
+                }
+                continue;
+            }
+            // Silence until it comes.
+            const uint32_t n = uint32_t(std::min<uint64_t>(count - i, gap));
             missing();
-            i += gap;
+            i += n;
             continue;
         }
         const uint64_t off = kk - c.path;
@@ -216,7 +237,10 @@ void ArrangementPlayer::endBlock(std::atomic<uint64_t>& position, uint32_t frame
     if (blockRunning_) {
         path_ += frames;
         uint64_t t = blockStart_ + frames;
-        if (blockLoop_.active() && blockStart_ < blockLoop_.end && t == blockLoop_.end) t = blockLoop_.start;
+        if (blockLoop_.active() && blockStart_ < blockLoop_.end && t == blockLoop_.end) {
+            t = blockLoop_.start;
+            wrapped_ = true;
+        }
         position.store(t, std::memory_order_relaxed);
         expected_ = t;
         started_ = true;

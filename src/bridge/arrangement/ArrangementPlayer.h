@@ -99,6 +99,7 @@ private:
     bool wasRunning_ = false;
     bool blockRunning_ = false;
     bool jumped_ = false;
+    bool wrapped_ = false; // the last block ended at the loop end
     uint64_t blockStart_ = 0;
     uint32_t blockTail_ = 0;  // frames of the stop fade in this block
     uint32_t tailLeft_ = 0;   // frames of the stop fade still to play

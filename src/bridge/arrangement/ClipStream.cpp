@@ -152,7 +152,6 @@ ClipStream::Progress ClipStream::service(const PathPoint& at, uint64_t window, C
         const uint64_t p = at.nextInside(cursorPath_, start, end);
         if (p == PathPoint::kNever || p >= limit) {
             cursorPath_ = limit;
-            cursorTimeline_ = at.timelineAt(limit);
             break;
         }
         const uint64_t ahead = p - at.path;
@@ -169,7 +168,6 @@ ClipStream::Progress ClipStream::service(const PathPoint& at, uint64_t window, C
         }
         produce(p, t, n, ctx);
         cursorPath_ = p + n;
-        cursorTimeline_ = t + n;
         cursorValid_ = true;
         budget -= n;
         progress.progressed = true;
@@ -183,37 +181,52 @@ void ClipStream::checkWritten(const PathPoint& at, const Context& ctx)
     StreamRing* r = ring.load(std::memory_order_relaxed);
     const uint64_t consumed = r->chunkRead.load(std::memory_order_acquire);
     while (!written_.empty() && written_.front().chunk < consumed) written_.pop_front();
-    // The first run that the playhead, as it now stands, would not play where it was written: it
-    // and everything after it are stale (the callback drops them); writing starts again there.
+    // Where writing must start again: the first path frame from the playhead on where what was
+    // written, or skipped as lying outside the clip, no longer fits the path as it now stands (a
+    // seek, a changed loop). What was written from there on is left for the callback to drop.
+    uint64_t from = at.path;
+    uint64_t restart = PathPoint::kNever;
+    size_t drop = written_.size();
     for (size_t i = 0; i < written_.size(); ++i) {
         const Written& w = written_[i];
         if (w.path + w.count <= at.path) continue; // passed: the callback drops it
-        const uint64_t from = std::max(w.path, at.path);
-        const uint64_t span = w.path + w.count - from;
-        const bool holds = at.timelineAt(from) == w.timeline + (from - w.path) && at.runFrom(from) >= span;
-        if (holds) continue;
-        // A standing transport drains nothing: empty the ring here so the new place fits.
-        if (!ctx.transportRunning && r->claim()) {
-            r->flush();
-            r->release();
-            written_.clear();
-            cursorPath_ = at.path;
-            cursorTimeline_ = at.timeline;
-            cursorValid_ = true;
-            return;
+        if (w.path > from) {
+            const uint64_t inside = at.nextInside(from, start, end);
+            if (inside < w.path) {
+                restart = inside;
+                drop = i;
+                break;
+            }
         }
-        written_.erase(written_.begin() + std::ptrdiff_t(i), written_.end());
-        cursorPath_ = from;
-        cursorTimeline_ = at.timelineAt(from);
-        cursorValid_ = true;
-        return;
+        const uint64_t first = std::max(w.path, at.path);
+        const uint64_t span = w.path + w.count - first;
+        if (at.timelineAt(first) != w.timeline + (first - w.path) || at.runFrom(first) < span) {
+            restart = first;
+            drop = i;
+            break;
+        }
+        from = w.path + w.count;
     }
-    const uint64_t writtenEnd = written_.empty() ? 0 : written_.back().path + written_.back().count;
-    if (!cursorValid_ || cursorPath_ < at.path || at.timelineAt(cursorPath_) != cursorTimeline_) {
-        cursorPath_ = std::max(at.path, writtenEnd);
-        cursorTimeline_ = at.timelineAt(cursorPath_);
-        cursorValid_ = true;
+    if (restart == PathPoint::kNever) {
+        if (!cursorValid_ || cursorPath_ < from) {
+            restart = from;
+        } else {
+            const uint64_t inside = at.nextInside(from, start, end);
+            if (inside < cursorPath_) restart = inside;
+        }
     }
+    if (restart == PathPoint::kNever) return;
+    // A standing transport drains nothing: empty the ring here so the new place fits.
+    if (!ctx.transportRunning && r->claim()) {
+        r->flush();
+        r->release();
+        written_.clear();
+        restart = at.path;
+    } else {
+        written_.erase(written_.begin() + std::ptrdiff_t(drop), written_.end());
+    }
+    cursorPath_ = restart;
+    cursorValid_ = true;
 }
 
 void ClipStream::produce(uint64_t path, uint64_t timeline, uint64_t count, Context& ctx)

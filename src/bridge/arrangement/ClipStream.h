@@ -119,8 +119,7 @@ private:
     bool toldShorter_ = false;
 
     std::deque<Written> written_;
-    uint64_t cursorPath_ = 0;     // the path frame from which nothing is written yet
-    uint64_t cursorTimeline_ = 0; // its timeline frame, as predicted when it was reached
+    uint64_t cursorPath_ = 0; // the path frame from which nothing is written (or skipped) yet
     bool cursorValid_ = false;
 };
 
