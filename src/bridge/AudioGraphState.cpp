@@ -345,9 +345,14 @@ bool AudioGraphState::setNodeSolo(int64_t index, bool soloed) {
         mix_[index].touched = true;
     }
     mix_[index].soloed = soloed;
-    // Sources silenced by another node's solo get their own gain back when solo ends.
-    for (int64_t i = 0; i < kMaxNodes; ++i) {
-        if (mix_[i].touched) continue;
+    // Sources silenced by another node's solo get their own gain back when solo ends. Only the
+    // nodes the graph walks: an unused entry reads as a source of gain 0 and must not be taken
+    // for one (a node written there later would keep that gain).
+    const uint32_t* order = liveOrder.load();
+    const int64_t walked = liveOrderCount.load();
+    for (int64_t k = 0; k < walked; ++k) {
+        const int64_t i = order[k];
+        if (i >= kMaxNodes || mix_[i].touched) continue;
         const NodeEntry* e = nodeEntry(liveNodeEntries.load(), i);
         if (e->type == graphwalk::kSource || e->type == graphwalk::kPassThrough) {
             mix_[i].gain = e->gain;

@@ -496,6 +496,7 @@ void EngineState::setTrackGain(uint32_t index, float gain)
 void EngineState::setTrackPan(uint32_t index, float pan)
 {
     if (const auto& e = engine.get()) e->setTrackPan(index, pan);
+    syncArrangement();
 }
 
 } // namespace zv
