@@ -265,6 +265,9 @@ std::string writeLongWav(const std::string& path, size_t seconds)
 
 TEST_F(ArrangementFixture, ATenMinuteFilePlaysWithoutMemoryGrowingWithItsLength)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own memory hides what the program holds";
+#endif
     const std::string file = writeLongWav(path("long.wav"), 600);
     addTrack();
     addClip(0, file, 0, 600 * 48000);

@@ -1,5 +1,6 @@
-// End to end on a private jackd: a loaded file plays through the audio host, and the console's
-// track fader and mute button change the level a JACK client captures from the engine; a tone
+// End to end on a private jackd: a loaded file, and a clip on a timeline track, play through the
+// audio host, and the console's track fader and mute button change the level a JACK client
+// captures from the engine; a tone
 // another client plays into the engine's input ports is heard at its output only while the
 // input strip's switch is on.
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bridge/AudioGraphState.h"
 #include "bridge/files/PrintToTrack.h"
 #include "native/RecordJackClient.h"
 #include "state/PolySynthOnJack.h"
@@ -74,11 +76,12 @@ TEST_F(MixerJack, ATracksFaderAndMuteChangeWhatTheEnginePlays)
     view.resize(900, 520);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    constexpr uint32_t kFile = AudioGraphState::kLoadedFileNode;
     ASSERT_TRUE(waitFor([&] {
         s.pollEngine();
-        return view.trackStrip(0) != nullptr;
+        return view.trackStrip(kFile) != nullptr;
     }, 5000)) << "the loaded file has a track strip";
-    LiveChannelStripView* strip = view.trackStrip(0);
+    LiveChannelStripView* strip = view.trackStrip(kFile);
 
     rec = std::make_unique<JackRecorder>(server.name(), 48000 * 12);
     ASSERT_TRUE(rec->ok());
@@ -102,6 +105,42 @@ TEST_F(MixerJack, ATracksFaderAndMuteChangeWhatTheEnginePlays)
     EXPECT_TRUE(strip->muteButton()->isActive());
     QTest::mouseClick(strip->muteButton(), Qt::LeftButton);
     EXPECT_NEAR(20 * std::log10(levelAfter(4800, 9600) / full), -6.0, 1.5);
+}
+
+TEST_F(MixerJack, AClipOnATimelineTrackIsHeardThroughItsOwnStrip)
+{
+    // Eight seconds of a 440 Hz tone, placed on the second of two tracks.
+    std::vector<float> tone(48000 * 8 * 2);
+    for (std::size_t n = 0; n < tone.size() / 2; ++n)
+        tone[2 * n] = tone[2 * n + 1] = 0.25f * float(std::sin(2 * std::numbers::pi * 440.0 * double(n) / 48000.0));
+    const std::string path = (home.path() + "/tone.wav").toStdString();
+    ASSERT_TRUE(PrintToTrack::writeCaptureToWAV(path, tone.data(), int64_t(tone.size()), 48000, 2));
+    s.addArrangementTrack("Keys", std::nullopt, 0);
+    s.addArrangementTrack("Take", std::nullopt, 0);
+    ASSERT_TRUE(s.addArrangementClip(1, path, 0, 48000 * 8));
+    s.setMasterGain(1.0f);
+    s.play();
+
+    MixerView view(s);
+    view.resize(900, 520);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(waitFor([&] {
+        s.pollEngine();
+        return view.trackStrip(1) != nullptr;
+    }, 5000));
+    LiveChannelStripView* strip = view.trackStrip(1);
+    rec = std::make_unique<JackRecorder>(server.name(), 48000 * 12);
+    ASSERT_TRUE(rec->ok());
+    ASSERT_TRUE(rec->connectFrom("Zelvar"));
+    const double full = levelAfter(4800, 9600);
+    EXPECT_NEAR(full, 0.25 * 0.8 / std::sqrt(2.0), 0.02) << "the clip at its track's volume";
+
+    QTest::mouseClick(strip->muteButton(), Qt::LeftButton);
+    EXPECT_LT(levelAfter(4800, 9600), full / 100);
+    EXPECT_TRUE(s.arrangement.get()[1].muted) << "the timeline's track shows it";
+    QTest::mouseClick(strip->muteButton(), Qt::LeftButton);
+    EXPECT_NEAR(20 * std::log10(levelAfter(4800, 9600) / full), 0.0, 0.5);
 }
 
 } // namespace

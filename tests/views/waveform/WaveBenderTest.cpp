@@ -779,6 +779,8 @@ TEST_F(WaveBenderEditorTest, TheWaveformModeShowsTheRibbonHeadOn)
 
 TEST_F(WaveBenderEditorTest, WithoutASourceTheTubeIsAPlaceholder)
 {
+    // No file in the editor: nothing to draw or bend.
+    state.engine.get()->releaseLoadedAudio(nullptr);
     state.tracks = std::vector<TrackState>{};
     state.viewMode = WaveformViewMode::threeD;
     drainEvents();
