@@ -385,3 +385,33 @@ TEST_F(ArrangementFixture, ALoopChangedWhilePlayingPlaysOnFromWhatWasReadUntilIt
     EXPECT_EQ(cb().position.load(), 0u) << "wrapped at the new end";
     playback().setReaderStalled(false);
 }
+
+TEST_F(ArrangementFixture, TheEditorsFilePlaysAloneFromThePlayheadUntilATrackHoldsAClip)
+{
+    // The waveform editor's file, a ramp, with no clip anywhere: heard from where the playhead is.
+    float* buffer = engine.prepareAudioBuffer(2 * 96000);
+    ASSERT_NE(buffer, nullptr);
+    const std::vector<float> r = ramp(96000);
+    std::copy(r.begin(), r.end(), buffer);
+    ASSERT_TRUE(engine.commitAudioBuffer(96000, 2, 48000));
+    play(24000);
+    std::vector<float> out = render(512);
+    EXPECT_NEAR(out[2 * 300], float(24300) * 1e-6f, 1e-7f) << "started where the playhead was";
+    engine.seek(70000);
+    out = render(512);
+    EXPECT_NEAR(out[2 * 300], float(70300) * 1e-6f, 1e-7f) << "followed the seek";
+    engine.transportStop();
+    render(256);
+    engine.play();
+    out = render(512);
+    EXPECT_NEAR(out[2 * 300], 300e-6f, 1e-7f) << "stop went back to the start";
+
+    // A clip on a track: the timeline is what plays, the editor's file is not mixed in.
+    const std::string clip = wav("clip.wav", impulses(2000, {1000}));
+    addTrack();
+    addClip(0, clip, 0, 2000);
+    publish();
+    play(0);
+    out = render(4000);
+    EXPECT_EQ(loudFrames(out, 1e-7f), std::vector<size_t>{1000});
+}

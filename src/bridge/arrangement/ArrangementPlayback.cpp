@@ -22,6 +22,12 @@ ArrangementPlayback::~ArrangementPlayback()
     wake_.notify_all();
     served_.notify_all();
     if (thread_.joinable()) thread_.join();
+    {
+        std::lock_guard lock(workMutex_);
+        workQuit_ = true;
+    }
+    workWake_.notify_all();
+    for (std::thread& t : helpers_) t.join();
     // Whoever owns this outlives every render that could reach it: rings go straight back.
     player_.exchange(nullptr);
     if (live_)
@@ -30,7 +36,49 @@ ArrangementPlayback::~ArrangementPlayback()
 
 void ArrangementPlayback::ensureThread()
 {
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (thread_.joinable()) return;
+    // Rate conversion is most of the reader's work: a few threads share it.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 1; i < std::min(cores, 4u); ++i) helpers_.emplace_back([this] { helperLoop(); });
+    thread_ = std::thread([this] { run(); });
+}
+
+void ArrangementPlayback::parallel(size_t n, const std::function<void(size_t)>& f)
+{
+    if (helpers_.empty() || n < 2) {
+        for (size_t i = 0; i < n; ++i) f(i);
+        return;
+    }
+    {
+        std::lock_guard lock(workMutex_);
+        work_ = f;
+        workItems_ = n;
+        workNext_.store(0);
+        workBusy_ = helpers_.size();
+        ++workGeneration_;
+    }
+    workWake_.notify_all();
+    for (size_t i; (i = workNext_.fetch_add(1)) < n;) f(i);
+    std::unique_lock lock(workMutex_);
+    workDone_.wait(lock, [&] { return workBusy_ == 0; });
+    work_ = nullptr;
+}
+
+void ArrangementPlayback::helperLoop()
+{
+    uint64_t seen = 0;
+    std::unique_lock lock(workMutex_);
+    for (;;) {
+        workWake_.wait(lock, [&] { return workQuit_ || workGeneration_ != seen; });
+        if (workQuit_) return;
+        seen = workGeneration_;
+        const std::function<void(size_t)> f = work_;
+        const size_t n = workItems_;
+        lock.unlock();
+        for (size_t i; (i = workNext_.fetch_add(1)) < n;) f(i);
+        lock.lock();
+        if (--workBusy_ == 0) workDone_.notify_all();
+    }
 }
 
 void ArrangementPlayback::publish(const ArrangementInput& input)
@@ -131,7 +179,7 @@ void ArrangementPlayback::run()
         ctx.waitForDecode = serving;
         ctx.transportRunning = player_.drainedLastBlock();
         if (next) adopt(std::move(next), at, ctx);
-        const ClipStream::Progress progress = pass(at, ctx);
+        const ClipStream::Progress progress = pass(ctx);
         collectRetired();
 
         lock.lock();
@@ -169,15 +217,23 @@ void ArrangementPlayback::adopt(std::shared_ptr<const ArrangementSnapshot> next,
     live_ = std::move(next);
 }
 
-ClipStream::Progress ArrangementPlayback::pass(const PathPoint& at, ClipStream::Context& ctx)
+ClipStream::Progress ArrangementPlayback::pass(ClipStream::Context& ctx)
 {
     ClipStream::Progress all;
     if (!live_) return all;
-    for (const auto& s : live_->streams) {
-        const ClipStream::Progress p = s->service(at, ClipStream::kAhead, ctx);
-        all.filled = all.filled && p.filled;
-        all.progressed = all.progressed || p.progressed;
+    const auto& streams = live_->streams;
+    std::atomic<bool> filled{true}, progressed{false};
+    // Every stream a little first, then each to the full read-ahead.
+    for (const uint64_t ahead : {2 * ClipStream::kPrime, ClipStream::kAhead}) {
+        parallel(streams.size(), [&](size_t i) {
+            // Read afresh: the callback plays on while the others are served.
+            const ClipStream::Progress p = streams[i]->service(player_.readerPoint(), ahead, ctx);
+            if (ahead == ClipStream::kAhead && !p.filled) filled = false;
+            if (p.progressed) progressed = true;
+        });
     }
+    all.filled = filled.load();
+    all.progressed = progressed.load();
     return all;
 }
 

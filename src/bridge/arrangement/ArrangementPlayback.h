@@ -8,14 +8,18 @@
 //   playing, then hands it to the callback (one pointer exchange) and frees the one it replaced
 //   once no render can hold it.
 // - reader thread (std::thread, started by the first publish or serve): reads files, converts
-//   rates, fills rings, about every 5 ms or at once when woken.
+//   rates, fills rings, about every 5 ms or at once when woken; a few helper threads serve streams
+//   beside it (each stream by one thread at a time), every stream first a little, then to the
+//   full read-ahead, so after a seek no track waits for all the others.
 // - render callback: player() only (see ArrangementPlayer).
 //
 // serve() is for work that renders faster than real time (bounce, stems, tests): it returns once
 // the newest snapshot plays and every stream near the playhead holds what the next seconds need,
 // waiting for compressed files to be decoded; the caller then renders, and serves again.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,8 +73,11 @@ private:
     void ensureThread();
     void run();
     void adopt(std::shared_ptr<const ArrangementSnapshot> next, const PathPoint& at, ClipStream::Context& ctx);
-    ClipStream::Progress pass(const PathPoint& at, ClipStream::Context& ctx);
+    ClipStream::Progress pass(ClipStream::Context& ctx);
     void collectRetired();
+    // Runs f(0) … f(n - 1) on the reader thread and its helpers; returns when all have run.
+    void parallel(size_t n, const std::function<void(size_t)>& f);
+    void helperLoop();
 
     ArrangementPlayer player_;
     std::shared_ptr<const ArrangementSnapshot> latest_; // main thread
@@ -89,6 +96,16 @@ private:
     std::vector<Problem> problems_;
     std::vector<std::pair<std::string, ClipProblem>> told_;
     std::thread thread_;
+    std::vector<std::thread> helpers_;
+    std::mutex workMutex_;
+    std::condition_variable workWake_;
+    std::condition_variable workDone_;
+    std::function<void(size_t)> work_;
+    size_t workItems_ = 0;
+    std::atomic<size_t> workNext_{0};
+    uint64_t workGeneration_ = 0;
+    size_t workBusy_ = 0;
+    bool workQuit_ = false;
 
     // Reader thread.
     RingPool pool_{&player_.renders};

@@ -227,6 +227,7 @@ void ArrangementPlayer::readClip(const ArrangementSnapshot::Clip& clip, const Sp
     if (span.consume) {
         r->frameRead.store(fr, std::memory_order_release);
         r->chunkRead.store(cr, std::memory_order_release);
+        r->playedTo.store(k + count, std::memory_order_release);
         s.playing = st;
     }
     r->release();

@@ -125,10 +125,10 @@ bool ClipStream::openFile(Context& ctx)
     return true;
 }
 
-ClipStream::Progress ClipStream::service(const PathPoint& at, uint64_t window, Context& ctx)
+ClipStream::Progress ClipStream::service(const PathPoint& at, uint64_t ahead, Context& ctx)
 {
     Progress progress;
-    if (!near(at, window)) {
+    if (!near(at)) {
         if (active() || reader_) deactivate(*ctx.pool);
         return progress;
     }
@@ -146,7 +146,7 @@ ClipStream::Progress ClipStream::service(const PathPoint& at, uint64_t window, C
     }
     checkWritten(at, ctx);
 
-    const uint64_t limit = at.path + window;
+    const uint64_t limit = at.path + ahead;
     uint64_t budget = kRefill; // so one stream does not keep the others waiting
     while (cursorPath_ < limit && budget > 0) {
         const uint64_t p = at.nextInside(cursorPath_, start, end);
@@ -184,7 +184,8 @@ void ClipStream::checkWritten(const PathPoint& at, const Context& ctx)
     // Where writing must start again: the first path frame from the playhead on where what was
     // written, or skipped as lying outside the clip, no longer fits the path as it now stands (a
     // seek, a changed loop). What was written from there on is left for the callback to drop.
-    uint64_t from = at.path;
+    // The callback may have played on past `at` (read a moment ago): what it passed is no gap.
+    uint64_t from = std::max(at.path, r->playedTo.load(std::memory_order_acquire));
     uint64_t restart = PathPoint::kNever;
     size_t drop = written_.size();
     for (size_t i = 0; i < written_.size(); ++i) {

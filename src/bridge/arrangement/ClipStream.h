@@ -82,14 +82,16 @@ public:
         bool filled = true;      // the window is covered (or never can be: the file failed)
         bool progressed = false; // something was written
     };
-    // Keeps the ring filled along the path from `at` (the playhead as the callback will continue
-    // it); takes a ring when the clip is near, gives it back when it has passed.
-    Progress service(const PathPoint& at, uint64_t window, Context& ctx);
+    // Keeps the ring filled `ahead` frames along the path from `at` (the playhead as the callback
+    // will continue it); takes a ring when the clip comes within kAhead, gives it back when it
+    // has passed. Several streams may be served at once on different threads; one stream by one
+    // thread at a time.
+    Progress service(const PathPoint& at, uint64_t ahead, Context& ctx);
     // Lets go of the ring and the file.
     void deactivate(RingPool& pool);
     bool active() const { return ring.load(std::memory_order_relaxed) != nullptr; }
     // True when the clip meets the path window [at.path, at.path + window).
-    bool near(const PathPoint& at, uint64_t window) const;
+    bool near(const PathPoint& at, uint64_t window = kAhead) const;
 
 private:
     struct Written {
@@ -119,7 +121,7 @@ private:
     bool toldShorter_ = false;
 
     std::deque<Written> written_;
-    uint64_t cursorPath_ = 0; // the path frame from which nothing is written (or skipped) yet
+    uint64_t cursorPath_ = 0;  // the path frame from which nothing is written (or skipped) yet
     bool cursorValid_ = false;
 };
 

@@ -25,6 +25,7 @@ void StreamRing::reset()
     chunkWrite.store(0, std::memory_order_relaxed);
     chunkRead.store(0, std::memory_order_relaxed);
     frameRead.store(0, std::memory_order_relaxed);
+    playedTo.store(0, std::memory_order_relaxed);
     claimed_.store(false, std::memory_order_relaxed);
 }
 
@@ -52,6 +53,7 @@ bool RingPool::passed(uint64_t counter) const
 
 StreamRing* RingPool::take()
 {
+    std::lock_guard lock(mutex_);
     std::erase_if(cooling_, [this](const Cooling& c) {
         if (!passed(c.counter)) return false;
         free_.push_back(c.ring);
@@ -72,6 +74,7 @@ StreamRing* RingPool::take()
 void RingPool::giveBack(StreamRing* ring)
 {
     if (ring == nullptr) return;
+    std::lock_guard lock(mutex_);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     cooling_.push_back({ring, renders_ ? renders_->load(std::memory_order_acquire) : 0});
 }

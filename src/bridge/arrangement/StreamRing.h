@@ -71,6 +71,8 @@ public:
     std::atomic<uint64_t> chunkWrite{0};
     std::atomic<uint64_t> chunkRead{0};
     std::atomic<uint64_t> frameRead{0};
+    // The path frame up to which the consumer has played this stream (with or without frames).
+    std::atomic<uint64_t> playedTo{0};
 
 private:
     float* frames_ = nullptr;
@@ -79,7 +81,7 @@ private:
     std::atomic<bool> claimed_{false};
 };
 
-// Rings taken and given back by the reader thread. A given-back ring waits until the render
+// Rings taken and given back by the reader's threads. A given-back ring waits until the render
 // callback has left every render that began before it was given back (the quiescence counter
 // below), then it is reused; memory stays with the pool.
 class RingPool {
@@ -91,7 +93,11 @@ public:
     StreamRing* take();
     void giveBack(StreamRing* ring);
     // Rings allocated so far (tests and diagnostics).
-    std::size_t allocated() const { return owned_.size(); }
+    std::size_t allocated() const
+    {
+        std::lock_guard lock(mutex_);
+        return owned_.size();
+    }
 
 private:
     struct Cooling {
@@ -101,6 +107,7 @@ private:
     bool passed(uint64_t counter) const;
 
     RenderCounter renders_;
+    mutable std::mutex mutex_;
     std::vector<std::unique_ptr<StreamRing>> owned_;
     std::vector<StreamRing*> free_;
     std::vector<Cooling> cooling_;
