@@ -223,6 +223,30 @@ TEST_F(Graph, GainPanAndOutputClamp) {
     EXPECT_EQ(bufs[0][1], 0.8f);
 }
 
+TEST_F(Graph, AGainOrPanChangeGlidesAcrossOneBuffer) {
+    // A pass-through node, as an arrangement track: unity, then half gain panned hard left.
+    channels = 2;
+    nodes[3].type = kPassThrough;
+    order = {3};
+    bufs[3].assign(kFloats, 0.4f);
+    walk(4);
+    EXPECT_FLOAT_EQ(bufs[3][0], 0.4f) << "the first buffer takes its values at once";
+    nodes[3].gain = 0.5f;
+    nodes[3].pan = -1.0f;
+    bufs[3].assign(kFloats, 0.4f);
+    walk(4);
+    // Frame f of 4 sits (f + 1) / 4 of the way: gain 1 → 0.5, pan 0 → -1 (right falls to 0).
+    for (int f = 0; f < 4; ++f) {
+        const float w = float(f + 1) / 4.0f, g = 1.0f - 0.5f * w, p = -w;
+        EXPECT_FLOAT_EQ(bufs[3][2 * f], 0.4f * g) << f;
+        EXPECT_NEAR(bufs[3][2 * f + 1], 0.4f * g * (1.0f + p), 1e-6f) << f;
+    }
+    bufs[3].assign(kFloats, 0.4f);
+    walk(4);
+    EXPECT_FLOAT_EQ(bufs[3][0], 0.2f) << "settled";
+    EXPECT_FLOAT_EQ(bufs[3][1], 0.0f);
+}
+
 TEST_F(Graph, PassThroughMixerAndOutput) {
     channels = 2;
     bufs[3].assign(kFloats, 0.25f);
