@@ -1,28 +1,23 @@
 // Arrangement playback through the real render callback: clips heard at their frames for every
 // host buffer size, seeks and sample-exact loop wraps, other rates, declick fades and split
-// joins, the stream reader running dry, memory that does not grow with file length, and no
-// allocation on the render thread.
+// joins, the stream reader running dry, memory that does not grow with file length, the editor's
+// file following the playhead, and no allocation on the render thread.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+
+#include <fstream>
 #include <thread>
 
 #include "ArrangementFixture.h"
-#include "bridge/files/WavWriter.h"
-#include "support/Tones.h"
 #include "bridge/ClipNoteScheduler.h"
+#include "bridge/files/WavWriter.h"
 #include "platform/RealFFT.h"
 #include "support/AllocationChecker.h"
+#include "support/Tones.h"
 
 using namespace zv;
 using zv::test::ArrangementFixture;
-
-namespace {
-
-using ArrangementPlayback_ = ArrangementFixture;
-
-} // namespace
 
 TEST_F(ArrangementFixture, ClipsSoundAtTheirFramesForEveryHostBufferSize)
 {
@@ -288,15 +283,31 @@ TEST_F(ArrangementFixture, ATenMinuteFilePlaysWithoutMemoryGrowingWithItsLength)
     EXPECT_LT(grown, rings + (16u << 20)) << "grew " << grown << " bytes with " << playback().ringsAllocated() << " rings";
 }
 
-TEST_F(ArrangementFixture, TheRenderCallbackAllocatesNothingWhilePlayingSeekingWrappingAndEditing)
+namespace {
+
+// Two tracks of tones: one at 48 kHz from 0, one at 44.1 kHz with `channels` from 10 000.
+class TwoToneTracks : public ArrangementFixture {
+protected:
+    std::pair<std::string, std::string> twoToneTracks(uint16_t channels)
+    {
+        const std::string a = wav("a.wav", test::stereoTone({{220.0, 0.2}}, 96000));
+        std::vector<float> second = test::stereoTone({{330.0, 0.2}}, 96000);
+        if (channels == 1) second = channel(second, 0);
+        const std::string b = wav("b.wav", second, channels, 44100);
+        addTrack();
+        addTrack();
+        addClip(0, a, 0, 96000);
+        addClip(1, b, 10000, 80000);
+        publish();
+        return {a, b};
+    }
+};
+
+} // namespace
+
+TEST_F(TwoToneTracks, TheRenderCallbackAllocatesNothingWhilePlayingSeekingWrappingAndEditing)
 {
-    const std::string a = wav("a.wav", test::stereoTone({{220.0, 0.2}}, 96000));
-    const std::string b = wav("b.wav", test::stereoTone({{330.0, 0.2}}, 96000), 2, 44100);
-    addTrack();
-    addTrack();
-    addClip(0, a, 0, 96000);
-    addClip(1, b, 10000, 80000);
-    publish();
+    const auto [a, b] = twoToneTracks(2);
     engine.setLoopPoints(20000, 30000);
     play(0);
     auto guarded = [&](const char* what, int buffers) {
@@ -318,15 +329,9 @@ TEST_F(ArrangementFixture, TheRenderCallbackAllocatesNothingWhilePlayingSeekingW
     guarded("stopping", 4);
 }
 
-TEST_F(ArrangementFixture, EditsSeeksAndLoopChangesWhileTheCallbackRuns)
+TEST_F(TwoToneTracks, EditsSeeksAndLoopChangesWhileTheCallbackRuns)
 {
-    const std::string a = wav("a.wav", test::stereoTone({{220.0, 0.2}}, 96000));
-    const std::string b = wav("b.wav", test::stereoTone({{330.0, 0.2}}, 96000), 1, 44100);
-    addTrack();
-    addTrack();
-    addClip(0, a, 0, 96000);
-    addClip(1, b, 5000, 80000);
-    publish();
+    const auto [a, b] = twoToneTracks(1);
     play(0);
     std::atomic<bool> stop{false};
     std::atomic<bool> finite{true};

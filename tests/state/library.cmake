@@ -1,10 +1,5 @@
 # The audio library: the folder walk and header probes, the scanner with its merges, recent
 # files, watch and cache file. Durations come from the decoder library of the build tree.
-if(NOT TARGET zelvar_decode_fixtures)
-  add_library(zelvar_decode_fixtures STATIC ${CMAKE_SOURCE_DIR}/tests/native/DecodeFixtures.cpp)
-  target_include_directories(zelvar_decode_fixtures PUBLIC ${CMAKE_SOURCE_DIR}/tests/native)
-  target_link_libraries(zelvar_decode_fixtures PUBLIC PkgConfig::SNDFILE PkgConfig::AVCODEC)
-endif()
 zelvar_test(test_state_library LABEL unit SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LibraryFixture.h
   ${CMAKE_CURRENT_LIST_DIR}/AudioLibraryWalkTest.cpp

@@ -34,6 +34,16 @@ protected:
     }
     void TearDown() override { s.stopDawEngine(); }
 
+    // Eight seconds of a 440 Hz tone at 0.25; empty when it could not be written.
+    std::string writeTone()
+    {
+        std::vector<float> tone(48000 * 8 * 2);
+        for (std::size_t n = 0; n < tone.size() / 2; ++n)
+            tone[2 * n] = tone[2 * n + 1] = 0.25f * float(std::sin(2 * std::numbers::pi * 440.0 * double(n) / 48000.0));
+        const std::string path = (home.path() + "/tone.wav").toStdString();
+        return PrintToTrack::writeCaptureToWAV(path, tone.data(), int64_t(tone.size()), 48000, 2) ? path : std::string();
+    }
+
     // The RMS of the last `frames` captured after `settle` more frames arrived.
     double levelAfter(std::size_t settle, std::size_t frames)
     {
@@ -56,12 +66,8 @@ protected:
 
 TEST_F(MixerJack, ATracksFaderAndMuteChangeWhatTheEnginePlays)
 {
-    // Eight seconds of a 440 Hz tone.
-    std::vector<float> tone(48000 * 8 * 2);
-    for (std::size_t n = 0; n < tone.size() / 2; ++n)
-        tone[2 * n] = tone[2 * n + 1] = 0.25f * float(std::sin(2 * std::numbers::pi * 440.0 * double(n) / 48000.0));
-    const std::string path = (home.path() + "/tone.wav").toStdString();
-    ASSERT_TRUE(PrintToTrack::writeCaptureToWAV(path, tone.data(), int64_t(tone.size()), 48000, 2));
+    const std::string path = writeTone();
+    ASSERT_FALSE(path.empty());
     bool loaded = false, ok = false;
     s.loadAudioFile(path, [&](bool r) {
         ok = r;
@@ -109,12 +115,9 @@ TEST_F(MixerJack, ATracksFaderAndMuteChangeWhatTheEnginePlays)
 
 TEST_F(MixerJack, AClipOnATimelineTrackIsHeardThroughItsOwnStrip)
 {
-    // Eight seconds of a 440 Hz tone, placed on the second of two tracks.
-    std::vector<float> tone(48000 * 8 * 2);
-    for (std::size_t n = 0; n < tone.size() / 2; ++n)
-        tone[2 * n] = tone[2 * n + 1] = 0.25f * float(std::sin(2 * std::numbers::pi * 440.0 * double(n) / 48000.0));
-    const std::string path = (home.path() + "/tone.wav").toStdString();
-    ASSERT_TRUE(PrintToTrack::writeCaptureToWAV(path, tone.data(), int64_t(tone.size()), 48000, 2));
+    // The tone on the second of two tracks.
+    const std::string path = writeTone();
+    ASSERT_FALSE(path.empty());
     s.addArrangementTrack("Keys", std::nullopt, 0);
     s.addArrangementTrack("Take", std::nullopt, 0);
     ASSERT_TRUE(s.addArrangementClip(1, path, 0, 48000 * 8));
