@@ -204,6 +204,22 @@ struct Rig {
     }
 };
 
+// The clip files and a rig playing them, or none (and the benchmark marked skipped).
+std::unique_ptr<Rig> makeRig(benchmark::State& st, ClipFiles*& files, Rig::Rates rates = Rig::Rates::mixed)
+{
+    files = clipFiles();
+    if (files == nullptr) {
+        st.SkipWithError("could not write the clip files");
+        return nullptr;
+    }
+    auto rig = std::make_unique<Rig>(*files, rates);
+    if (!rig->ok) {
+        st.SkipWithError("graph walker library not found");
+        return nullptr;
+    }
+    return rig;
+}
+
 // A place on the timeline away from the last one, so nothing read for that one is of use.
 uint64_t freshPlace(std::mt19937& rng, uint64_t last)
 {
@@ -233,16 +249,10 @@ void BM_Memcpy(benchmark::State& st)
 // false it is also held still while the callback runs, so only the callback's own work counts.
 void BM_ArrangementCallback(benchmark::State& st, bool readerAlongside)
 {
-    ClipFiles* files = clipFiles();
-    if (files == nullptr) {
-        st.SkipWithError("could not write the clip files");
-        return;
-    }
-    Rig rig(*files);
-    if (!rig.ok) {
-        st.SkipWithError("graph walker library not found");
-        return;
-    }
+    ClipFiles* files = nullptr;
+    const std::unique_ptr<Rig> made = makeRig(st, files);
+    if (!made) return;
+    Rig& rig = *made;
     rig.publish();
     rig.engine.seek(0);
     rig.engine.play();
@@ -289,16 +299,10 @@ void BM_ArrangementCallback(benchmark::State& st, bool readerAlongside)
 // page cache with files at one rate only, to show what the rate conversion costs.
 void BM_ReaderFill(benchmark::State& st, bool fromDisk, Rig::Rates rates)
 {
-    ClipFiles* files = clipFiles();
-    if (files == nullptr) {
-        st.SkipWithError("could not write the clip files");
-        return;
-    }
-    Rig rig(*files, rates);
-    if (!rig.ok) {
-        st.SkipWithError("graph walker library not found");
-        return;
-    }
+    ClipFiles* files = nullptr;
+    const std::unique_ptr<Rig> made = makeRig(st, files, rates);
+    if (!made) return;
+    Rig& rig = *made;
     if (fromDisk) files->evict();
     // The first fill also opens every file and takes every ring.
     const auto first = Clock::now();
@@ -360,16 +364,10 @@ void BM_ReaderFill(benchmark::State& st, bool fromDisk, Rig::Rates rates)
 void BM_SeekingPlayback(benchmark::State& st)
 {
     const double speed = double(st.range(0));
-    ClipFiles* files = clipFiles();
-    if (files == nullptr) {
-        st.SkipWithError("could not write the clip files");
-        return;
-    }
-    Rig rig(*files);
-    if (!rig.ok) {
-        st.SkipWithError("graph walker library not found");
-        return;
-    }
+    ClipFiles* files = nullptr;
+    const std::unique_ptr<Rig> made = makeRig(st, files);
+    if (!made) return;
+    Rig& rig = *made;
     constexpr uint64_t kTotal = 60 * 48000;
     constexpr uint64_t kSeekEvery = 5 * 48000;
     constexpr uint64_t kAfterSeek = 48000;
@@ -437,16 +435,10 @@ void BM_SeekingPlayback(benchmark::State& st)
 // the main thread; as a multiple of real time.
 void BM_OfflineBounce(benchmark::State& st)
 {
-    ClipFiles* files = clipFiles();
-    if (files == nullptr) {
-        st.SkipWithError("could not write the clip files");
-        return;
-    }
-    Rig rig(*files);
-    if (!rig.ok) {
-        st.SkipWithError("graph walker library not found");
-        return;
-    }
+    ClipFiles* files = nullptr;
+    const std::unique_ptr<Rig> made = makeRig(st, files);
+    if (!made) return;
+    Rig& rig = *made;
     // The arrangement is live before the bounce, as it is in the application.
     rig.publish();
     if (!rig.playback().serve()) {
