@@ -3,6 +3,7 @@
 #include <samplerate.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <variant>
@@ -154,9 +155,8 @@ ClipStream::Progress ClipStream::service(const PathPoint& at, uint64_t ahead, Co
             cursorPath_ = limit;
             break;
         }
-        const uint64_t ahead = p - at.path;
         // Refills come in whole pieces; a stream short of frames takes small ones to start soon.
-        const uint64_t piece = ahead < 2 * kPrime ? kPrime : kRefill;
+        const uint64_t piece = p - at.path < 2 * kPrime ? kPrime : kRefill;
         const uint64_t t = at.timelineAt(p);
         uint64_t n = std::min({end - t, at.runFrom(p), piece, budget});
         if (r->freeChunks() < 2) break;
@@ -321,7 +321,10 @@ uint64_t ClipStream::readStereo(float* dst, uint64_t frames)
     while (done < frames) {
         const uint64_t want = std::min(frames - done, kScratchFrames);
         const uint64_t got = reader_->read(fileScratch_.data(), want);
-        const float* in = fileScratch_.data();
+        float* in = fileScratch_.data();
+        // A sample that is not a number would poison every effect it passes through.
+        for (uint64_t i = 0; i < got * ch; ++i)
+            if (!std::isfinite(in[i])) in[i] = 0.0f;
         float* out = dst + 2 * done;
         if (ch == 1) {
             for (uint64_t i = 0; i < got; ++i) out[2 * i] = out[2 * i + 1] = in[i];
