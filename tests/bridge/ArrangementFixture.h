@@ -88,7 +88,9 @@ public:
         std::vector<float> out(frames * 2, 0.0f);
         for (size_t done = 0; done < frames;) {
             const uint32_t n = uint32_t(std::min<size_t>(block, frames - done));
-            if (serve) EXPECT_TRUE(playback().serve()) << "the reader did not answer";
+            if (serve) {
+                EXPECT_TRUE(playback().serve()) << "the reader did not answer";
+            }
             hostAudioCallback(nullptr, out.data() + 2 * done, n, 0);
             done += n;
         }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "ArrangementFixture.h"
@@ -419,4 +420,20 @@ TEST_F(ArrangementFixture, TheEditorsFilePlaysAloneFromThePlayheadUntilATrackHol
     play(0);
     out = render(4000);
     EXPECT_EQ(loudFrames(out, 1e-7f), std::vector<size_t>{1000});
+}
+
+TEST_F(ArrangementFixture, SamplesThatAreNotNumbersPlayAsSilence)
+{
+    std::vector<float> samples(2 * 2000, 0.25f);
+    samples[2 * 500] = std::numeric_limits<float>::quiet_NaN();
+    samples[2 * 700 + 1] = std::numeric_limits<float>::infinity();
+    addTrack();
+    addClip(0, wav("bad.wav", samples), 1000, 2000);
+    publish();
+    play(0);
+    const std::vector<float> out = render(4000);
+    for (float v : out) ASSERT_TRUE(std::isfinite(v));
+    EXPECT_EQ(out[2 * 1500], 0.0f);
+    EXPECT_EQ(out[2 * 1700 + 1], 0.0f);
+    EXPECT_FLOAT_EQ(out[2 * 1700], 0.25f) << "the other side plays on";
 }
