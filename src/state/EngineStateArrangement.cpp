@@ -402,20 +402,20 @@ void EngineState::dropAudioFile(uint32_t track, const std::string& path, uint64_
                                 std::function<void(const std::string&)> done)
 {
     const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    auto fail = [&](const std::string& error) {
+    auto finish = [&](const std::string& error) {
         if (done) done(error);
     };
-    if (track >= arrangement.get().size()) return fail("The track for \"" + name + "\" is gone");
+    if (track >= arrangement.get().size()) return finish("The track for \"" + name + "\" is gone");
     // The clip's length comes from the file's header; playback streams the file from disk.
     const auto probe = probeAudioFile(path);
-    if (const auto* error = std::get_if<ClipFileError>(&probe)) return fail(clipFileErrorText(*error, path));
+    if (const auto* error = std::get_if<ClipFileError>(&probe)) return finish(clipFileErrorText(*error, path));
     const AudioFileProbe& info = std::get<AudioFileProbe>(probe);
     const auto length = uint64_t((unsigned __int128)info.frames * 48000 / std::max<uint32_t>(info.sampleRate, 1));
-    if (length == 0) return fail("\"" + name + "\" holds no audio");
-    if (!addArrangementClip(track, path, startSample, length)) return fail("Could not place \"" + name + "\"");
+    if (length == 0) return finish("\"" + name + "\" holds no audio");
+    if (!addArrangementClip(track, path, startSample, length)) return finish("Could not place \"" + name + "\"");
     // The dropped file also becomes the waveform editor's file.
     loadAudioFile(path);
-    fail({});
+    finish({});
 }
 
 } // namespace zv
