@@ -236,6 +236,8 @@ public:
                                                            uint64_t endSample, int numBins) const;
     std::optional<LoadedAudio::BufferView> getLoadedAudioBuffer() const;
     void setClipPitch(uint32_t nodeId, float semitones);
+    // The loaded file's frames per output frame: its pitch shift over its stretch.
+    float loadedPlaybackRate() const;
     void setClipStretch(uint32_t nodeId, float rate);
 
     // Input recording (main thread). A start that fails never shows as recording.

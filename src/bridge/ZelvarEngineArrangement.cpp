@@ -1,7 +1,6 @@
 // The engine model's arrangement: what the project tracks hold, handed to arrangement playback,
 // and the graph shaped to the tracks.
 #include <algorithm>
-#include <cmath>
 
 #include "bridge/AudioGraphState.h"
 #include "bridge/ZelvarEngine.h"
@@ -69,9 +68,7 @@ void ZelvarEngine::rebuildGraph()
                             uint32_t(view->channels), float(view->sampleRate), 0.0, 1.0f, false, false);
         else
             g.setSourceData(AudioGraphState::kLoadedFileNode, nullptr, 0, 0, 48000.0f, 0.0, 1.0f, false, false);
-        const float stretch = _clipStretchRatio > 0.0f ? _clipStretchRatio : 1.0f;
-        g.setSourcePlaybackRate(AudioGraphState::kLoadedFileNode,
-                                float(std::exp2(double(_clipPitchSemitones) / 12.0) / double(stretch)));
+        g.setSourcePlaybackRate(AudioGraphState::kLoadedFileNode, loadedPlaybackRate());
     }
 
     std::vector<uint32_t> order;

@@ -85,11 +85,15 @@ std::optional<LoadedAudio::BufferView> ZelvarEngine::getLoadedAudioBuffer() cons
     return loadedAudio ? loadedAudio->getLoadedAudioBuffer() : std::nullopt;
 }
 
+float ZelvarEngine::loadedPlaybackRate() const {
+    const float stretch = _clipStretchRatio > 0.0f ? _clipStretchRatio : 1.0f;
+    return float(std::exp2(double(_clipPitchSemitones) / 12.0) / double(stretch));
+}
+
 namespace {
 void applyPlaybackRate(ZelvarEngine& e) {
     if (!e.graphState) return;
-    const float stretch = e._clipStretchRatio > 0.0f ? e._clipStretchRatio : 1.0f;
-    const float rate = float(std::exp2(double(e._clipPitchSemitones) / 12.0) / double(stretch));
+    const float rate = e.loadedPlaybackRate();
     e.graphState->setSourcePlaybackRate(AudioGraphState::kLoadedFileNode, rate);
     std::ostringstream line;
     line << "[Elastic] Playback rate: " << rate << " (pitch=" << e._clipPitchSemitones

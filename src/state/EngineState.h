@@ -1878,7 +1878,7 @@ private:
     void installMidiHooks(ZelvarEngine& engine);
     std::shared_ptr<MidiInput> ensureMidiInput();
     void carryProjectInto(ZelvarEngine& from, ZelvarEngine& to);
-    void restoreLoadedSource(ZelvarEngine& target);
+    void restoreCarriedProject(ZelvarEngine& target);
     void noteMissingClipFiles(const std::vector<ArrangementTrack>& tracks);
     void addClipNotice(const std::string& text);
     void startGracePeriod(const std::string& uid);
@@ -1936,10 +1936,8 @@ private:
     std::optional<std::string> requestedOutputDevice_;
     std::optional<std::string> requestedInputDevice_;
     // The loaded source as it stood before a rebuild, reinstalled into the new graph.
-    struct CarriedSource {
-        uint64_t transportPosition = 0;
-    };
-    std::optional<CarriedSource> carriedSource_;
+    // The playhead of an engine being replaced, for the one that follows it.
+    std::optional<uint64_t> carriedPosition_;
     uint64_t pollCount_ = 0;
     bool monitorReadThisPoll_ = false;
     std::unique_ptr<DSPHost> dspHost_;

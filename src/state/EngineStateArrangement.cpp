@@ -132,6 +132,20 @@ std::optional<int64_t> EngineState::addArrangementTrack(const std::string& name,
     return static_cast<int64_t>(e->projectTracks.size() - 1);
 }
 
+bool EngineState::placePrint(const std::string& path, const std::string& trackName, uint64_t at, uint64_t frames)
+{
+    const auto& e = engine.get();
+    if (!e || frames == 0) return false;
+    // A new audio track with the print where the capture began, as one step.
+    PT t = newTrack(e->projectTracks, trackName, std::nullopt, 0);
+    t.clips.push_back({path, at, at + frames, 0});
+    e->pushUndo("Print to Track");
+    e->projectTracks.push_back(std::move(t));
+    e->applyProjectTrackMix();
+    syncArrangement();
+    return true;
+}
+
 bool EngineState::renameArrangementTrack(uint32_t track, const std::string& name)
 {
     const auto& e = engine.get();
@@ -410,7 +424,7 @@ void EngineState::dropAudioFile(uint32_t track, const std::string& path, uint64_
     const auto probe = probeAudioFile(path);
     if (const auto* error = std::get_if<ClipFileError>(&probe)) return finish(clipFileErrorText(*error, path));
     const AudioFileProbe& info = std::get<AudioFileProbe>(probe);
-    const auto length = uint64_t((unsigned __int128)info.frames * 48000 / std::max<uint32_t>(info.sampleRate, 1));
+    const uint64_t length = timelineFrames(info.frames, info.sampleRate);
     if (length == 0) return finish("\"" + name + "\" holds no audio");
     if (!addArrangementClip(track, path, startSample, length)) return finish("Could not place \"" + name + "\"");
     // The dropped file also becomes the waveform editor's file.

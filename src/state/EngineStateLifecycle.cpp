@@ -220,15 +220,15 @@ void EngineState::carryProjectInto(ZelvarEngine& from, ZelvarEngine& to)
     to._stretchQuality = from._stretchQuality;
 }
 
-void EngineState::restoreLoadedSource(ZelvarEngine& target)
+void EngineState::restoreCarriedProject(ZelvarEngine& target)
 {
-    if (!carriedSource_) return;
-    const CarriedSource c = *carriedSource_;
-    carriedSource_.reset();
+    if (!carriedPosition_) return;
+    const uint64_t position = *carriedPosition_;
+    carriedPosition_.reset();
     // The new graph takes the tracks, the loaded file and their mix; the playhead stays.
     syncArrangement();
     target.applyProjectTrackMix();
-    if (c.transportPosition > 0) target.seek(c.transportPosition);
+    if (position > 0) target.seek(position);
 }
 
 // An input device asked for by an empty name is no input at all; an absent one is the default.
@@ -241,9 +241,7 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
     std::shared_ptr<ZelvarEngine> old = engine.get();
     if (old) {
         // The new engine plays the same project from the same place.
-        CarriedSource c;
-        c.transportPosition = old->position();
-        carriedSource_ = c;
+        carriedPosition_ = old->position();
         old->stop();
     }
 
@@ -273,11 +271,11 @@ bool EngineState::reconfigure(uint32_t sampleRate, uint32_t bufferSize,
 
     if (!startWithForthAudio()) {
         if (!fresh->start()) {
-            carriedSource_.reset();
+            carriedPosition_.reset();
             return false;
         }
     }
-    restoreLoadedSource(*fresh);
+    restoreCarriedProject(*fresh);
     fresh->setMasterGain(masterGain);
     if (fresh->callbackState) fresh->callbackState->midiExpression = midiExpression.get();
     // The DSP host and the instrument in use are attached again to the new engine. Its callback

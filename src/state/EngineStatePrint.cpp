@@ -57,23 +57,6 @@ void EngineState::stopPrintToTrack()
     });
 }
 
-bool EngineState::placePrint(const std::string& path, const std::string& trackName, uint64_t at, uint64_t frames)
-{
-    const auto& e = engine.get();
-    if (!e || frames == 0) return false;
-    // A new audio track with the print where the capture began, as one step.
-    ZelvarEngine::ProjectTrack track;
-    track.name = trackName;
-    track.trackType = "audio";
-    track.volume = 0.8f;
-    track.clips.push_back({path, at, at + frames, 0});
-    e->pushUndo("Print to Track");
-    e->projectTracks.push_back(std::move(track));
-    e->applyProjectTrackMix();
-    syncArrangement();
-    return true;
-}
-
 std::string EngineState::printInstrumentName() const
 {
     if (instrumentMode.kind == InstrumentMode::Case::synth) return "RiroDurev";

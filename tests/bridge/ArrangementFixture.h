@@ -16,6 +16,7 @@
 #include "bridge/HostAudioCallback.h"
 #include "bridge/ZelvarEngine.h"
 #include "bridge/arrangement/ArrangementPlayback.h"
+#include "support/Tones.h"
 #include "support/WavFile.h"
 
 namespace zv::test {
@@ -41,13 +42,6 @@ public:
                     uint32_t rate = 48000)
     {
         return writeFloatWav(path(name), samples, channels, rate);
-    }
-    // Stereo frames, zero but for `level` at each of `at`.
-    static std::vector<float> impulses(size_t frames, std::vector<size_t> at, float level = 0.5f)
-    {
-        std::vector<float> v(frames * 2, 0.0f);
-        for (size_t a : at) v[2 * a] = v[2 * a + 1] = level;
-        return v;
     }
     // Stereo frames whose value is the frame's index times `step` (a file frame can be read back).
     static std::vector<float> ramp(size_t frames, float step = 1e-6f)
@@ -97,26 +91,6 @@ public:
         return out;
     }
 
-    // Frames whose left sample is louder than `threshold`.
-    static std::vector<size_t> loudFrames(const std::vector<float>& out, float threshold = 1e-4f)
-    {
-        std::vector<size_t> at;
-        for (size_t i = 0; i < out.size() / 2; ++i)
-            if (std::fabs(out[2 * i]) > threshold) at.push_back(i);
-        return at;
-    }
-    static std::vector<float> channel(const std::vector<float>& out, int ch)
-    {
-        std::vector<float> v(out.size() / 2);
-        for (size_t i = 0; i < v.size(); ++i) v[i] = out[2 * i + size_t(ch)];
-        return v;
-    }
-    static double rms(const std::vector<float>& v, size_t from, size_t to)
-    {
-        double s = 0;
-        for (size_t i = from; i < to; ++i) s += double(v[i]) * v[i];
-        return to > from ? std::sqrt(s / double(to - from)) : 0.0;
-    }
 };
 
 } // namespace zv::test

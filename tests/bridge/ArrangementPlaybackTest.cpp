@@ -24,8 +24,8 @@ TEST_F(ArrangementFixture, ClipsSoundAtTheirFramesForEveryHostBufferSize)
 {
     // Track 0: a clip at 1000 whose file holds an impulse at file frame 200. Track 1: a clip at
     // 50 000 that starts 100 frames into its file, whose impulse is at file frame 300.
-    const std::string a = wav("a.wav", impulses(4000, {200}));
-    const std::string b = wav("b.wav", impulses(4000, {300}));
+    const std::string a = wav("a.wav", test::impulses(4000, {200}));
+    const std::string b = wav("b.wav", test::impulses(4000, {300}));
     addTrack();
     addTrack();
     addClip(0, a, 1000, 3000);
@@ -35,7 +35,7 @@ TEST_F(ArrangementFixture, ClipsSoundAtTheirFramesForEveryHostBufferSize)
         SCOPED_TRACE(block);
         play(0);
         const std::vector<float> out = render(60000, block);
-        EXPECT_EQ(loudFrames(out), (std::vector<size_t>{1200, 50200}));
+        EXPECT_EQ(test::loudFrames(out, 1e-4f), (std::vector<size_t>{1200, 50200}));
         EXPECT_FLOAT_EQ(out[2 * 1200], 0.5f);
         EXPECT_FLOAT_EQ(out[2 * 50200 + 1], 0.5f);
         engine.transportStop();
@@ -152,10 +152,10 @@ TEST_F(ArrangementFixture, OtherRatesAndChannelCountsPlayAtPitchAndLength)
     EXPECT_NEAR(hz, 1000.0, 1.0) << "within 0.1 %";
     // Mono plays on both sides.
     for (size_t i = 10000; i < 10500; ++i) ASSERT_EQ(out[2 * i], out[2 * i + 1]);
-    EXPECT_GT(rms(channel(out, 0), 10000, 40000), 0.25);
+    EXPECT_GT(test::rms(out, 0, 10000, 40000), 0.25);
 
     // Length: the converted file fills its clip to the last frame, then the clip ends.
-    const std::vector<float> right = channel(out, 1);
+    const std::vector<float> right = test::channelOf(out, 1);
     EXPECT_NEAR(right[60000 + 47000], 0.25f, 1e-3f);
     // (The converter rings a little where the file stops, so the last frames only roughly keep
     // their level.)
@@ -293,7 +293,7 @@ protected:
     {
         const std::string a = wav("a.wav", test::stereoTone({{220.0, 0.2}}, 96000));
         std::vector<float> second = test::stereoTone({{330.0, 0.2}}, 96000);
-        if (channels == 1) second = channel(second, 0);
+        if (channels == 1) second = test::channelOf(second, 0);
         const std::string b = wav("b.wav", second, channels, 44100);
         addTrack();
         addTrack();
@@ -413,13 +413,13 @@ TEST_F(ArrangementFixture, TheEditorsFilePlaysAloneFromThePlayheadUntilATrackHol
     EXPECT_NEAR(out[2 * 300], 300e-6f, 1e-7f) << "stop went back to the start";
 
     // A clip on a track: the timeline is what plays, the editor's file is not mixed in.
-    const std::string clip = wav("clip.wav", impulses(2000, {1000}));
+    const std::string clip = wav("clip.wav", test::impulses(2000, {1000}));
     addTrack();
     addClip(0, clip, 0, 2000);
     publish();
     play(0);
     out = render(4000);
-    EXPECT_EQ(loudFrames(out, 1e-7f), std::vector<size_t>{1000});
+    EXPECT_EQ(test::loudFrames(out, 1e-7f), std::vector<size_t>{1000});
 }
 
 TEST_F(ArrangementFixture, SamplesThatAreNotNumbersPlayAsSilence)

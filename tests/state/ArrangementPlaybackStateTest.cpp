@@ -31,9 +31,15 @@
 #include "state/EngineState.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
+#include "support/Tones.h"
 #include "support/WavFile.h"
 
 using namespace zv;
+using zv::test::dB;
+using zv::test::impulses;
+using zv::test::loudFrames;
+using zv::test::readFloatWav;
+using zv::test::rms;
 using zv::test::waitFor;
 
 namespace {
@@ -42,62 +48,8 @@ constexpr uint32_t kBlock = 512;
 // Tracks made by the timeline play at this volume.
 constexpr float kTrackVolume = 0.8f;
 
-// Stereo frames, zero but for `level` at each of `at`.
-std::vector<float> impulses(size_t frames, std::vector<size_t> at, float level = 0.5f)
-{
-    std::vector<float> v(frames * 2, 0.0f);
-    for (size_t a : at) v[2 * a] = v[2 * a + 1] = level;
-    return v;
-}
-
-std::vector<float> sine(size_t frames, double hz, float amplitude)
-{
-    std::vector<float> v(frames * 2);
-    for (size_t i = 0; i < frames; ++i)
-        v[2 * i] = v[2 * i + 1] = amplitude * float(std::sin(2.0 * std::numbers::pi * hz * double(i) / 48000.0));
-    return v;
-}
-
-// Frames whose left sample is louder than `threshold` (the instrument is off: silence is zero).
-std::vector<size_t> loudFrames(const std::vector<float>& out, float threshold = 0.01f)
-{
-    std::vector<size_t> at;
-    for (size_t i = 0; i < out.size() / 2; ++i)
-        if (std::fabs(out[2 * i]) > threshold) at.push_back(i);
-    return at;
-}
-
-double rms(const std::vector<float>& out, int ch, size_t from, size_t to)
-{
-    double s = 0;
-    for (size_t i = from; i < to; ++i) s += double(out[2 * i + size_t(ch)]) * out[2 * i + size_t(ch)];
-    return std::sqrt(s / double(to - from));
-}
-
-double dB(double ratio) { return 20.0 * std::log10(ratio); }
-
-// The interleaved float samples of a 32-bit float stereo WAV, found by its chunks.
-std::vector<float> readFloatWav(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u16 = [&](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
-    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return {};
-    bool isFloat = false;
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        const uint32_t size = u32(at + 4);
-        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0)
-            isFloat = u16(at + 8 + 2) == 2 && (u16(at + 8) == 3 || (u16(at + 8) == 0xFFFE)) && u16(at + 8 + 14) == 32;
-        if (std::memcmp(bytes.data() + at, "data", 4) == 0 && isFloat) {
-            std::vector<float> v(std::min<size_t>(size, bytes.size() - at - 8) / sizeof(float));
-            std::memcpy(v.data(), bytes.data() + at + 8, v.size() * sizeof(float));
-            return v;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return {};
-}
+// What counts as heard: the instrument is off, so silence is zero.
+constexpr float kLoud = 0.01f;
 
 // An engine state whose render callback the test runs buffer by buffer, every clip stream read
 // ahead before each buffer (as an offline render does).
@@ -273,7 +225,7 @@ TEST_F(ArrangementPlaybackState, ClipsSoundWhereTheEditsPutThemAndUndoPutsThemBa
         SCOPED_TRACE(row.what);
         ASSERT_TRUE(row.edit());
         const std::vector<float> out = r.playFrom(0, 56000);
-        heard.push_back(loudFrames(out));
+        heard.push_back(loudFrames(out, kLoud));
         EXPECT_EQ(heard.back(), row.heard);
         for (size_t f : row.heard) EXPECT_NEAR(out[2 * f + 1], 0.5f * kTrackVolume, 1e-6f) << f;
     }
@@ -281,7 +233,7 @@ TEST_F(ArrangementPlaybackState, ClipsSoundWhereTheEditsPutThemAndUndoPutsThemBa
     for (size_t k = std::size(rows) - 1; k > 0; --k) {
         SCOPED_TRACE(std::string("undo of: ") + rows[k].what);
         ASSERT_TRUE(s.undoAction());
-        EXPECT_EQ(loudFrames(r.playFrom(0, 56000)), heard[k - 1]);
+        EXPECT_EQ(loudFrames(r.playFrom(0, 56000), kLoud), heard[k - 1]);
     }
     EXPECT_FALSE(s.canUndo());
 }
@@ -292,7 +244,7 @@ TEST_F(ArrangementPlaybackState, ClipsSoundWhereTheEditsPutThemAndUndoPutsThemBa
 TEST_F(ArrangementPlaybackState, TrackControlsAndInsertsShapeWhatTheClipsPlay)
 {
     // Track 0's sine alone in [3000, 21000), track 1's alone in [27000, 45000).
-    const std::string tone = wav("tone.wav", sine(24000, 1000.0, 0.25f));
+    const std::string tone = wav("tone.wav", test::stereoTone({{1000.0, 0.25f}}, 24000));
     constexpr double kSilent = -1000, kHeard = 1000;
     struct Row {
         const char* what;
@@ -382,7 +334,7 @@ TEST_F(ArrangementPlaybackState, AReopenedProjectPlaysTheSameSamplesWithClipGain
         s.addArrangementClip(0, wav("a.wav", impulses(4000, {200, 2000})), 1000, 3000);
         // A steady clip of 0.25 at half gain, fading in over 2400 frames and out over 1200.
         s.addArrangementClip(0, wav("dc.wav", std::vector<float>(2 * 4800, 0.25f)), 5000, 4800);
-        s.addArrangementClip(1, wav("tone.wav", sine(30000, 440.0, 0.3f)), 10000, 28000, 500);
+        s.addArrangementClip(1, wav("tone.wav", test::stereoTone({{440.0, 0.3f}}, 30000)), 10000, 28000, 500);
         s.setTrackGain(1, 0.6f);
         s.setTrackPan(1, 0.5f);
         ZelvarEngine::ProjectClip& c = s.engine->projectTracks[0].clips[1];
@@ -419,7 +371,7 @@ TEST_F(ArrangementPlaybackState, TheBounceOfTheLoopIsWhatPlaysAndTheTransportIsP
     ASSERT_TRUE(r.start());
     EngineState& s = r.s;
     // A tone that begins before the loop and ends before its end; impulses inside and after it.
-    s.addArrangementClip(0, wav("tone.wav", sine(24000, 330.0, 0.1f)), 2000, 23000);
+    s.addArrangementClip(0, wav("tone.wav", test::stereoTone({{330.0, 0.1f}}, 24000)), 2000, 23000);
     s.addArrangementClip(1, wav("hits.wav", impulses(20000, {1000, 11500, 16000})), 14000, 20000);
     constexpr uint64_t a = 10000, b = 26000;
     s.setLoopPoints(a, b);
@@ -471,8 +423,8 @@ TEST_F(ArrangementPlaybackState, EachStemHoldsOnlyItsTrackWhateverTheMutesAndSol
     const std::vector<float> two = readFloatWav(folder.filePath("2 Two.wav").toStdString());
     ASSERT_EQ(one.size(), 2u * 4000);
     ASSERT_EQ(two.size(), one.size());
-    EXPECT_EQ(loudFrames(one), (std::vector<size_t>{1200, 3000}));
-    EXPECT_EQ(loudFrames(two), (std::vector<size_t>{2000})) << "a muted track has its own stem";
+    EXPECT_EQ(loudFrames(one, kLoud), (std::vector<size_t>{1200, 3000}));
+    EXPECT_EQ(loudFrames(two, kLoud), (std::vector<size_t>{2000})) << "a muted track has its own stem";
     EXPECT_NE(one, two);
 
     // The solo and the mute are as before, and heard.
@@ -480,7 +432,7 @@ TEST_F(ArrangementPlaybackState, EachStemHoldsOnlyItsTrackWhateverTheMutesAndSol
     EXPECT_TRUE(r.graph().nodeMix(1).muted);
     EXPECT_FALSE(r.graph().nodeMix(1).soloed);
     EXPECT_EQ(s.engine->position(), 1234u);
-    EXPECT_EQ(loudFrames(r.playFrom(0, 5000)), (std::vector<size_t>{1200, 3000}));
+    EXPECT_EQ(loudFrames(r.playFrom(0, 5000), kLoud), (std::vector<size_t>{1200, 3000}));
 }
 
 TEST_F(ArrangementPlaybackState, ACancelledBounceLeavesNoFileAndPutsEverythingBack)
@@ -489,7 +441,7 @@ TEST_F(ArrangementPlaybackState, ACancelledBounceLeavesNoFileAndPutsEverythingBa
     ASSERT_TRUE(r.start());
     EngineState& s = r.s;
     // Five minutes of clips.
-    const std::string take = wav("take.wav", sine(240000, 220.0, 0.2f));
+    const std::string take = wav("take.wav", test::stereoTone({{220.0, 0.2f}}, 240000));
     for (uint64_t k = 0; k < 60; ++k) s.addArrangementClip(0, take, k * 240000, 240000);
     s.addArrangementClip(1, take, 0, 240000);
     s.setArrangementTrackSolo(1, true);
@@ -610,7 +562,7 @@ TEST_F(ArrangementPlaybackState, ABadClipFileIsToldOnceAndOnlyItsClipFallsSilent
         s.engine->arrangement->setReaderStalled(false);
         for (int pass = 0; pass < 2; ++pass) {
             SCOPED_TRACE(pass);
-            EXPECT_EQ(loudFrames(r.playFrom(0, 45000)), row.heard);
+            EXPECT_EQ(loudFrames(r.playFrom(0, 45000), kLoud), row.heard);
             s.pollArrangement();
             EXPECT_EQ(s.clipNotices.get(), std::vector<std::string>{row.told}) << "told once";
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Test signals and their measurement: interleaved stereo tones, impulses and constants at 48 kHz,
-// one channel of a rendering, and the level of one frequency in it (a single-bin DFT).
+// one channel of a rendering, the level of one frequency in it (a single-bin DFT), its loud frames
+// and its RMS.
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -52,5 +53,30 @@ inline double amplitudeAt(const std::vector<float>& x, double freq, std::size_t 
 }
 
 inline double dB(double ratio) { return 20.0 * std::log10(ratio); }
+
+// Stereo frames, zero but for `level` at each of `at`.
+inline std::vector<float> impulses(std::size_t frames, const std::vector<std::size_t>& at, float level = 0.5f)
+{
+    std::vector<float> v(frames * 2, 0.0f);
+    for (std::size_t a : at) v[2 * a] = v[2 * a + 1] = level;
+    return v;
+}
+
+// Frames of an interleaved stereo rendering whose left sample is louder than `threshold`.
+inline std::vector<std::size_t> loudFrames(const std::vector<float>& stereo, float threshold)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < stereo.size() / 2; ++i)
+        if (std::fabs(stereo[2 * i]) > threshold) at.push_back(i);
+    return at;
+}
+
+// Root mean square of channel `c` of an interleaved stereo rendering over frames [from, to).
+inline double rms(const std::vector<float>& stereo, int c, std::size_t from, std::size_t to)
+{
+    double s = 0;
+    for (std::size_t i = from; i < to; ++i) s += double(stereo[2 * i + std::size_t(c)]) * stereo[2 * i + std::size_t(c)];
+    return to > from ? std::sqrt(s / double(to - from)) : 0.0;
+}
 
 } // namespace zv::test

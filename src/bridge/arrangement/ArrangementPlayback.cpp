@@ -1,5 +1,7 @@
 #include "bridge/arrangement/ArrangementPlayback.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <chrono>
 #include <unordered_set>
@@ -22,12 +24,6 @@ ArrangementPlayback::~ArrangementPlayback()
     wake_.notify_all();
     served_.notify_all();
     if (thread_.joinable()) thread_.join();
-    {
-        std::lock_guard lock(workMutex_);
-        workQuit_ = true;
-    }
-    workWake_.notify_all();
-    for (std::thread& t : helpers_) t.join();
     // Whoever owns this outlives every render that could reach it: rings go straight back.
     player_.exchange(nullptr);
     if (live_)
@@ -38,47 +34,21 @@ void ArrangementPlayback::ensureThread()
 {
     if (thread_.joinable()) return;
     // Rate conversion is most of the reader's work: a few threads share it.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 1; i < std::min(cores, 4u); ++i) helpers_.emplace_back([this] { helperLoop(); });
+    const int cores = std::max(1, QThread::idealThreadCount());
+    helpers_.setMaxThreadCount(std::min(cores, 4) - 1);
     thread_ = std::thread([this] { run(); });
 }
 
 void ArrangementPlayback::parallel(size_t n, const std::function<void(size_t)>& f)
 {
-    if (helpers_.empty() || n < 2) {
-        for (size_t i = 0; i < n; ++i) f(i);
-        return;
-    }
-    {
-        std::lock_guard lock(workMutex_);
-        work_ = f;
-        workItems_ = n;
-        workNext_.store(0);
-        workBusy_ = helpers_.size();
-        ++workGeneration_;
-    }
-    workWake_.notify_all();
-    for (size_t i; (i = workNext_.fetch_add(1)) < n;) f(i);
-    std::unique_lock lock(workMutex_);
-    workDone_.wait(lock, [&] { return workBusy_ == 0; });
-    work_ = nullptr;
-}
-
-void ArrangementPlayback::helperLoop()
-{
-    uint64_t seen = 0;
-    std::unique_lock lock(workMutex_);
-    for (;;) {
-        workWake_.wait(lock, [&] { return workQuit_ || workGeneration_ != seen; });
-        if (workQuit_) return;
-        seen = workGeneration_;
-        const std::function<void(size_t)> f = work_;
-        const size_t n = workItems_;
-        lock.unlock();
-        for (size_t i; (i = workNext_.fetch_add(1)) < n;) f(i);
-        lock.lock();
-        if (--workBusy_ == 0) workDone_.notify_all();
-    }
+    std::atomic<size_t> next{0};
+    auto drain = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < n;) f(i);
+    };
+    const int helpers = n < 2 ? 0 : std::min<int>(helpers_.maxThreadCount(), int(n) - 1);
+    for (int k = 0; k < helpers; ++k) helpers_.start(drain);
+    drain();
+    helpers_.waitForDone();
 }
 
 void ArrangementPlayback::publish(const ArrangementInput& input)
@@ -92,7 +62,8 @@ void ArrangementPlayback::publish(const ArrangementInput& input)
         pending_ = latest_;
         woken_ = true;
     }
-    ensureThread();
+    // Nothing to read before the first clip: no thread until then.
+    if (!latest_->streams.empty()) ensureThread();
     wake_.notify_all();
 }
 
@@ -143,23 +114,20 @@ void ArrangementPlayback::setReaderStalled(bool stalled)
     wake_.notify_all();
 }
 
-std::size_t ArrangementPlayback::ringsAllocated()
-{
-    std::lock_guard lock(mutex_);
-    return ringsAllocated_;
-}
+std::size_t ArrangementPlayback::ringsAllocated() { return pool_.allocated(); }
 
 void ArrangementPlayback::run()
 {
     ClipStream::Context ctx;
     ctx.pool = &pool_;
     ctx.cache = &cache_;
-    ctx.report = [this](const std::string& file, ClipProblem kind, const std::string& text) {
+    // Each file and problem once.
+    ctx.report = [this](const std::string& file, ClipProblem kind) {
         std::lock_guard lock(mutex_);
         const std::pair<std::string, ClipProblem> key{file, kind};
         if (std::find(told_.begin(), told_.end(), key) != told_.end()) return;
         told_.push_back(key);
-        problems_.push_back({file, kind, text});
+        problems_.push_back({file, kind, clipProblemText(kind, file)});
     };
 
     std::unique_lock lock(mutex_);
@@ -183,7 +151,6 @@ void ArrangementPlayback::run()
         collectRetired();
 
         lock.lock();
-        ringsAllocated_ = pool_.allocated();
         // Nothing more can be done right now: the window is covered, or the rings wait for the
         // callback to drain them.
         const bool settled = progress.filled || !progress.progressed;
@@ -193,8 +160,10 @@ void ArrangementPlayback::run()
         }
         if (quit_) break;
         if (!settled || pending_) continue;
-        wake_.wait_for(lock, kCadence,
-                       [&] { return quit_ || woken_ || pending_ || serveAsked_ != serveDone_; });
+        // Streams are looked after every few milliseconds; without any, only a request wakes it.
+        const auto asked = [&] { return quit_ || woken_ || pending_ || serveAsked_ != serveDone_; };
+        if (live_ && !live_->streams.empty()) wake_.wait_for(lock, kCadence, asked);
+        else wake_.wait(lock, asked);
     }
 }
 
@@ -240,8 +209,7 @@ ClipStream::Progress ArrangementPlayback::pass(ClipStream::Context& ctx)
 void ArrangementPlayback::collectRetired()
 {
     const uint64_t now = player_.renders.load(std::memory_order_seq_cst);
-    // Retired outside a render, or that render has ended since.
-    std::erase_if(retired_, [now](const Retired& r) { return (r.renders & 1) == 0 || r.renders != now; });
+    std::erase_if(retired_, [now](const Retired& r) { return rendersPassed(r.renders, now); });
 }
 
 } // namespace zv

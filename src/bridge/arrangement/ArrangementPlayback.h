@@ -7,7 +7,7 @@
 //   takeProblems. A snapshot is built here; the reader primes the streams of clips that are
 //   playing, then hands it to the callback (one pointer exchange) and frees the one it replaced
 //   once no render can hold it.
-// - reader thread (std::thread, started by the first publish or serve): reads files, converts
+// - reader thread (std::thread, started by the first clip or serve): reads files, converts
 //   rates, fills rings, about every 5 ms or at once when woken; a few helper threads serve streams
 //   beside it (each stream by one thread at a time), every stream first a little, then to the
 //   full read-ahead, so after a seek no track waits for all the others.
@@ -16,6 +16,8 @@
 // serve() is for work that renders faster than real time (bounce, stems, tests): it returns once
 // the newest snapshot plays and every stream near the playhead holds what the next seconds need,
 // waiting for compressed files to be decoded; the caller then renders, and serves again.
+#include <QThreadPool>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -77,7 +79,6 @@ private:
     void collectRetired();
     // Runs f(0) … f(n - 1) on the reader thread and its helpers; returns when all have run.
     void parallel(size_t n, const std::function<void(size_t)>& f);
-    void helperLoop();
 
     ArrangementPlayer player_;
     std::shared_ptr<const ArrangementSnapshot> latest_; // main thread
@@ -96,20 +97,10 @@ private:
     std::vector<Problem> problems_;
     std::vector<std::pair<std::string, ClipProblem>> told_;
     std::thread thread_;
-    std::vector<std::thread> helpers_;
-    std::mutex workMutex_;
-    std::condition_variable workWake_;
-    std::condition_variable workDone_;
-    std::function<void(size_t)> work_;
-    size_t workItems_ = 0;
-    std::atomic<size_t> workNext_{0};
-    uint64_t workGeneration_ = 0;
-    size_t workBusy_ = 0;
-    bool workQuit_ = false;
+    QThreadPool helpers_; // beside the reader thread, which works too
 
     // Reader thread.
     RingPool pool_{&player_.renders};
-    std::size_t ringsAllocated_ = 0; // copied under the lock for other threads
     DecodedAudioCache cache_;
     std::shared_ptr<const ArrangementSnapshot> live_;
     std::vector<Retired> retired_;

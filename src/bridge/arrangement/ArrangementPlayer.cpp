@@ -58,8 +58,10 @@ uint32_t ArrangementPlayer::beginBlock(std::atomic<uint64_t>& position, bool run
 
 void ArrangementPlayer::render(float* const* trackBuffers, uint32_t trackCount, uint32_t frames)
 {
-    for (uint32_t i = 0; i < trackCount; ++i) std::memset(trackBuffers[i], 0, size_t(frames) * 2 * sizeof(float));
     blockTail_ = blockRunning_ ? 0 : std::min(tailLeft_, frames);
+    // A standing transport walks no graph: nothing reads the track buffers.
+    if (!blockRunning_ && blockTail_ == 0) return;
+    for (uint32_t i = 0; i < trackCount; ++i) std::memset(trackBuffers[i], 0, size_t(frames) * 2 * sizeof(float));
     const ArrangementSnapshot* snap = snapshot_.load(std::memory_order_seq_cst);
     if (snap == nullptr) return;
     if (blockRunning_) {
@@ -71,10 +73,10 @@ void ArrangementPlayer::render(float* const* trackBuffers, uint32_t trackCount, 
                 if (s.start <= blockStart_ && blockStart_ < s.end) s.playing.fadeIn = 0;
             }
         }
-        renderSpan(*snap, {path_, blockStart_, frames, true, false}, trackBuffers, trackCount);
+        renderSpan(*snap, {path_, blockStart_, frames, false}, trackBuffers, trackCount);
     } else if (blockTail_ > 0) {
         const uint32_t done = kDeclick - tailLeft_;
-        renderSpan(*snap, {tailPath_ + done, tailTimeline_ + done, blockTail_, false, true}, trackBuffers, trackCount);
+        renderSpan(*snap, {tailPath_ + done, tailTimeline_ + done, blockTail_, true}, trackBuffers, trackCount);
         tailLeft_ -= blockTail_;
     }
 }
@@ -119,8 +121,7 @@ void ArrangementPlayer::readClip(const ArrangementSnapshot::Clip& clip, const Sp
     const uint64_t k = span.path + (from - span.timeline);
     ClipStream::Playing st = s.playing;
     auto missing = [&] {
-        if (st.delivering && span.consume) {
-            s.underruns.fetch_add(1, std::memory_order_relaxed);
+        if (st.delivering && !span.tail) {
             underruns_.fetch_add(1, std::memory_order_relaxed);
         }
         st.delivering = false;
@@ -128,7 +129,7 @@ void ArrangementPlayer::readClip(const ArrangementSnapshot::Clip& clip, const Sp
     };
     StreamRing* r = s.ring.load(std::memory_order_acquire);
     if (r == nullptr || !r->claim()) {
-        if (span.consume) {
+        if (!span.tail) {
             missing();
             s.playing = st;
         }
@@ -224,7 +225,7 @@ void ArrangementPlayer::readClip(const ArrangementSnapshot::Clip& clip, const Sp
             fr = c.frameStart + off + m;
         }
     }
-    if (span.consume) {
+    if (!span.tail) {
         r->frameRead.store(fr, std::memory_order_release);
         r->chunkRead.store(cr, std::memory_order_release);
         r->playedTo.store(k + count, std::memory_order_release);

@@ -51,7 +51,8 @@ public:
     // Takes a waiting seek into `position` and returns how many of `frames` this block may render
     // (it ends at the loop end).
     uint32_t beginBlock(std::atomic<uint64_t>& position, bool running, uint32_t frames);
-    // Fills the first `trackCount` track buffers (interleaved stereo) for this block.
+    // Fills the first `trackCount` track buffers (interleaved stereo) for this block, when the
+    // graph runs for it.
     void render(float* const* trackBuffers, uint32_t trackCount, uint32_t frames);
     // The graph has to run for this block: the transport runs or its stop fade does.
     bool walking() const { return blockRunning_ || blockTail_ > 0; }
@@ -75,8 +76,7 @@ private:
         uint64_t path;
         uint64_t timeline;
         uint32_t frames;
-        bool consume;
-        bool tail;
+        bool tail; // the stop fade: read without consuming
     };
     void renderSpan(const ArrangementSnapshot& snap, const Span& span, float* const* tracks, uint32_t trackCount);
     void readClip(const ArrangementSnapshot::Clip& clip, const Span& span, uint64_t from, uint32_t count,

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/SerialQueue.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -22,12 +23,10 @@ extern "C" {
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -390,6 +389,31 @@ std::string clipFileErrorText(ClipFileError e, const std::string& path) {
     return name + " cannot be read";
 }
 
+ClipProblem problemOf(ClipFileError e) {
+    switch (e) {
+    case ClipFileError::missing: return ClipProblem::missing;
+    case ClipFileError::noAudio: return ClipProblem::noAudio;
+    case ClipFileError::unreadable: break;
+    }
+    return ClipProblem::unreadable;
+}
+
+std::string clipProblemText(ClipProblem p, const std::string& path) {
+    const std::string name = "\"" + fileNameOf(path) + "\"";
+    switch (p) {
+    case ClipProblem::missing: return clipFileErrorText(ClipFileError::missing, path);
+    case ClipProblem::unreadable: return clipFileErrorText(ClipFileError::unreadable, path);
+    case ClipProblem::noAudio: return clipFileErrorText(ClipFileError::noAudio, path);
+    case ClipProblem::shorter: return name + " is shorter than its clip: the rest plays as silence";
+    case ClipProblem::startsPastEnd: return name + " ends before its clip begins: the clip plays as silence";
+    }
+    return name;
+}
+
+uint64_t timelineFrames(uint64_t frames, uint32_t rate) {
+    return rate == 0 ? 0 : uint64_t((unsigned __int128)frames * 48000 / rate);
+}
+
 std::variant<AudioFileProbe, ClipFileError> probeAudioFile(const std::string& path) {
     auto snd = openSndfile(path);
     if (auto* h = std::get_if<SndfileHandle>(&snd)) {
@@ -475,38 +499,26 @@ struct DecodedAudioCache::State {
         bool direct = false;  // libsndfile reads the source itself
         Result result = ClipFileError::unreadable;
     };
-    struct Job {
-        Key key;
-        std::string source;
-        std::string target;
-    };
-
     std::string folder;
     std::mutex mutex;
     std::condition_variable changed;
     std::map<Key, Entry> entries;
-    std::deque<Job> jobs;
     std::atomic<bool> stopping{false};
     bool folderLogged = false;
-    std::thread worker;
+    // Decodes run one at a time, in the order asked; made last, so it goes first.
+    std::unique_ptr<SerialQueue> queue = std::make_unique<SerialQueue>("com.zelvar.decoded-audio");
 
-    void work() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            changed.wait(lock, [&] { return stopping.load() || !jobs.empty(); });
-            if (stopping.load()) return;
-            Job job = std::move(jobs.front());
-            jobs.pop_front();
-            lock.unlock();
-            const DecodeOutcome outcome = WavDecoder(job.source, job.target, stopping).run();
-            if (!outcome.writeProblem.empty()) log::line("DecodedAudioCache: " + outcome.writeProblem);
-            lock.lock();
-            if (stopping.load()) return;
-            Entry& e = entries[job.key];
-            e.done = true;
-            e.result = outcome.error ? Result(*outcome.error) : Result(job.target);
-            changed.notify_all();
-        }
+    void decode(const Key& key, const std::string& source, const std::string& target) {
+        // Queued before the cache began to close: left undone.
+        if (stopping.load()) return;
+        const DecodeOutcome outcome = WavDecoder(source, target, stopping).run();
+        if (!outcome.writeProblem.empty()) log::line("DecodedAudioCache: " + outcome.writeProblem);
+        std::lock_guard lock(mutex);
+        if (stopping.load()) return;
+        Entry& e = entries[key];
+        e.done = true;
+        e.result = outcome.error ? Result(*outcome.error) : Result(target);
+        changed.notify_all();
     }
 
     std::string targetFor(const Key& key) const {
@@ -561,8 +573,7 @@ struct DecodedAudioCache::State {
             return ClipFileError::unreadable;
         }
         entries[key] = Entry{};
-        jobs.push_back(Job{key, path, targetFor(key)});
-        changed.notify_all();
+        queue->async([this, key, path, target = targetFor(key)] { decode(key, path, target); });
         return Pending{};
     }
 };
@@ -570,7 +581,6 @@ struct DecodedAudioCache::State {
 DecodedAudioCache::DecodedAudioCache(std::string folder) : state_(std::make_unique<State>()) {
     state_->folder = folder.empty() ? QFile::encodeName(paths::cache() + "/decoded").toStdString() : std::move(folder);
     while (state_->folder.size() > 1 && state_->folder.back() == '/') state_->folder.pop_back();
-    state_->worker = std::thread([s = state_.get()] { s->work(); });
 }
 
 DecodedAudioCache::~DecodedAudioCache() {
@@ -579,7 +589,8 @@ DecodedAudioCache::~DecodedAudioCache() {
         state_->stopping = true;
     }
     state_->changed.notify_all();
-    state_->worker.join();
+    // A decode under way stops at its next block; what is queued returns at once.
+    state_->queue.reset();
 }
 
 std::variant<std::string, DecodedAudioCache::Pending, ClipFileError> DecodedAudioCache::resolve(const std::string& path) {

@@ -26,6 +26,18 @@ enum class ClipFileError { missing, unreadable, noAudio };
 //   noAudio    -> "\"take.wav\" holds no audio channel"
 std::string clipFileErrorText(ClipFileError e, const std::string& path);
 
+// What can be wrong with a clip's file once it plays: the errors above, and a length that does not
+// cover the clip.
+enum class ClipProblem { missing, unreadable, noAudio, shorter, startsPastEnd };
+ClipProblem problemOf(ClipFileError e);
+// The line a user reads: clipFileErrorText's for the errors, and
+//   shorter       -> "\"take.wav\" is shorter than its clip: the rest plays as silence"
+//   startsPastEnd -> "\"take.wav\" ends before its clip begins: the clip plays as silence"
+std::string clipProblemText(ClipProblem p, const std::string& path);
+
+// A length of `frames` at `rate` in timeline (48 kHz) frames, rounded down.
+uint64_t timelineFrames(uint64_t frames, uint32_t rate);
+
 // Header probe: libsndfile first (WAV, AIFF, FLAC, Ogg, Opus, MP3, CAF, W64, RF64), else FFmpeg
 // (AAC/M4A/ALAC/ADTS and other local audio containers). frames is the stream's length at its own
 // rate; for FFmpeg it comes from the audio stream's duration (or frame count), 0 when the file

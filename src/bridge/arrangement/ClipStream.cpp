@@ -19,22 +19,6 @@ constexpr uint64_t kScratchFrames = 4096;
 // Output frames the converter runs before the frame asked for, so its filter is full.
 constexpr uint64_t kPreroll = 512;
 
-std::string fileName(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-ClipProblem problemOf(ClipFileError e)
-{
-    switch (e) {
-    case ClipFileError::missing: return ClipProblem::missing;
-    case ClipFileError::noAudio: return ClipProblem::noAudio;
-    case ClipFileError::unreadable: break;
-    }
-    return ClipProblem::unreadable;
-}
-
 } // namespace
 
 ClipStream::ClipStream(std::string f, uint64_t s, uint64_t e, uint64_t o)
@@ -74,32 +58,32 @@ void ClipStream::closeFile()
 
 bool ClipStream::openFile(Context& ctx)
 {
-    auto fail = [&](ClipProblem kind, const std::string& text) {
+    auto fail = [&](ClipProblem kind) {
         failed.store(true, std::memory_order_relaxed);
-        if (ctx.report) ctx.report(file, kind, text);
+        if (ctx.report) ctx.report(file, kind);
         return false;
     };
     std::string path = file;
     if (ctx.cache != nullptr) {
         if (ctx.waitForDecode) {
             auto r = ctx.cache->ensure(file);
-            if (const auto* e = std::get_if<ClipFileError>(&r)) return fail(problemOf(*e), clipFileErrorText(*e, file));
+            if (const auto* e = std::get_if<ClipFileError>(&r)) return fail(problemOf(*e));
             path = std::get<std::string>(r);
         } else {
             auto r = ctx.cache->resolve(file);
             if (std::holds_alternative<DecodedAudioCache::Pending>(r)) return false;
-            if (const auto* e = std::get_if<ClipFileError>(&r)) return fail(problemOf(*e), clipFileErrorText(*e, file));
+            if (const auto* e = std::get_if<ClipFileError>(&r)) return fail(problemOf(*e));
             path = std::get<std::string>(r);
         }
     }
     auto opened = ClipFileReader::open(path);
-    if (const auto* e = std::get_if<ClipFileError>(&opened)) return fail(problemOf(*e), clipFileErrorText(*e, file));
+    if (const auto* e = std::get_if<ClipFileError>(&opened)) return fail(problemOf(*e));
     ClipFileReader& r = std::get<ClipFileReader>(opened);
     if (r.channels() == 0 || r.sampleRate() == 0)
-        return fail(ClipProblem::noAudio, clipFileErrorText(ClipFileError::noAudio, file));
+        return fail(ClipProblem::noAudio);
     fileRate_ = r.sampleRate();
     fileChannels_ = r.channels();
-    fileFrames48_ = uint64_t((unsigned __int128)(r.frames()) * kEngineRate / fileRate_);
+    fileFrames48_ = timelineFrames(r.frames(), fileRate_);
     reader_.emplace(std::move(r));
     fileScratch_.assign(size_t(kScratchFrames) * fileChannels_, 0.0f);
     stereoScratch_.assign(size_t(kScratchFrames) * 2, 0.0f);
@@ -108,21 +92,14 @@ bool ClipStream::openFile(Context& ctx)
         converter_ = src_callback_new(&ClipStream::converterInput, SRC_SINC_FASTEST, 2, &err, this);
         if (converter_ == nullptr) {
             reader_.reset();
-            return fail(ClipProblem::unreadable, clipFileErrorText(ClipFileError::unreadable, file));
+            return fail(ClipProblem::unreadable);
         }
     }
     nextClipFrame_ = PathPoint::kNever;
     atFileEnd_ = false;
     // A file shorter than its clip plays what it has; one frame of rounding is no shortage.
-    if (ctx.report && offset >= fileFrames48_) {
-        ctx.report(file, ClipProblem::startsPastEnd,
-                   "\"" + fileName(file) + "\" ends before its clip begins: the clip plays as silence");
-        toldShorter_ = true;
-    } else if (ctx.report && end - start + offset > fileFrames48_ + 1) {
-        ctx.report(file, ClipProblem::shorter,
-                   "\"" + fileName(file) + "\" is shorter than its clip: the rest plays as silence");
-        toldShorter_ = true;
-    }
+    if (ctx.report && offset >= fileFrames48_) ctx.report(file, ClipProblem::startsPastEnd);
+    else if (ctx.report && end - start + offset > fileFrames48_ + 1) ctx.report(file, ClipProblem::shorter);
     return true;
 }
 
@@ -256,11 +233,7 @@ void ClipStream::produce(uint64_t path, uint64_t timeline, uint64_t count, Conte
     }
     if (got < count) {
         // The file ends before the clip does (or before the header said): the rest is silence.
-        if (got < want && !toldShorter_ && ctx.report) {
-            ctx.report(file, ClipProblem::shorter,
-                       "\"" + fileName(file) + "\" is shorter than its clip: the rest plays as silence");
-            toldShorter_ = true;
-        }
+        if (got < want && ctx.report) ctx.report(file, ClipProblem::shorter);
         r->publish(path + got, timeline + got, uint32_t(count - got), true);
         record(path + got, timeline + got, count - got);
     }

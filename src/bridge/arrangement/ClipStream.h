@@ -32,9 +32,8 @@ namespace zv {
 
 class DecodedAudioCache;
 
-// What the reader found wrong with a clip's file, said once per file and kind.
-enum class ClipProblem { missing, unreadable, noAudio, shorter, startsPastEnd };
-using ClipProblemSink = std::function<void(const std::string& file, ClipProblem kind, const std::string& text)>;
+// Where the reader tells what it found wrong with a clip's file.
+using ClipProblemSink = std::function<void(const std::string& file, ClipProblem kind)>;
 
 class ClipStream {
 public:
@@ -61,8 +60,6 @@ public:
     // Nothing will ever come (the file is missing or unreadable): the callback plays silence and
     // counts no underrun.
     std::atomic<bool> failed{false};
-    // Times the callback found the ring empty while the stream was playing.
-    std::atomic<uint64_t> underruns{0};
 
     // The callback's own state.
     struct Playing {
@@ -118,7 +115,6 @@ private:
     std::vector<float> stereoScratch_;
     uint64_t nextClipFrame_ = PathPoint::kNever; // where the file read continues, or unknown
     bool atFileEnd_ = false;
-    bool toldShorter_ = false;
 
     std::deque<Written> written_;
     uint64_t cursorPath_ = 0;  // the path frame from which nothing is written (or skipped) yet

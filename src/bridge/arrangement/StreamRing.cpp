@@ -46,9 +46,7 @@ bool RingPool::passed(uint64_t counter) const
 {
     if (renders_ == nullptr) return true;
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    const uint64_t now = renders_->load(std::memory_order_acquire);
-    // Outside a render when given back, or that render has ended since.
-    return (counter & 1) == 0 || now != counter;
+    return rendersPassed(counter, renders_->load(std::memory_order_acquire));
 }
 
 StreamRing* RingPool::take()

@@ -81,6 +81,11 @@ private:
     std::atomic<bool> claimed_{false};
 };
 
+// The render callback keeps a counter that is odd while a render runs. Something it may have been
+// reading when the counter read `stamp` can go once no render begun before is left: none was
+// running then, or the counter has moved on since.
+inline bool rendersPassed(uint64_t stamp, uint64_t now) { return (stamp & 1) == 0 || now != stamp; }
+
 // Rings taken and given back by the reader's threads. A given-back ring waits until the render
 // callback has left every render that began before it was given back (the quiescence counter
 // below), then it is reused; memory stays with the pool.
