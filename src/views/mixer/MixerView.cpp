@@ -1,10 +1,12 @@
 #include "views/mixer/MixerView.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "bridge/AudioGraphState.h"
 #include "views/controls/SideScrollArea.h"
 #include "views/mixer/InputMonitorStripView.h"
 #include "views/mixer/InstrumentChannelStripView.h"
@@ -102,7 +104,8 @@ std::vector<TrackState> MixerView::audioTracks(const std::vector<TrackState>& tr
 
 std::vector<TrackState> MixerView::consoleTracks(const std::vector<TrackState>& graph,
                                                 const std::vector<ArrangementTrack>& timeline,
-                                                std::vector<QString>* names)
+                                                std::vector<QString>* names,
+                                                const std::optional<std::string>& loadedFile)
 {
     // A timeline track and the graph node of the same index share their mix settings.
     std::map<uint32_t, TrackState> byIndex;
@@ -123,8 +126,11 @@ std::vector<TrackState> MixerView::consoleTracks(const std::vector<TrackState>& 
     if (names) names->clear();
     for (const auto& [index, t] : byIndex) {
         out.push_back(t);
-        if (names)
-            names->push_back(index < timeline.size() ? QString::fromStdString(timeline[index].name) : QString());
+        if (!names) continue;
+        if (index < timeline.size()) names->push_back(QString::fromStdString(timeline[index].name));
+        else if (index == uint32_t(AudioGraphState::kLoadedFileNode) && loadedFile)
+            names->push_back(QFileInfo(QString::fromStdString(*loadedFile)).completeBaseName());
+        else names->push_back(QString());
     }
     return out;
 }
@@ -132,7 +138,7 @@ std::vector<TrackState> MixerView::consoleTracks(const std::vector<TrackState>& 
 ConsoleSnapshot MixerView::read(const EngineState& s) const
 {
     ConsoleSnapshot m;
-    m.tracks = consoleTracks(s.tracks.get(), s.arrangement.get(), &m.names);
+    m.tracks = consoleTracks(s.tracks.get(), s.arrangement.get(), &m.names, s.loadedFileName.get());
     m.channels = s.instrumentChannels.get();
     m.masterGain = s.masterGain;
     m.leftPeak = s.leftPeak;
@@ -228,6 +234,9 @@ void MixerView::rebuild(const ConsoleSnapshot& now)
         w->show();
     }
     row_->addStretch(1);
+    // The row is as tall as its tallest strip: the console lays it out again for the strips it
+    // holds now (it keeps the height it first asked otherwise, and cuts taller strips off).
+    scroll_->updateGeometry();
 }
 
 void MixerView::apply(const ConsoleSnapshot& now, const ConsoleSnapshot& was)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "views/StateView.h"
@@ -46,10 +47,12 @@ public:
     static std::vector<TrackState> audioTracks(const std::vector<TrackState>& tracks);
     // The console's tracks: the graph's audio tracks, and every timeline track the graph has no
     // node for (its mix from the timeline's record), in index order; `names` gets each track's
-    // timeline name (empty where the timeline has none).
+    // timeline name, the waveform editor's file name for its strip (`loadedFile`), and empty
+    // elsewhere.
     static std::vector<TrackState> consoleTracks(const std::vector<TrackState>& graph,
                                                  const std::vector<ArrangementTrack>& timeline,
-                                                 std::vector<QString>* names = nullptr);
+                                                 std::vector<QString>* names = nullptr,
+                                                 const std::optional<std::string>& loadedFile = std::nullopt);
     // Instrument channels + audio tracks + the input strip.
     int channelCount() const;
 

@@ -87,7 +87,7 @@ void RadialMixerState::syncFromEngine()
     std::vector<SpokeState> list;
     const auto& channels = state_.instrumentChannels.get();
     std::vector<QString> names;
-    const std::vector<TrackState> tracks = MixerView::consoleTracks(state_.tracks.get(), state_.arrangement.get(), &names);
+    const std::vector<TrackState> tracks = MixerView::consoleTracks(state_.tracks.get(), state_.arrangement.get(), &names, state_.loadedFileName.get());
     lastChannels_ = channels.size();
     lastTracks_ = tracks.size();
     int i = 0;

@@ -425,3 +425,33 @@ TEST_F(MixerViewTest, DrawsTheConsoleInBothThemesAtBothRatios)
 
 } // namespace
 } // namespace zv::test
+namespace zv::test {
+namespace {
+
+TEST_F(MixerViewTest, StripsAddedLaterShowWholeAndTheEditorsFileIsNamedAfterIt)
+{
+    showConsole();
+    view->resize(700, 800);
+    // A timeline track and the waveform editor's file, heard on its own, arrive after the console.
+    float* b = s.engine->prepareAudioBuffer(2 * 4800);
+    ASSERT_NE(b, nullptr);
+    std::fill(b, b + 2 * 4800, 0.2f);
+    ASSERT_TRUE(s.engine->commitAudioBuffer(4800, 2, 48000));
+    s.loadedFileName = std::optional<std::string>("take one.wav");
+    s.addArrangementTrack("Keys", ForthInstrument::synth, 0);
+    s.pollEngine();
+    drainEvents();
+    LiveChannelStripView* keys = view->trackStrip(0);
+    LiveChannelStripView* file = view->trackStrip(AudioGraphState::kLoadedFileNode);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->nameLabel()->text(), "TAKE ONE");
+    for (LiveChannelStripView* strip : {keys, file}) {
+        // Nothing of the strip is cut off: its bottom row (mute and solo) lies inside the console.
+        const QRect shown = strip->visibleRegion().boundingRect();
+        EXPECT_EQ(shown.height(), strip->height()) << strip->nameLabel()->text().toStdString();
+    }
+}
+
+} // namespace
+} // namespace zv::test
