@@ -5,12 +5,12 @@
 namespace zv {
 
 void ClipNoteSchedule::add(uint64_t clipBegin, uint64_t clipEnd, uint64_t key, uint8_t pitch, uint8_t velocity,
-                           uint64_t startInClip, uint64_t duration)
+                           uint64_t startInClip, uint64_t duration, int32_t track)
 {
     if (clipEnd <= clipBegin || startInClip >= clipEnd - clipBegin) return;
     const uint64_t on = clipBegin + startInClip;
     const uint64_t end = duration > UINT64_MAX - on ? UINT64_MAX : on + duration;
-    notes.push_back({on, std::min(end, clipEnd), key, pitch, velocity});
+    notes.push_back({on, std::min(end, clipEnd), key, pitch, velocity, track});
 }
 
 void ClipNoteSchedule::finish()
@@ -80,7 +80,7 @@ void ClipNoteScheduler::stopAt(int slot, uint64_t at, uint32_t offset, Sink* sin
 {
     const Sounding s = soundingNotes_[std::size_t(slot)];
     soundingNotes_[std::size_t(slot)] = soundingNotes_[std::size_t(--sounding_)];
-    report({at, offset, s.key, s.pitch, 0, false, -1}, sink);
+    report({at, offset, s.key, s.pitch, 0, false, -1, s.track}, sink);
 }
 
 void ClipNoteScheduler::releaseAll(uint64_t at, Sink* sink)
@@ -94,8 +94,8 @@ void ClipNoteScheduler::begin(uint32_t index, uint64_t at, uint32_t offset, Sink
     for (int i = 0; i < sounding_; ++i)
         if (soundingNotes_[std::size_t(i)].key == n.key) return; // already sounding: never doubled
     if (sounding_ >= kMaxSounding) return;                       // never started, so never stuck
-    soundingNotes_[std::size_t(sounding_++)] = {n.key, n.off, n.pitch};
-    report({at, offset, n.key, n.pitch, n.velocity, true, -1}, sink);
+    soundingNotes_[std::size_t(sounding_++)] = {n.key, n.off, n.pitch, n.track};
+    report({at, offset, n.key, n.pitch, n.velocity, true, -1, n.track}, sink);
 }
 
 std::size_t ClipNoteScheduler::firstFrom(uint64_t position) const

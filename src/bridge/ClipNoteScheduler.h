@@ -25,11 +25,12 @@ struct ClipNoteSchedule {
         uint64_t key = 0; // the note's identity from schedule to schedule
         uint8_t pitch = 0;
         uint8_t velocity = 0;
+        int32_t track = -1; // the track whose clip holds it (its graph node), or -1
     };
     // A note of a clip spanning [clipBegin, clipEnd) on the timeline; one starting outside the clip
     // is never heard and is left out.
     void add(uint64_t clipBegin, uint64_t clipEnd, uint64_t key, uint8_t pitch, uint8_t velocity,
-             uint64_t startInClip, uint64_t duration);
+             uint64_t startInClip, uint64_t duration, int32_t track = -1);
     // Orders the notes by time; of several notes with one key only the first sounds.
     void finish();
     // Index of the note with this key, or -1.
@@ -53,7 +54,10 @@ public:
         uint8_t velocity = 0; // 0 on a note-off
         bool on = false;
         int8_t voice = -1; // the voice the audio sink played it on, or -1: left to the main thread
+        int32_t track = -1;
     };
+    // What a sink returns for a note it played on its track's own instrument.
+    static constexpr int kOwnInstrument = -2;
     // Called on the audio thread for every note started or stopped, in time order; returns the
     // voice it played the note on itself, or -1.
     class Sink {
@@ -101,6 +105,7 @@ private:
         uint64_t key;
         uint64_t off;
         uint8_t pitch;
+        int32_t track;
     };
     void adopt(uint64_t position, Sink* sink);
     void report(Event e, Sink* sink);

@@ -21,6 +21,7 @@
 #include "bridge/EffectsBus.h"
 #include "bridge/Modulation.h"
 #include "bridge/SMEBatchProcessor.h"
+#include "bridge/TrackInstruments.h"
 #include "bridge/arrangement/ArrangementPlayback.h"
 #include "bridge/dsp/DSPHost.h"
 
@@ -346,13 +347,23 @@ void renderBlock(AudioCallbackState& s, const float* in, float* out, int64_t F, 
         if (pos + n > AudioCallbackState::kPrintCaptureFloats - 1) st(s.printCaptureActive, false);
     }
     const bool running = ld(s.running);
+    bool instrumentsHeard = false;
     AudioGraphState* g = s.graphState.get();
     if (arrangement != nullptr && g != nullptr && F > 0) {
         const uint32_t tracks = std::min<uint32_t>(g->trackNodes.load(std::memory_order_acquire),
                                                    AudioGraphState::kMaxTrackNodes);
-        arrangement->render(reinterpret_cast<float* const*>(g->bufPtrs), tracks, uint32_t(F));
+        auto* const* bufs = reinterpret_cast<float* const*>(g->bufPtrs);
+        arrangement->render(bufs, tracks, uint32_t(F));
+        // Instrument tracks play into their nodes while they are heard (the buffers are cleared
+        // by the clips' render only while clips are walked).
+        TrackInstruments& instruments = TrackInstruments::shared();
+        instrumentsHeard = instruments.beginBlock(running, uint32_t(F)) > 0;
+        if (instrumentsHeard && !arrangement->walking())
+            for (uint32_t i = 0; i < tracks; ++i) std::memset(bufs[i], 0, size_t(F) * 2 * sizeof(float));
+        if (h != nullptr)
+            instruments.render(*h, instrumentsHeard ? bufs : nullptr, tracks, uint32_t(F), s.sendBufferA, s.sendBufferB);
     }
-    if (running || (arrangement != nullptr && arrangement->walking())) {
+    if (running || instrumentsHeard || (arrangement != nullptr && arrangement->walking())) {
         if (g != nullptr && s.graphWalk && g->populated.load(std::memory_order_acquire) && F > 0) {
             if (arrangement != nullptr && arrangement->jumped()) locateLoadedFile(*g, ld(s.position));
             GraphWalkContext ctx = g->makeContext(static_cast<uint64_t>(F), 2);

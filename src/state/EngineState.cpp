@@ -21,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/Notifications.h"
 #include "platform/Settings.h"
+#include "state/TrackInstrumentHost.h"
 
 namespace zv {
 

@@ -56,6 +56,7 @@ class DisplayLinkTarget;
 class MidiInput;
 class FactoryActivation;
 class FactoryCallbackPort;
+class TrackInstrumentHost;
 class WaveFlowTransform;
 struct FactoryStage;
 enum class PFunction : uint16_t;
@@ -1638,6 +1639,18 @@ public:
     static constexpr std::size_t kMaxClipNotices = 20;
     // Takes what arrangement playback found wrong since the last poll.
     void pollArrangement();
+    // Instrument tracks on instruments of their own (EngineStateTrackInstruments.cpp): every poll,
+    // each instrument track of a kind that can run again gets an instance in one of 16 slots; the
+    // selected track's instance takes the edits of the current instrument when that is its kind.
+    void syncTrackInstruments();
+    // Why a track's notes play on the current instrument, or empty when it plays its own.
+    std::string trackInstrumentNote(int64_t row) const;
+    // The same for every track row, as of the last poll.
+    Published<std::vector<std::string>> trackInstrumentNotes{this};
+    // The parameter block of a track's own instrument (empty: none yet), and putting one back
+    // (a project being opened); a block of the wrong size is ignored.
+    std::vector<uint8_t> trackInstrumentBlock(const std::string& trackId) const;
+    void restoreTrackInstrumentBlock(const std::string& trackId, const std::vector<uint8_t>& block);
     // Appends a track (no instrument: an audio track); its index.
     std::optional<int64_t> addArrangementTrack(const std::string& name, std::optional<ForthInstrument> instrument,
                                                uint8_t midiChannel);
@@ -1979,6 +1992,7 @@ private:
     void randomArpWriteNoteList();
     std::vector<uint8_t> expandToChord(uint8_t root) const;
     std::unique_ptr<FactoryCallbackPort> factoryPort_;
+    std::unique_ptr<TrackInstrumentHost> trackInstruments_;
     std::unique_ptr<FactoryActivation> factoryActivation_;
     std::shared_ptr<ForthDecodeEngine> forthDecodeEngine_;
     // The loader of the current engine (a rebuild gets a new one; the loaded audio carries over).

@@ -106,6 +106,7 @@ void EngineState::addClipNotice(const std::string& text)
 
 void EngineState::pollArrangement()
 {
+    syncTrackInstruments();
     const auto& e = engine.get();
     if (!e) return;
     for (const ArrangementPlayback::Problem& p : e->arrangement->takeProblems()) {

@@ -8,6 +8,7 @@
 #include "state/DrumMachineEngine.h"
 #include "state/EngineStateInstrumentSupport.h"
 #include "state/EngineStateSynthFeatures.h"
+#include "state/TrackInstrumentRecipes.h"
 
 namespace zv {
 
@@ -27,28 +28,34 @@ int amplitudeContext(PFunction f)
 
 // Group 0...2 of the running kit: its envelope is the kit's group-th envelope stage, its source
 // the last generator before that envelope.
-void triggerGroup(EngineState& s, int group, float velocity)
+// What a hit of a voice group writes: the amplitude of the generator before its envelope (scaled
+// by the velocity), and the envelope back into its attack. Empty without such a group.
+NoteAction groupHit(const EngineState& s, int group)
 {
+    NoteAction a;
     const auto& stages = s.instrumentMode.program().stages;
     int envelope = -1, seen = 0;
     for (std::size_t k = 0; k < stages.size() && envelope < 0; ++k)
         if (stages[k].pFunc == PFunction::envelope && seen++ == group) envelope = static_cast<int>(k);
-    if (envelope < 0) return;
-    DSPHost& h = s.dspHost();
+    if (envelope < 0) return a;
     for (int k = envelope - 1; k >= 0; --k) {
         const FactoryStage& src = stages[static_cast<std::size_t>(k)];
         if (!pfunction::isGenerator(src.pFunc)) continue;
-        if (const int a = amplitudeContext(src.pFunc); a >= 0) {
-            const float v = std::isfinite(velocity) ? std::clamp(velocity, 0.0f, 1.0f) : 0.0f;
-            h.writeExtParamFloat(64 + 64 * k + 4 * a, src.context[static_cast<std::size_t>(a)] * v);
-        }
+        if (const int c = amplitudeContext(src.pFunc); c >= 0)
+            a.add(uint16_t(16 + 16 * k + c), src.context[static_cast<std::size_t>(c)], NoteWrite::velocity);
         break;
     }
     // The gate stays open (the kit's envelopes sustain at 0); a hit puts the envelope back into
     // its attack, as a note-on does for a program's own envelope.
-    const int64_t ctx = 64 + 64 * envelope;
-    h.writeExtParamFloat(ctx + 16, 1.0f);
-    h.writeExtParamUInt32(ctx + 24, 1u);
+    a.add(uint16_t(16 + 16 * envelope + 4), 1.0f);
+    a.add(uint16_t(16 + 16 * envelope + 6), std::bit_cast<float>(1u), NoteWrite::bits);
+    return a;
+}
+
+void triggerGroup(EngineState& s, int group, float velocity)
+{
+    const float v = std::isfinite(velocity) ? std::clamp(velocity, 0.0f, 1.0f) : 0.0f;
+    TrackInstruments::apply(s.dspHost().factoryParamsBuffer, groupHit(s, group), v);
 }
 
 // The drum clock, told where the running drum program keeps its voices and which callback
@@ -100,9 +107,25 @@ std::shared_ptr<InstrumentFeature> makeDrumMachineFeature(EngineState& s)
     return std::make_shared<DrumMachineFeature>(s);
 }
 
+namespace {
+// The voice group a note sounds: kick below 38, snare 38 to 40, hats above.
+int64_t groupOfNote(uint8_t note) { return note < 38 ? 1 : note <= 40 ? 2 : 3; }
+} // namespace
+
+void drumNoteRecipe(const EngineState& s, NoteRecipe& out)
+{
+    out = {};
+    out.style = NoteRecipe::Style::trigger;
+    for (int g = 0; g < 3; ++g) {
+        const NoteAction a = groupHit(s, g);
+        for (int p = 0; p < 128; ++p)
+            if (groupOfNote(uint8_t(p)) == g + 1) out.on[0][std::size_t(p)] = a;
+    }
+}
+
 void EngineState::drumNoteOn(uint8_t note, uint8_t velocity)
 {
-    const int64_t group = note < 38 ? 1 : note <= 40 ? 2 : 3;
+    const int64_t group = groupOfNote(note);
     forthEnsureInstrument(ForthInstrument::drums);
     setInstrumentParam(group, static_cast<float>(velocity) / 127.0f);
 }

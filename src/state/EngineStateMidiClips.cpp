@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "bridge/TrackInstruments.h"
 #include "bridge/ZelvarEngine.h"
 #include "state/EngineState.h"
 #include "state/MidiClipPlayer.h"
@@ -49,7 +50,8 @@ uint64_t MidiClipPlayer::keyOf(const NoteKey& key)
 
 std::unique_ptr<ClipNoteSchedule> MidiClipPlayer::scheduleOf(const std::map<std::string, std::vector<MIDIClip>>& clips,
                                                              double bpm,
-                                                             const std::function<uint64_t(const NoteKey&)>& keyOf)
+                                                             const std::function<uint64_t(const NoteKey&)>& keyOf,
+                                                             const std::vector<std::string>& trackIds)
 {
     auto schedule = std::make_unique<ClipNoteSchedule>();
     const double perBeat = kClipRate * 60.0 / bpm;
@@ -57,6 +59,8 @@ std::unique_ptr<ClipNoteSchedule> MidiClipPlayer::scheduleOf(const std::map<std:
     constexpr double kLatest = 4.0e18;
     if (std::isfinite(perBeat) && perBeat > 0) {
         for (const auto& [track, list] : clips) {
+            const auto at = std::find(trackIds.begin(), trackIds.end(), track);
+            const int32_t index = at == trackIds.end() ? -1 : int32_t(at - trackIds.begin());
             for (const MIDIClip& clip : list) {
                 const double from = clip.startBeat * perBeat, to = (clip.startBeat + clip.durationBeats) * perBeat;
                 if (clip.notes.empty() || !std::isfinite(from) || !std::isfinite(to) || to <= 0 || to <= from) continue;
@@ -69,7 +73,7 @@ std::unique_ptr<ClipNoteSchedule> MidiClipPlayer::scheduleOf(const std::map<std:
                     if (double(n.startSample) < shift) continue;
                     const uint64_t at = uint64_t(std::llround(double(n.startSample) - shift));
                     schedule->add(begin, end, keyOf({clip.id, n.note, n.startSample}), n.note, n.velocity, at,
-                                  n.durationSamples);
+                                  n.durationSamples, index);
                 }
             }
         }
@@ -83,11 +87,15 @@ void MidiClipPlayer::publishIfChanged()
     const double bpm = s_.projectBPM.get();
     const bool live = onAudioClock();
     const auto& clips = s_.timelineMidiClips.get();
-    if (builtClips_ && builtLive_ == live && builtBpm_ == bpm && *builtClips_ == clips) return;
+    std::vector<std::string> trackIds;
+    for (const ArrangementTrack& t : s_.arrangement.get()) trackIds.push_back(t.id);
+    if (builtClips_ && builtLive_ == live && builtBpm_ == bpm && *builtClips_ == clips && builtTrackIds_ == trackIds)
+        return;
     builtClips_ = clips;
     builtBpm_ = bpm;
     builtLive_ = live;
-    scheduler().publish(scheduleOf(clips, bpm, [this](const NoteKey& k) { return keyOf(k); }));
+    builtTrackIds_ = trackIds;
+    scheduler().publish(scheduleOf(clips, bpm, [this](const NoteKey& k) { return keyOf(k); }, trackIds));
 }
 
 void MidiClipPlayer::release(const NoteKey& key) { s_.routeNoteOff(key.note, 255); }
@@ -103,7 +111,10 @@ void MidiClipPlayer::deliver(const std::vector<ClipNoteScheduler::Event>& events
     for (const ClipNoteScheduler::Event& e : events) {
         if (e.key >= keys_.size()) continue;
         const NoteKey& key = keys_[e.key];
-        if (e.voice >= 0) {
+        if (e.voice == ClipNoteScheduler::kOwnInstrument) {
+            // Played on the track's own instrument by the render callback; a take captures it.
+            s_.recordMidiEvent(e.on ? MidiRecordEventType::noteOn : MidiRecordEventType::noteOff, e.pitch, e.velocity);
+        } else if (e.voice >= 0) {
             // Played on a synth voice by the render callback: the voice list follows, and a take
             // captures it as it would a routed note.
             const auto lane = std::size_t(e.voice);
@@ -128,7 +139,8 @@ void MidiClipPlayer::pollClips()
     const Clock clock = now();
     if (onAudioClock()) {
         PolyClipVoices::shared().prepare(s_);
-        ClipNoteScheduler::shared().setAudioSink(&PolyClipVoices::shared());
+        TrackInstruments::shared().setFallback(&PolyClipVoices::shared());
+        ClipNoteScheduler::shared().setAudioSink(&TrackInstruments::shared());
     }
     publishIfChanged();
     ClipNoteScheduler& sched = scheduler();

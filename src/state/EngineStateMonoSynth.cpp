@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
 #include "state/EngineStateSynthFeatures.h"
+#include "state/TrackInstrumentRecipes.h"
 
 namespace zv {
 
@@ -116,21 +117,38 @@ void EngineState::syncMonoParams()
     writeFloat(*this, 128, param(*this, 13));
 }
 
+namespace {
+// A note's pitch on both oscillators and the resonator, and its level (by the velocity).
+NoteAction monoNoteAction(const EngineState& s, uint8_t note)
+{
+    NoteAction a;
+    const double f = 440.0 * std::pow(2.0, (static_cast<double>(note) - 69.0) / 12.0);
+    a.add(16, static_cast<float>(f));
+    a.add(32, static_cast<float>(f * std::pow(2.0, static_cast<double>(param(s, 2)) / 12.0)));
+    const float w = static_cast<float>(f * std::pow(2.0, static_cast<double>(param(s, 4)) / 12.0)) * kTwoPi / kRate;
+    a.add(64, 2 * std::cos(w));
+    a.add(66, 0.0f);
+    a.add(67, -std::sin(w));
+    a.add(128, param(s, 13), NoteWrite::velocity);
+    a.freq = static_cast<float>(f);
+    return a;
+}
+} // namespace
+
+void monoSynthNoteRecipe(const EngineState& s, NoteRecipe& out)
+{
+    monophonicRecipe(out, [&](uint8_t p) { return monoNoteAction(s, p); });
+}
+
 void EngineState::monoNoteOn(uint8_t note, uint8_t velocity)
 {
     forthEnsureInstrument(FI::fm);
     monoLastNote = note;
-    const double f = 440.0 * std::pow(2.0, (static_cast<double>(note) - 69.0) / 12.0);
-    writeFloat(*this, 16, static_cast<float>(f));
-    writeFloat(*this, 32, static_cast<float>(f * std::pow(2.0, static_cast<double>(param(*this, 2)) / 12.0)));
-    const float w = static_cast<float>(f * std::pow(2.0, static_cast<double>(param(*this, 4)) / 12.0)) * kTwoPi / kRate;
-    writeFloat(*this, 64, 2 * std::cos(w));
-    writeFloat(*this, 66, 0.0f);
-    writeFloat(*this, 67, -std::sin(w));
     const float vel = static_cast<float>(velocity) / 127.0f;
-    writeFloat(*this, 128, vel * param(*this, 13));
+    const NoteAction a = monoNoteAction(*this, note);
+    TrackInstruments::apply(dspHost().factoryParamsBuffer, a, vel);
     // A full ring drops the event; the pitch and gain above stand.
-    (void)dspHost().pushFactoryMIDIEvent(FactoryMIDIQueue::EventType::noteOn, note, vel, static_cast<float>(f));
+    (void)dspHost().pushFactoryMIDIEvent(FactoryMIDIQueue::EventType::noteOn, note, vel, a.freq);
     factoryNoteIsPlaying = true;
 }
 

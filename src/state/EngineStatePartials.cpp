@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
+#include "state/TrackInstrumentRecipes.h"
 #include "state/EngineStateSynthFeatures.h"
 
 namespace zv {
@@ -82,17 +83,34 @@ std::shared_ptr<InstrumentFeature> makePartialsFeature(EngineState& s)
     return std::make_shared<PartialsFeature>(s);
 }
 
+namespace {
+// A note's pitch on the partials' generator and its level (by the velocity).
+NoteAction partialsNoteAction(const EngineState& s, uint8_t note)
+{
+    NoteAction a;
+    const float f = noteHz(static_cast<double>(note) - 69.0);
+    a.add(16, f / kRate);
+    a.add(18, 0.0f);
+    a.add(16 + 16 * 4, at(s.partialsParams.get(), 23, 0.5f), NoteWrite::velocity);
+    a.freq = f;
+    return a;
+}
+} // namespace
+
+void partialsNoteRecipe(const EngineState& s, NoteRecipe& out)
+{
+    monophonicRecipe(out, [&](uint8_t p) { return partialsNoteAction(s, p); });
+}
+
 void EngineState::partialsNoteOn(uint8_t note, uint8_t velocity)
 {
     forthEnsureInstrument(ForthInstrument::string);
     partialsLastNote = note;
-    const float f = noteHz(static_cast<double>(note) - 69.0);
-    writeCtx(*this, 0, 0, f / kRate);
-    writeCtx(*this, 0, 2, 0.0f);
     const float g = static_cast<float>(velocity) / 127.0f;
-    writeCtx(*this, 4, 0, g * at(partialsParams.get(), 23, 0.5f));
+    const NoteAction a = partialsNoteAction(*this, note);
+    TrackInstruments::apply(dspHost().factoryParamsBuffer, a, g);
     // a full ring drops the event
-    (void)dspHost().pushFactoryMIDIEvent(FactoryMIDIQueue::EventType::noteOn, note, g, f);
+    (void)dspHost().pushFactoryMIDIEvent(FactoryMIDIQueue::EventType::noteOn, note, g, a.freq);
     factoryNoteIsPlaying = true;
 }
 

@@ -1,5 +1,6 @@
 // Project save and load: the live state as a project document and back, the undo entry points
 // and the track forwarders of the timeline and mixer.
+#include <QByteArray>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,11 @@ pj::ProjectFile EngineState::buildProjectDocument()
 
     const std::shared_ptr<ZelvarEngine> e = engine.get();
     std::vector<pj::TrackData> tracks = e ? serializeProjectTracks(*e) : std::vector<pj::TrackData>{};
+    for (pj::TrackData& d : tracks)
+        if (const std::vector<uint8_t> block = trackInstrumentBlock(d.id); !block.empty())
+            d.instrumentBlock = QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size()))
+                                    .toBase64()
+                                    .toStdString();
     for (size_t i = 0; i < tracks.size(); ++i)
         if (projectDocument_ && i < projectDocument_->tracks.size())
             tracks[i] = mergeTrack(projectDocument_->tracks[i], std::move(tracks[i]));
@@ -292,6 +298,13 @@ pj::ProjectFile EngineState::buildProjectDocument()
 void EngineState::applyProjectDocument(const pj::ProjectFile& doc)
 {
     setProjectBPM(doc.tempo);
+    // Each instrument track's own instrument, put back before the tracks arrive; a block of any
+    // other size is not one of ours and is left out.
+    for (const pj::TrackData& d : doc.tracks)
+        if (d.instrumentBlock) {
+            const QByteArray raw = QByteArray::fromBase64(QByteArray::fromStdString(*d.instrumentBlock));
+            restoreTrackInstrumentBlock(d.id, std::vector<uint8_t>(raw.begin(), raw.end()));
+        }
     if (const auto& e = engine.get()) deserializeProjectTracks(*e, doc.tracks);
     syncArrangement();
     std::vector<TempoPoint> points;

@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
+#include "state/TrackInstrumentRecipes.h"
 #include "state/PolyClipVoices.h"
 #include "state/RiroDurevPanelLink.h"
 
@@ -701,6 +702,50 @@ void EngineState::updateSubOscFrequencies()
     }
 }
 
+namespace {
+// A lane's note of the universal and wave-table programs: both oscillators, the resonator, the
+// gate and the level (by the velocity); the universal program takes its pitches in Hz.
+NoteAction neonLaneAction(bool hz, int64_t lane, uint8_t note)
+{
+    NoteAction a;
+    const auto w = [lane](int64_t base) { return static_cast<uint16_t>(base + lane); };
+    const float g = noteHz(static_cast<double>(note) - 69.0);
+    a.add(w(16), hz ? g : g / kRate);
+    a.add(w(20), 0.5f);
+    a.add(w(24), hz ? 1.0f / kRate : 0.0f);
+    if (hz) a.add(w(28), -0.25f);
+    a.add(w(32), hz ? g * 1.003f : g * 1.003f / kRate);
+    a.add(w(36), 0.3f);
+    a.add(w(40), hz ? 1.0f / kRate : 0.0f);
+    if (hz) a.add(w(44), -0.15f);
+    const float om = g * 0.5f * kTwoPi / kRate;
+    a.add(w(64), 2.0f * std::cos(om));
+    a.add(w(68), 0.0f);
+    a.add(w(72), 0.0f);
+    a.add(w(76), -std::sin(om));
+    a.add(w(116), 1.0f);
+    a.add(w(120), 1.0f, NoteWrite::velocity);
+    return a;
+}
+} // namespace
+
+void universalNoteRecipe(const EngineState& s, bool hz, NoteRecipe& out)
+{
+    out = {};
+    out.style = NoteRecipe::Style::lanes;
+    out.lanes = uint8_t(std::clamp<int64_t>(s.riroDurevMaxVoices.get(), 1, NoteRecipe::kLanes));
+    out.gateWord = 116;
+    for (int64_t l = 0; l < out.lanes; ++l) {
+        for (int p = 0; p < 128; ++p) {
+            NoteAction a = neonLaneAction(hz, l, uint8_t(p));
+            // The level follows the cube of the velocity, as a played note's does.
+            a.writes[a.count - 1].how = NoteWrite::velocityCubed;
+            out.on[std::size_t(l)][std::size_t(p)] = a;
+        }
+        out.off[std::size_t(l)].add(static_cast<uint16_t>(116 + l), 0.0f);
+    }
+}
+
 void EngineState::factoryNEONNoteOn(uint8_t note, uint8_t velocity)
 {
     if (!factoryActive || !cb(*this)) {
@@ -721,21 +766,7 @@ void EngineState::factoryNEONNoteOn(uint8_t note, uint8_t velocity)
     const float g = noteHz(static_cast<double>(note) - 69.0);
     const float v = std::pow(static_cast<float>(velocity) / 127.0f, 3.0f);
     const bool hz = forthInstrument == ForthInstrument::universal || forthInstrument == ForthInstrument::string;
-    writeFloat(h, 16 + lane, hz ? g : g / kRate);
-    writeFloat(h, 20 + lane, 0.5f);
-    writeFloat(h, 24 + lane, hz ? 1.0f / kRate : 0.0f);
-    if (hz) writeFloat(h, 28 + lane, -0.25f);
-    writeFloat(h, 32 + lane, hz ? g * 1.003f : g * 1.003f / kRate);
-    writeFloat(h, 36 + lane, 0.3f);
-    writeFloat(h, 40 + lane, hz ? 1.0f / kRate : 0.0f);
-    if (hz) writeFloat(h, 44 + lane, -0.15f);
-    const float w = g * 0.5f * kTwoPi / kRate;
-    writeFloat(h, 64 + lane, 2.0f * std::cos(w));
-    writeFloat(h, 68 + lane, 0.0f);
-    writeFloat(h, 72 + lane, 0.0f);
-    writeFloat(h, 76 + lane, -std::sin(w));
-    writeFloat(h, 116 + lane, 1.0f);
-    writeFloat(h, 120 + lane, v);
+    TrackInstruments::apply(h.factoryParamsBuffer, neonLaneAction(hz, lane, note), v);
     errLine("[NEON-ON] voice=" + std::to_string(lane) + " note=" + std::to_string(note) + " freq=" +
             fmt("%.1f", g) + " vel=" + fmt("%.4f", v));
     riroDurevVoiceNotes.modify([&](auto& vv) { vv[static_cast<std::size_t>(lane)] = note; });

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "state/EngineStateInstrumentSupport.h"
 #include "state/EngineStateSynthFeatures.h"
+#include "state/TrackInstrumentRecipes.h"
 
 namespace zv {
 
@@ -111,17 +112,24 @@ void releaseLane(EngineState& s, int64_t l)
 }
 
 // The eight floats of a sounding lane.
+NoteAction laneAction(int64_t l, LanePitch f)
+{
+    NoteAction a;
+    const auto w = [l](int64_t base) { return static_cast<uint16_t>(base + l); };
+    a.add(w(16), f.osc1 / kRate);
+    a.add(w(20), 0.5f);
+    a.add(w(24), 0.0f);
+    a.add(w(32), f.osc2 / kRate);
+    a.add(w(36), 0.5f);
+    a.add(w(40), 0.0f);
+    a.add(w(116), 1.0f);
+    a.add(w(120), 1.0f, NoteWrite::velocity);
+    return a;
+}
+
 void writeLane(EngineState& s, int64_t l, LanePitch f, float amp)
 {
-    DSPHost& h = s.dspHost();
-    writeFloat(h, 16 + l, f.osc1 / kRate);
-    writeFloat(h, 20 + l, 0.5f);
-    writeFloat(h, 24 + l, 0.0f);
-    writeFloat(h, 32 + l, f.osc2 / kRate);
-    writeFloat(h, 36 + l, 0.5f);
-    writeFloat(h, 40 + l, 0.0f);
-    writeFloat(h, 116 + l, 1.0f);
-    writeFloat(h, 120 + l, amp);
+    TrackInstruments::apply(s.dspHost().factoryParamsBuffer, laneAction(l, f), amp);
 }
 
 bool outsideSplit(const EngineState& s, uint8_t note)
@@ -805,6 +813,27 @@ void installVintagePolyFeature(EngineState& s, EngineFeatures& features)
     auto f = std::make_shared<VintagePolyInstrument>(s);
     features.installInstrument(InstrumentMode::Case::vintagePoly, f);
     features.vintagePoly.install(f);
+}
+
+void vintagePolyNoteRecipe(EngineState& s, NoteRecipe& out)
+{
+    out = {};
+    out.style = NoteRecipe::Style::lanes;
+    out.lanes = uint8_t(std::max<int64_t>(scanned(s), 1));
+    out.gateWord = 116;
+    for (int64_t l = 0; l < out.lanes; ++l) {
+        // A lane as a plain note tunes it: no chord shift, the lane's own drift.
+        const double d = drift(cb(s), l);
+        for (int p = 0; p < 128; ++p) {
+            const double f = basePitch(s, p) * d;
+            NoteAction a = laneAction(l, {static_cast<float>(f * ratio(s, kOsc1Coarse)),
+                                          static_cast<float>(f * ratio(s, kOsc2Coarse) * ratio(s, kDetune))});
+            // The level follows the cube of the velocity, as a played note's does.
+            a.writes[a.count - 1].how = NoteWrite::velocityCubed;
+            out.on[std::size_t(l)][std::size_t(p)] = a;
+        }
+        out.off[std::size_t(l)].add(static_cast<uint16_t>(116 + l), 0.0f);
+    }
 }
 
 } // namespace zv

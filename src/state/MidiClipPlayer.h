@@ -38,9 +38,11 @@ public:
     // Clip note times count samples at this rate, whatever the device runs at.
     static constexpr double kClipRate = 48000.0;
 
-    // The clips' notes in timeline samples at this tempo; keys come from `keyOf`.
+    // The clips' notes in timeline samples at this tempo; keys come from `keyOf`, and each note
+    // carries the position of its track among `trackIds` (-1 when not there).
     static std::unique_ptr<ClipNoteSchedule> scheduleOf(const std::map<std::string, std::vector<MIDIClip>>& clips,
-                                                        double bpm, const std::function<uint64_t(const NoteKey&)>& keyOf);
+                                                        double bpm, const std::function<uint64_t(const NoteKey&)>& keyOf,
+                                                        const std::vector<std::string>& trackIds = {});
 
 private:
     Clock now() const;
@@ -61,6 +63,7 @@ private:
     // What the published schedule was built from.
     std::optional<std::map<std::string, std::vector<MIDIClip>>> builtClips_;
     double builtBpm_ = 0;
+    std::vector<std::string> builtTrackIds_;
     bool builtLive_ = false;
     // Sounding-note identities, numbered for the audio thread.
     std::map<NoteKey, uint64_t> ids_;

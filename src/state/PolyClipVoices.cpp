@@ -6,6 +6,7 @@
 #include "bridge/AudioCallbackState.h"
 #include "bridge/dsp/DSPHost.h"
 #include "state/EngineStateInstrumentSupport.h"
+#include "state/TrackInstrumentRecipes.h"
 
 namespace zv {
 
@@ -154,6 +155,26 @@ void PolyClipVoices::start(AudioCallbackState& c, DSPHost& h, const Table& t, in
             for (int64_t b = 0; b < 4; ++b) rt::store(c.factoryDregState, 4 * word + b, uint8_t{0});
     h.writeExtParamFloat(4 * (116 + lane), 1.0f);
     h.writeExtParamFloat(4 * (120 + lane), velocity);
+}
+
+void polySynthNoteRecipe(const EngineState& s, NoteRecipe& out)
+{
+    out = {};
+    out.style = NoteRecipe::Style::lanes;
+    out.lanes = uint8_t(std::clamp<int64_t>(s.riroDurevMaxVoices.get(), 1, PolyClipVoices::kLanes));
+    out.gateWord = 116;
+    out.clearLaneDreg = true;
+    for (int lane = 0; lane < out.lanes; ++lane) {
+        for (int pitch = 0; pitch < 128; ++pitch) {
+            const PolyLaneWrites w = PolyLaneWrites::of(
+                s, lane, noteHz(double(pitch) - 69.0 + s.riroDurevSemitone.get() + s.riroDurevFineCents.get() / 100.0),
+                true);
+            NoteAction& a = out.on[std::size_t(lane)][std::size_t(pitch)];
+            for (uint8_t i = 0; i < w.count; ++i) a.add(uint16_t(w.writes[i].first), w.writes[i].second);
+            a.add(uint16_t(120 + lane), 1.0f, NoteWrite::velocity);
+        }
+        out.off[std::size_t(lane)].add(uint16_t(116 + lane), 0.0f);
+    }
 }
 
 } // namespace zv

@@ -10,7 +10,8 @@ set(ZV_REALTIME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GraphStateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArrangementFixture.h
-  ${CMAKE_CURRENT_LIST_DIR}/ArrangementPlaybackTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ArrangementPlaybackTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrackInstrumentsRealtimeTest.cpp)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   # Small programs for the DSP host that show what the render callback hands them.
   list(APPEND ZV_REALTIME_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/DSPHostTrampolineProbe.S)

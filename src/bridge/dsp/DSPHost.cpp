@@ -1,4 +1,5 @@
 #include "bridge/dsp/DSPHost.h"
+#include "bridge/dsp/FactoryInstance.h"
 
 #include <sys/mman.h>
 
@@ -36,19 +37,13 @@ void adoptCatalogueOffsets() {
 namespace {
 
 // Sizes of the buffers carved from one zeroed allocation, each 64-byte aligned.
-constexpr size_t align64(size_t n) { return (n + 63) & ~size_t(63); }
-
 struct Layout {
     size_t delay, sendA, sendB, viz, ext, factory, packed, dreg, midi, voices, arena, total;
 };
 constexpr Layout makeLayout() {
     Layout l{};
-    size_t at = 0;
-    auto take = [&](size_t bytes) {
-        size_t here = at;
-        at += align64(bytes);
-        return here;
-    };
+    BufferCarver c;
+    auto take = [&](size_t bytes) { return c.take(bytes); };
     l.delay = take(DSPHost::kDelayFloats * 4);
     l.sendA = take(DSPHost::kSendFloats * 4);
     l.sendB = take(DSPHost::kSendFloats * 4);
@@ -60,7 +55,7 @@ constexpr Layout makeLayout() {
     l.midi = take(64);
     l.voices = take(64 * DSPHost::kVoiceStateCount);
     l.arena = take(DSPHost::kStageArenaFloats * 4);
-    l.total = at;
+    l.total = c.at;
     return l;
 }
 constexpr Layout kLayout = makeLayout();
@@ -287,9 +282,10 @@ bool DSPHost::runCode(int64_t slot, const void* params, uint8_t* block, float* o
     const int64_t stride = slot == 0 ? 2 : 1;
     do {
         const int64_t chunk = std::min<int64_t>(frames - done, int64_t(kMaxRenderFrames));
-        std::memset(sendABuffer, 0, size_t(chunk) * 4);
-        std::memset(sendBBuffer, 0, size_t(chunk) * 4);
-        std::memset(vizBuffer, 0, kVizFloats * 4);
+        // The send buses and visualisation buffer of this run (the host's or an instance's).
+        std::memset(reinterpret_cast<float*>(context[0]), 0, size_t(chunk) * 4);
+        std::memset(reinterpret_cast<float*>(context[1]), 0, size_t(chunk) * 4);
+        std::memset(reinterpret_cast<float*>(context[2]), 0, kVizFloats * 4);
         zv_fault_breadcrumb(tag, uint32_t(slot), 0, 0, uint32_t(chunk));
         float* out = output + done * stride;
         if (native) {
@@ -322,6 +318,15 @@ bool DSPHost::processFactory(float* output, int64_t frames, void* dregState) {
                    factoryContext_, "factory", useNativeFactory_.load(std::memory_order_relaxed));
 }
 
+bool DSPHost::processInstance(FactoryInstance& instance, int64_t frames) {
+    if (!jitPage_ || !factoryLoaded.load(std::memory_order_acquire) ||
+        slotLoading_[0].load(std::memory_order_acquire) || frames > int64_t(kMaxRenderFrames))
+        return false;
+    std::memset(instance.output, 0, size_t(frames) * 2 * sizeof(float));
+    return runCode(0, instance.block, instance.block, instance.output, frames, instance.dreg, instance.context,
+                   "instance", useNativeFactory_.load(std::memory_order_relaxed));
+}
+
 bool DSPHost::processChoir(float* output, int64_t frames, void* dregState) {
     if (!jitPage_ || !choirLoaded.load(std::memory_order_acquire) ||
         slotLoading_[2].load(std::memory_order_acquire) || !dregState)
@@ -339,6 +344,7 @@ void DSPHost::initFactoryMIDI(int64_t oscStageIndex, int64_t envStageIndex) {
 
 bool DSPHost::writeFactoryProgram(const FactoryProgram& program) {
     if (!program.serialize(factoryParamsBuffer)) return false;
+    if (std::this_thread::get_id() == owner_ && journaling_) journal_.program = true;
     // a delay stage starts from a silent line, not from what the last program left there
     for (size_t k = 0; k < program.stages.size(); ++k)
         if (program.stages[k].pFunc == PFunction::delay)
@@ -363,6 +369,28 @@ void DSPHost::writeExtParamUInt32(int64_t byteOffset, uint32_t value) {
     // an offset outside the block would be a write into the heap
     if (byteOffset < 0 || byteOffset > int64_t(kFactoryBlockBytes) - 4 || (byteOffset & 3)) return;
     storeU32(factoryParamsBuffer, byteOffset, value);
+    journal(byteOffset, value);
+}
+
+void DSPHost::journal(int64_t byteOffset, uint32_t value) {
+    // The render callback writes notes and modulation through here too: only the main thread's
+    // own writes are kept (the audio thread never grows the journal).
+    if (std::this_thread::get_id() != owner_ || !journaling_) return;
+    if (journal_.words.size() >= kMaxJournal) {
+        journal_.overflowed = true;
+        return;
+    }
+    journal_.words.emplace_back(uint16_t(byteOffset / 4), value);
+}
+
+void DSPHost::setJournaling(bool on) {
+    journaling_ = on;
+    if (!on) journal_ = {};
+}
+
+void DSPHost::takeWrites(WriteJournal& out) {
+    out = std::move(journal_);
+    journal_ = {};
 }
 
 float DSPHost::readFactoryFloat(int64_t byteOffset) const {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "bridge/dsp/FactoryMIDIQueue.h"
@@ -15,7 +17,20 @@
 namespace zv {
 
 struct FactoryProgram;
+class FactoryInstance;
 enum class PFunction : uint16_t;
+
+// Carves 64-byte aligned pieces out of one allocation, in order (the host's buffers, and an
+// instance's).
+struct BufferCarver {
+    std::size_t at = 0;
+    constexpr std::size_t take(std::size_t bytes)
+    {
+        const std::size_t here = at;
+        at += (bytes + 63) & ~std::size_t(63);
+        return here;
+    }
+};
 
 class DSPHost {
 public:
@@ -51,6 +66,9 @@ public:
     // Audio thread. True when the code ran (or, for the factory, its native fallback).
     bool processFactory(float* output, int64_t frames, void* dregState);
     bool processChoir(float* output, int64_t frames, void* dregState);
+    // Audio thread: runs the factory code over an instance's own buffers into its output (at most
+    // kMaxRenderFrames frames). The instance's program must be one written for this code.
+    bool processInstance(FactoryInstance& instance, int64_t frames);
 
     void initFactoryMIDI(int64_t oscStageIndex, int64_t envStageIndex);
     // Refused (false, nothing written) when the program does not fit or names a P-function
@@ -65,6 +83,19 @@ public:
     void writeExtParamFloat(int64_t byteOffset, float value);
     void writeExtParamUInt32(int64_t byteOffset, uint32_t value);
     float readFactoryFloat(int64_t byteOffset) const;
+
+    // What the main thread wrote into the parameter block since the last take: each word and its
+    // value in order, and whether a whole program was written. Writes from any other thread (the
+    // render callback's notes and modulation) are not kept, nor anything while journaling is off.
+    struct WriteJournal {
+        std::vector<std::pair<uint16_t, uint32_t>> words;
+        bool program = false;
+        bool overflowed = false; // more than kMaxJournal words: take the whole block
+    };
+    static constexpr std::size_t kMaxJournal = 1 << 16;
+    // Main thread.
+    void setJournaling(bool on);
+    void takeWrites(WriteJournal& out);
     uint32_t readFactoryUInt32(int64_t byteOffset) const;
 
     // The sample player's sample and the wave-bend table share the delay buffer: a sample longer
@@ -152,6 +183,10 @@ private:
     std::atomic<bool> useNativeFactory_{false};
     std::atomic<bool> useNativeChoir_{false}; // the choir's executable mapping was refused
     bool refuseExecForTesting_ = false;
+    void journal(int64_t byteOffset, uint32_t value);
+    bool journaling_ = false;
+    std::thread::id owner_ = std::this_thread::get_id(); // the thread that made the host
+    WriteJournal journal_;
     std::array<float, kWaveTableFloats> waveTable_{};
     bool hasWaveTable_ = false;
     bool sampleCoversTable_ = false;

@@ -218,6 +218,7 @@ inline constexpr auto kFields<TrackData> = std::tuple{
     field("morph_keyframes", &TrackData::morphKeyframes),
     field("midi_clips", &TrackData::midiClips),
     field("midi_channel", &TrackData::midiChannel),
+    field("instrument_block", &TrackData::instrumentBlock),
 };
 template <>
 inline constexpr auto kFields<MidiNoteData> = std::tuple{

@@ -116,6 +116,8 @@ struct TrackData {
     std::vector<MorphKeyframeEntry> morphKeyframes;
     std::optional<std::vector<MIDIClip>> midiClips;
     std::optional<int64_t> midiChannel;
+    // An instrument track's own instrument: its parameter block, in base64.
+    std::optional<std::string> instrumentBlock;
     UnknownKeys unknownKeys;
     bool operator==(const TrackData&) const = default;
 };

@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -105,6 +108,7 @@ TimelineSnapshot TimelineView::read(const EngineState& s) const
     n.missingFiles = s.missingClipFiles.get();
     n.noticeCount = s.clipNoticeCount.get();
     if (!s.clipNotices.get().empty()) n.latestNotice = s.clipNotices.get().back();
+    n.instrumentNotes = s.trackInstrumentNotes.get();
     return n;
 }
 
@@ -262,6 +266,42 @@ QRectF TimelineView::toggleRect(int row, int which) const
     const qreal right = kHeaderWidth - 5;
     const qreal x = right - (3 - which) * 14 - (2 - which) * 2;
     return {x, rowTop(row) + 6, 14, 13};
+}
+
+QRectF TimelineView::instrumentBadgeRect(int row) const
+{
+    if (row < 0 || row >= int(tracks().size())) return {};
+    const ArrangementTrack& t = tracks()[std::size_t(row)];
+    if (!t.instrument || *t.instrument == ForthInstrument::none) return {};
+    const qreal bw = QFontMetricsF(ZelvarFonts::themed(6, QFont::Bold)).horizontalAdvance(TrackInstrumentStyle::label(*t.instrument)) + 6;
+    return {toggleRect(row, 0).left() - 3 - bw, rowTop(row) + 7.5, bw, 10};
+}
+
+QString TimelineView::instrumentBadgeTip(int row) const
+{
+    if (instrumentBadgeRect(row).isEmpty()) return {};
+    const ArrangementTrack& t = tracks()[std::size_t(row)];
+    QString tip = QString::fromStdString(EngineState::instrumentDisplayName(*t.instrument));
+    const auto& notes = snapshot().instrumentNotes;
+    if (std::size_t(row) < notes.size() && !notes[std::size_t(row)].empty())
+        tip += QStringLiteral(" — ") + QString::fromStdString(notes[std::size_t(row)]);
+    return tip;
+}
+
+bool TimelineView::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(e);
+        for (int row = 0; row < int(tracks().size()); ++row)
+            if (instrumentBadgeRect(row).contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), instrumentBadgeTip(row), this);
+                return true;
+            }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    return StateView<TimelineSnapshot>::event(e);
 }
 
 QRectF TimelineView::muteRect(int row) const { return {16 + 5, rowTop(row) + 28, 12, 14}; }

@@ -40,6 +40,7 @@ struct TimelineSnapshot {
     std::vector<std::string> missingFiles; // clips of these files say "missing"
     uint64_t noticeCount = 0;              // grows with every new clip notice
     std::string latestNotice;
+    std::vector<std::string> instrumentNotes; // by row: where a track's notes play, when not its own
     bool operator==(const TimelineSnapshot&) const = default;
 };
 
@@ -115,6 +116,9 @@ public:
     QRectF clipRect(int row, int clip) const;
     QRectF midiClipRect(int row, const MIDIClip& clip) const;
     QRectF toggleRect(int row, int which) const; // 0 M, 1 S, 2 R
+    // The instrument badge of a track header (empty for an audio track), and its tool tip.
+    QRectF instrumentBadgeRect(int row) const;
+    QString instrumentBadgeTip(int row) const;
     QRectF muteRect(int row) const;
     QRectF faderRect(int row) const;
     QRectF tempoButtonRect() const;
@@ -132,6 +136,7 @@ protected:
     TimelineSnapshot read(const EngineState& s) const override;
     void apply(const TimelineSnapshot& now, const TimelineSnapshot& was) override;
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;

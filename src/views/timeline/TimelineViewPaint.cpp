@@ -357,8 +357,7 @@ void TimelineView::paintHeaderFace(QPainter& p, int row, bool selected, bool hov
     if (t.instrument && *t.instrument != ForthInstrument::none) {
         const QString label = TrackInstrumentStyle::label(*t.instrument);
         p.setFont(fonts_.badge);
-        const qreal bw = p.fontMetrics().horizontalAdvance(label) + 6;
-        const QRectF br(togglesLeft - 3 - bw, r.top() + 7.5, bw, 10);
+        const QRectF br = instrumentBadgeRect(row);
         QPainterPath bp;
         bp.addRoundedRect(br, 2, 2);
         p.fillPath(bp, withOpacity(accent, 0.08));

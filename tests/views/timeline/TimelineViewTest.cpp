@@ -108,6 +108,17 @@ TEST_F(TimelineViewTest, AddingTracksSelectsThemAndAnnouncesTheirInstrument)
     EXPECT_EQ(view->selectedRow(), 2) << "an index past the rows changes nothing";
 }
 
+TEST_F(TimelineViewTest, AnInstrumentBadgeSaysWhenTheTrackPlaysOnTheCurrentInstrument)
+{
+    view->addInstrumentTrack(ForthInstrument::voice); // a kind whose code runs only once
+    ASSERT_EQ(tracks().size(), 2u);
+    state.syncTrackInstruments();
+    settle();
+    EXPECT_EQ(view->instrumentBadgeTip(1), "Voice — plays on the current instrument");
+    EXPECT_TRUE(view->instrumentBadgeRect(1).isValid());
+    EXPECT_FALSE(view->instrumentBadgeRect(2).isValid()) << "no such row";
+}
+
 TEST_F(TimelineViewTest, HeaderButtonsCallTheirOperations)
 {
     view->addAudioTrack();
