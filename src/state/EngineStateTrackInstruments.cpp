@@ -4,8 +4,8 @@
 // it is not) or as the block a project kept, and the selected track's instance takes every edit
 // of the current instrument while that is its kind.
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,7 +17,6 @@
 #include "bridge/dsp/DSPHost.h"
 #include "bridge/dsp/FactoryInstance.h"
 #include "bridge/dsp/FactoryMIDIQueue.h"
-#include "platform/Log.h"
 #include "state/EngineState.h"
 #include "state/TrackInstrumentHost.h"
 #include "state/TrackInstrumentRecipes.h"

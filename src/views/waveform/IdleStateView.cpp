@@ -64,11 +64,11 @@ IdleStateView::IdleStateView(WaveformEditorView& editor) : QWidget(&editor), edi
     load_->setFixedFaceSize(load_->sizeHint() + QSize(2, 4));
     load_->setHoverHandler([&st](bool h) { st.idleImportHovered = h; });
     finder_ = new EditorButton(
-        textSize(rowFont(), "import from Finder", 0, 1),
+        textSize(rowFont(), "import from Files", 0, 1),
         [](QPainter& p, const QRectF& r, bool, bool) {
             p.setFont(rowFont());
             p.setPen(withOpacity(ZelvarColors::accentPrimary(), 0.6));
-            p.drawText(r, Qt::AlignCenter, QStringLiteral("import from Finder"));
+            p.drawText(r, Qt::AlignCenter, QStringLiteral("import from Files"));
         },
         [this] { editor_.openFromFinder(); }, this);
     auto chip = [this](const char* symbol, const QString& text, std::function<bool()> on, std::function<void()> act) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the editor shows with no file: the idle scope behind everything and, in front, the
-// import prompt ("Load audio", "import from Finder", the formats) while no instrument sounds,
+// import prompt ("Load audio", "import from Files", the formats) while no instrument sounds,
 // or the scope panel (copy, math, statistics, formula lines) while one does.
 #include <QWidget>
 
