@@ -132,7 +132,9 @@ TEST(Rebuild, ReportsHowTheBuildEnded)
         EXPECT_TRUE(c.failure.isEmpty() ? failure.isEmpty() : failure.startsWith(c.failure)) << failure.toStdString();
         EXPECT_EQ(finished[0][1].toString(), c.output);
         EXPECT_FALSE(build.running());
-        if (c.failure.startsWith("cmake --build exited")) EXPECT_EQ(build.exitCode(), 65);
+        if (c.failure.startsWith("cmake --build exited")) {
+            EXPECT_EQ(build.exitCode(), 65);
+        }
     }
 }
 

@@ -124,8 +124,9 @@ TEST(MasterEqualiser, BandDesignRows) {
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(eq.coeffs[16 + k], 0.0f);
         EXPECT_EQ(eq.coeffs[32 + k], -eq.coeffs[k]);
-        if (k >= 8)
+        if (k >= 8) {
             for (int r = 0; r < 5; ++r) EXPECT_EQ(eq.coeffs[16 * r + k], 0.0f);
+        }
     }
 }
 

@@ -170,8 +170,9 @@ TEST(PFunctionRegistry, BuiltFactoryFileParsesWithEveryKernel) {
         // names longer than their 16-byte field keep their first characters
         EXPECT_EQ(r->name, std::string(pfunction::name(*pfunction::fromRaw(p))).substr(0, 16));
         // four-lane fields are listed as groups ("freq[4]")
-        if (r->contextFields.find('[') == std::string::npos)
+        if (r->contextFields.find('[') == std::string::npos) {
             EXPECT_EQ(int(r->contextLayout().size()), r->contextFieldCount);
+        }
         // the entry sits at byte 0, kernels after it
         EXPECT_GT(r->codeOffset, 0u);
     }

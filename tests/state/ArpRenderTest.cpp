@@ -72,7 +72,9 @@ TEST_F(ArpTest, NoShapeBreathOrRateRunsAwayOrGoesNotANumber)
                 EXPECT_GT(early.rms, 1e-4) << "it plays";
                 EXPECT_LT(std::max(early.peak, late.peak), 0.1f);
                 // The breath swings the level on its own; without it nothing may rise.
-                if (breathe == 0.0f) EXPECT_LT(late.rms, 2.0 * early.rms + 1e-3) << "the level does not grow";
+                if (breathe == 0.0f) {
+                    EXPECT_LT(late.rms, 2.0 * early.rms + 1e-3) << "the level does not grow";
+                }
                 for (uint8_t n : {45, 52, 57}) s.arpNoteOff(n);
             }
         }

@@ -222,8 +222,9 @@ TEST_F(InstrumentSoundTest, EveryPresetFitsAndPlays)
         const auto out = render(9600);
         // The echo and distortion presets are effects with no source of their own; the voices
         // are quiet (a sine through narrow formant filters), but every source is heard.
-        if (std::any_of(stages.begin(), stages.end(), [](const FactoryStage& st) { return pfunction::isGenerator(st.pFunc); }))
+        if (std::any_of(stages.begin(), stages.end(), [](const FactoryStage& st) { return pfunction::isGenerator(st.pFunc); })) {
             EXPECT_GT(rms(out), 1e-6);
+        }
         EXPECT_TRUE(finiteAndBounded(out));
         s.routeNoteOff(60, 0);
     }
@@ -240,7 +241,9 @@ TEST_F(InstrumentSoundTest, MutatedAndRandomChainsKeepTheirRanges)
             EXPECT_EQ(m[k].writesToAux, basic[k].writesToAux);
             for (std::size_t j = 0; j < 16; ++j) {
                 const float c = basic[k].context[j];
-                if (c == 0.0f) EXPECT_EQ(m[k].context[j], 0.0f);
+                if (c == 0.0f) {
+                    EXPECT_EQ(m[k].context[j], 0.0f);
+                }
                 else EXPECT_LE(std::abs(m[k].context[j] - c), std::abs(c) * 0.25f * 1.0001f);
             }
         }
@@ -272,13 +275,17 @@ TEST_F(InstrumentSoundTest, MutatedAndRandomChainsKeepTheirRanges)
                 EXPECT_LE(st.context[0], 24000.0f);
                 EXPECT_LE(st.context[1], 0.85f);
             }
-            if (st.pFunc == P::waveshaper) EXPECT_GE(st.context[0], 1.2f);
+            if (st.pFunc == P::waveshaper) {
+                EXPECT_GE(st.context[0], 1.2f);
+            }
             if (st.pFunc == P::modRouter) {
                 const uint32_t target = std::bit_cast<uint32_t>(st.context[0]);
                 EXPECT_EQ(target % 64, 0u);
                 EXPECT_LT(target, 64u + 64u * k);
             }
-            if (st.pFunc == P::envelope) EXPECT_EQ(st.context[4], 1.0f);
+            if (st.pFunc == P::envelope) {
+                EXPECT_EQ(st.context[4], 1.0f);
+            }
         }
         EXPECT_GE(processors.size(), 1u);
         EXPECT_LE(processors.size(), 3u);

@@ -69,7 +69,9 @@ TEST(KeyboardRouter, AKeyboardIsDesignatedByStoreLearningOrTheAttachedModel)
         for (const Key& k : c.keys)
             EXPECT_EQ(router.checkEvent(k.sender, k.name), k.instrument) << "sender " << k.sender << " " << k.name;
         EXPECT_EQ(router.designatedSenderID(), c.designated);
-        if (*c.label) EXPECT_EQ(router.designatedName(), c.label);
+        if (*c.label) {
+            EXPECT_EQ(router.designatedName(), c.label);
+        }
     }
 }
 

@@ -69,9 +69,13 @@ TEST_F(NoteRoutingTest, NotesGoToTheInstrumentOfTheMode)
         s.routeNoteOff(60, 255);
         EXPECT_EQ(trace.empty() ? std::string() : trace.front(), r.offTrace);
         EXPECT_EQ(s.riroDurevVoiceNotes.get()[0], 0) << "the note-off frees its lane";
-        if (r.mode == Case::bullet) EXPECT_FALSE(cb()->bulletPlaying.load());
+        if (r.mode == Case::bullet) {
+            EXPECT_FALSE(cb()->bulletPlaying.load());
+        }
         // Gate of lane 0 closed by the note-off on the lane paths.
-        if (r.lane0 >= 0) EXPECT_EQ(ff(116), 0.0f);
+        if (r.lane0 >= 0) {
+            EXPECT_EQ(ff(116), 0.0f);
+        }
     }
 }
 

@@ -283,7 +283,9 @@ TEST(Poll, ControlLinkCommands)
         rig.command(c.code, c.arg, c.value);
         rig.s.pollEngine();
         EXPECT_EQ(rig.routed().back(), c.traced);
-        if (c.selects) EXPECT_EQ(rig.s.forthInstrument, *c.selects);
+        if (c.selects) {
+            EXPECT_EQ(rig.s.forthInstrument, *c.selects);
+        }
         if (c.routes) {
             EXPECT_EQ(rig.s.ccFlashEpoch, flashes + 1);
             EXPECT_EQ(rig.s.ccFlashedParamId.get(), c.routes);

@@ -335,6 +335,8 @@ TEST_F(TrackInstrumentsTest, TracksAddedMovedAndRemovedDuringPlaybackNeverAlloca
         hostAudioCallback(nullptr, out.data(), 256, 0);
         allocations += scope.count();
     }
-    if (test::allocationCheckerActive()) EXPECT_EQ(allocations, 0u);
+    if (test::allocationCheckerActive()) {
+        EXPECT_EQ(allocations, 0u);
+    }
     rig.s.transportStop();
 }

@@ -212,8 +212,9 @@ TEST_F(Manifest, LoadingReplacesTheForthTableAndReportsEachOutcome)
         EXPECT_TRUE(c.manifestLoaded);
         ASSERT_EQ(lines.lines().size(), 1u);
         EXPECT_EQ(lines.lines()[0].rfind(k.line, 0), 0u) << lines.lines()[0];
-        if (k.line.find("Failed") != std::string::npos)
+        if (k.line.find("Failed") != std::string::npos) {
             EXPECT_NE(lines.lines()[0].find(", using static data"), std::string::npos);
+        }
         EXPECT_EQ(c.allPlugins().size(), k.entries);
         c.loadManifest(places());
         EXPECT_EQ(lines.lines().size(), 1u) << "read once while the sheet stays open";

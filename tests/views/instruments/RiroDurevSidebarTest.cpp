@@ -393,7 +393,9 @@ TEST_F(SidebarTest, MidiLearnIdsAsListed)
                                          {"ampSustainRow", 7}, {"ampReleaseRow", 8}, {"filterAttackRow", 36},
                                          {"filterDecayRow", 37}, {"filterSustainRow", 38}, {"filterReleaseRow", 40},
                                          {"lfoRateRow", 31}, {"lfoDepthRow", 32}, {"glideTimeRow", 41}})
-        if (QWidget* w = find(r.control)) EXPECT_EQ(MidiLearnable::paramId(w), r.id) << r.control;
+        if (QWidget* w = find(r.control)) {
+            EXPECT_EQ(MidiLearnable::paramId(w), r.id) << r.control;
+        }
 }
 
 TEST_F(SidebarTest, ControllersMoveTheSidebarsControls)
@@ -413,7 +415,9 @@ TEST_F(SidebarTest, ControllersMoveTheSidebarsControls)
         s.routeCC(r.id, r.v);
         view->update();
         drainEvents();
-        if (auto* sl = find<HorizontalSlider>(r.slider)) EXPECT_NEAR(sl->value(), r.want, 1e-5f) << r.slider;
+        if (auto* sl = find<HorizontalSlider>(r.slider)) {
+            EXPECT_NEAR(sl->value(), r.want, 1e-5f) << r.slider;
+        }
     }
 }
 

@@ -86,7 +86,9 @@ TEST_F(Overlays, TheRibbonPlaysAndGlides) {
     for (std::size_t i = 0; i < n.size(); ++i) {
         if (n[i].rfind("on ", 0) != 0) continue;
         ++ons;
-        if (i > 0) EXPECT_EQ(n[i - 1].rfind("off ", 0), 0u) << "before " << n[i];
+        if (i > 0) {
+            EXPECT_EQ(n[i - 1].rfind("off ", 0), 0u) << "before " << n[i];
+        }
     }
     EXPECT_LE(ons, 49);
     EXPECT_EQ(n.front(), "on 36 100");

@@ -44,7 +44,9 @@ TEST(ProcessorLoad, CallbackLoadFromKnownDurations)
         SCOPED_TRACE(c.ms);
         const auto load = processorload::callbackLoadPercent(c.ms, c.buffer, c.rate);
         ASSERT_EQ(load.has_value(), c.load.has_value());
-        if (load) EXPECT_NEAR(*load, *c.load, 1e-3);
+        if (load) {
+            EXPECT_NEAR(*load, *c.load, 1e-3);
+        }
     }
     struct Colour {
         double usage;

@@ -60,7 +60,9 @@ TEST(MidiMonitorLog, RowsForEveryEventKind)
         EXPECT_EQ(e.detail, r.detail);
         EXPECT_EQ(e.channel, r.channel);
         ASSERT_EQ(e.valueFraction.has_value(), r.fraction.has_value());
-        if (r.fraction) EXPECT_DOUBLE_EQ(*e.valueFraction, *r.fraction);
+        if (r.fraction) {
+            EXPECT_DOUBLE_EQ(*e.valueFraction, *r.fraction);
+        }
         EXPECT_EQ(e.ccNumber.has_value(), r.type == MidiEventType::cc);
         EXPECT_EQ(e.timestamp, "12:00:00.000");
     }

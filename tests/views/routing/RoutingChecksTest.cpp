@@ -79,7 +79,9 @@ TEST(SignalChain, FactoryChainPerLinkForATableOfStates)
         EXPECT_EQ(broken->name, c.firstBroken) << c.what;
         EXPECT_EQ(broken->fix ? broken->fix->label : "", c.fixLabel) << c.what;
         for (const ChainLink& l : *chain)
-            if (l.pass) EXPECT_FALSE(l.fix) << c.what << ": a passing link offers no fix";
+            if (l.pass) {
+                EXPECT_FALSE(l.fix) << c.what << ": a passing link offers no fix";
+            }
     }
 }
 
@@ -134,9 +136,13 @@ TEST(SignalChain, TheChainShownFollowsTheCurrentInstrument)
         EXPECT_EQ(routing::activeInstrumentName(f), c.name);
         const auto chain = routing::activeChainLinks(f);
         EXPECT_EQ(chain ? chain->size() : 0u, c.links);
-        if (!chain) EXPECT_FALSE(routing::chainAllPass(f)) << "no chain is not a passing chain";
+        if (!chain) {
+            EXPECT_FALSE(routing::chainAllPass(f)) << "no chain is not a passing chain";
+        }
         // The shown chain is built for the current instrument, so its ROUTING link passes.
-        if (chain) EXPECT_TRUE((*chain)[1].pass);
+        if (chain) {
+            EXPECT_TRUE((*chain)[1].pass);
+        }
     }
 }
 
