@@ -413,9 +413,7 @@ void EngineState::runControlCommand(uint8_t code, uint8_t arg, float value)
     case 10:
     case 11:
     case 12:
-    case 13:
-    case 14:
-    case 15: handleDezavOroraCommand(code, arg); break;
+    case 13: handleDezavOroraCommand(code, arg); break;
     default: break;
     }
 }

@@ -272,9 +272,12 @@ TEST(Poll, ControlLinkCommands)
         {7, 9, 1.5f, "clips", {}, {}},
         {7, 9, -0.1f, "clips", {}, {}},
         {12, 3, 0.0f, "chain 12 3", {}, {}},
-        {14, 2, 0.0f, "chain 14 2", {}, {}}, // move up
-        {15, 1, 0.0f, "chain 15 1", {}, {}}, // move down
+        // The chain's moves are the synth maker's own: from the control file they are cleared and
+        // do nothing, like every other code outside the table.
+        {14, 2, 0.0f, "clips", {}, {}},
+        {15, 1, 0.0f, "clips", {}, {}},
         {9, 0, 0.0f, "clips", {}, {}},
+        {200, 0, 0.0f, "clips", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + "/" + std::to_string(c.arg) + "/" + std::to_string(c.value));
