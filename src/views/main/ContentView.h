@@ -108,6 +108,10 @@ private:
     void relayout();
     void restackTop();
     void openChosen(const QStringList& paths);
+    // Loads an audio file into the waveform editor; false (and said so) when it is missing or not
+    // audio. A decode that fails later is said so too.
+    bool loadAudio(const QString& path);
+    void reportOpenFailure(const std::string& text);
 
     EngineState& engine_;
     const PanelRegistry& registry_;

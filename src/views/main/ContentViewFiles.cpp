@@ -2,11 +2,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 
 #include <memory>
 
+#include "bridge/arrangement/ClipFile.h"
 #include "platform/Log.h"
 #include "state/EngineState.h"
 #include "state/project/ProjectFile.h"
@@ -18,6 +20,7 @@ namespace zv {
 namespace {
 
 QString lowerSuffix(const QString& path) { return QFileInfo(path).suffix().toLower(); }
+std::string fileNameOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 
 bool isProject(const QString& path) { return lowerSuffix(path) == QLatin1String(ContentView::projectExtension); }
 
@@ -71,12 +74,36 @@ void ContentView::openChosen(const QStringList& paths) {
         const std::string p = path.toStdString();
         if (isProject(path)) {
             log::line("[Zelvar] Opening project: " + p);
-            engine_.loadProject(p);
+            if (!engine_.loadProject(p)) reportOpenFailure("The project \"" + fileNameOf(path) + "\" could not be opened");
             continue;
         }
         log::line("[Zelvar] Opening audio file: " + p);
-        engine_.loadAudioFile(p);
+        loadAudio(path);
     }
+}
+
+bool ContentView::loadAudio(const QString& path) {
+    const std::string p = path.toStdString();
+    // A file that is not there or is not audio is said so at once, and nothing is loaded.
+    const auto probe = probeAudioFile(p);
+    if (const auto* error = std::get_if<ClipFileError>(&probe)) {
+        reportOpenFailure(clipFileErrorText(*error, p));
+        return false;
+    }
+    QPointer<ContentView> self(this);
+    const std::string name = fileNameOf(path);
+    engine_.loadAudioFile(p, [self, name](bool ok) {
+        if (self && !ok) self->reportOpenFailure("\"" + name + "\" could not be decoded");
+    });
+    return true;
+}
+
+void ContentView::reportOpenFailure(const std::string& text) {
+    log::line("[Zelvar] " + text);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Open Failed"), QString::fromStdString(text),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void ContentView::saveProject() {
@@ -115,11 +142,11 @@ int ContentView::handleFileDrop(const QList<QUrl>& urls) {
         const std::string ext = lowerSuffix(path).toStdString();
         if (std::find(audio.begin(), audio.end(), ext) != audio.end()) {
             log::line("[Zelvar] Loading audio file: " + p);
-            engine_.loadAudioFile(p);
-            ++taken;
+            if (loadAudio(path)) ++taken;
         } else if (ext == projectExtension) {
             log::line("[Zelvar] Opening project: " + p);
             if (engine_.loadProject(p)) ++taken;
+            else reportOpenFailure("The project \"" + fileNameOf(path) + "\" could not be opened");
         } else {
             log::line("[Zelvar] Not an audio file or project, not opened: " + p);
         }

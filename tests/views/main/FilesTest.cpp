@@ -71,7 +71,8 @@ TEST_F(Files, DropFilterByExtension) {
                           {"wav", false}};
     for (const Case& c : cases) {
         lines.clear();
-        const QString path = dir.filePath(c.name);
+        // Audio in each (its content, not its name, says what it is).
+        const QString path = wav(c.name);
         EXPECT_EQ(view->handleFileDrop({QUrl::fromLocalFile(path)}), c.audio ? 1 : 0) << c.name;
         EXPECT_EQ(lines.has("[Zelvar] Loading audio file: " + path.toStdString()), c.audio) << c.name;
     }
@@ -90,6 +91,34 @@ TEST_F(Files, ADropIsTakenOnlyWhenSomethingLoads) {
     EXPECT_TRUE(accepted);
     EXPECT_TRUE(loaded("take.wav"));
     EXPECT_EQ(lines.count("[Zelvar] Loading audio file: "), 1) << "only the WAV";
+}
+
+TEST_F(Files, AMissingOrUnreadableFileIsSaidAndNotTaken) {
+    const QString missing = dir.filePath("gone.wav"), corrupt = text("broken.wav");
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    for (const Case& c : {Case{missing, "gone.wav"}, Case{corrupt, "broken.wav"}}) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(view->handleFileDrop({QUrl::fromLocalFile(c.path)}), 0) << "nothing taken";
+        auto* box = view->findChild<QMessageBox*>();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->windowTitle(), "Open Failed");
+        EXPECT_TRUE(box->text().contains(c.says)) << box->text().toStdString();
+        delete box;
+    }
+    // Chosen in the open dialog: said the same way.
+    view->openAudioFile();
+    QFileDialog* dialog = view->fileDialog();
+    ASSERT_TRUE(dialog);
+    emit dialog->filesSelected({missing});
+    auto* box = view->findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text().contains("gone.wav"));
+    delete box;
+    dialog->reject();
+    EXPECT_NE(engine.loadedFileName.get(), std::optional<std::string>("gone.wav"));
 }
 
 TEST_F(Files, DragHighlightFollowsTheDrag) {
