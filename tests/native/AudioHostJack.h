@@ -203,7 +203,10 @@ struct Spectrum {
     double rms = 0;
 };
 
-// Hann-windowed FFT peak (with parabolic interpolation) and the plain RMS of the signal.
+// Hann-windowed FFT peak and the plain RMS of the signal. The peak is placed between bins by a
+// parabola through the logarithms of the three magnitudes around it, which for a Hann window is
+// within about 0.02 bin of a steady sine's frequency (0.03 Hz, 0.1 cent at 440 Hz for 32768
+// samples at 48 kHz); a capture that dropped a cycle on a loaded machine is further off.
 inline Spectrum analyse(const std::vector<float>& x, double rate) {
     const int n = int(x.size());
     std::vector<float> in(size_t(n), 0.0f);
@@ -223,9 +226,11 @@ inline Spectrum analyse(const std::vector<float>& x, double rate) {
         if (mag[k] > mag[peak]) peak = k;
     double offset = 0;
     if (peak > 0 && peak + 1 < mag.size()) {
-        const double a = mag[peak - 1], b = mag[peak], c = mag[peak + 1];
+        const double floor = 1e-30;
+        const double a = std::log(mag[peak - 1] + floor), b = std::log(mag[peak] + floor),
+                     c = std::log(mag[peak + 1] + floor);
         const double d = a - 2 * b + c;
-        if (d != 0) offset = 0.5 * (a - c) / d;
+        if (d != 0) offset = std::clamp(0.5 * (a - c) / d, -0.5, 0.5);
     }
     return {(double(peak) + offset) * rate / n, std::sqrt(sq / n)};
 }

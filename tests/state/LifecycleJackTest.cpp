@@ -106,7 +106,8 @@ TEST(LifecycleJack, MissingInputKeepsTheOutputAndSaysSo)
     EngineState& s = started.s;
     LineCapture& lines = started.lines;
     ASSERT_TRUE(s.audioEngineActive);
-    EXPECT_TRUE(s.audioInputOpen) << "the server's default input";
+    // The input opens with the engine, but a loaded machine may take a moment.
+    EXPECT_TRUE(waitFor([&] { return s.audioInputOpen.get(); }, 3000)) << "the server's default input";
     EXPECT_TRUE(lines.has("EngineState: audio input JACK \"system\""));
 
     lines.clear();
@@ -123,7 +124,7 @@ TEST(LifecycleJack, MissingInputKeepsTheOutputAndSaysSo)
     s.attemptAudioRestart();
     EXPECT_FALSE(s.audioInputOpen);
     ASSERT_TRUE(s.reconfigure(48000, 256, std::nullopt, std::nullopt));
-    EXPECT_TRUE(s.audioInputOpen);
+    EXPECT_TRUE(waitFor([&] { return s.audioInputOpen.get(); }, 3000));
 
     // No input ("None" in the settings window): none opens, and that is no warning.
     const std::size_t warnings = s.audioWarnings.get().size();

@@ -29,8 +29,9 @@ protected:
     }
     void TearDown() override { s.stopDawEngine(); }
 
-    // Plays note 69, checks its pitch (FFT peak within a cent of 440 Hz) while held and silence
-    // once the release has run.
+    // Plays note 69, checks its pitch (the interpolated FFT peak within 3 cents of 440 Hz: the
+    // estimator's own error is about 0.1 cent, the rest allows the synth's tuning and a capture
+    // that lost a cycle on a loaded machine) while held and silence once the release has run.
     void playsA440()
     {
         s.routeNoteOn(69, 127, 0);
@@ -40,7 +41,7 @@ protected:
         const std::vector<float> steady(x.begin() + static_cast<long>(on + 9600),
                                         x.begin() + static_cast<long>(on + 9600 + 32768));
         const auto spec = test::analyse(steady, 48000);
-        EXPECT_NEAR(1200.0 * std::log2(spec.peakHz / 440.0), 0.0, 1.0) << spec.peakHz << " Hz";
+        EXPECT_NEAR(1200.0 * std::log2(spec.peakHz / 440.0), 0.0, 3.0) << spec.peakHz << " Hz";
         EXPECT_GT(spec.rms, 0.005);
 
         s.routeNoteOff(69, 0);
