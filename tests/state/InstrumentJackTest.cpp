@@ -107,12 +107,17 @@ void InstrumentJack::chainFromTheControlFile()
     };
     const auto raw = [](PFunction f) { return static_cast<uint8_t>(f); };
 
-    // Gain, oscillator, envelope; the oscillator moved up and the gain moved down to the end.
-    send(10, raw(PFunction::gain));
+    // Oscillator, envelope, gain. The moves (14 and 15) are the synth maker's own: from the file
+    // they are taken and cleared, and change no stage.
     send(10, raw(PFunction::oscillator));
     send(10, raw(PFunction::envelope));
+    send(10, raw(PFunction::gain));
     send(14, 1);
     send(15, 1);
+    ASSERT_TRUE(test::waitFor(
+        [&] { return std::atomic_ref<uint8_t>(region[ForthParamBridge::kCommandAt]).load(std::memory_order_acquire) == 0; },
+        10000))
+        << "the last command was taken";
     const std::vector<PFunction> want{PFunction::oscillator, PFunction::envelope, PFunction::gain};
     const auto built = [&] {
         const auto& chain = s.dezavOroraChain.get();
@@ -122,7 +127,7 @@ void InstrumentJack::chainFromTheControlFile()
         return true;
     };
     ASSERT_TRUE(test::waitFor(built, 15000)) << "the chain was not built from the control file";
-    EXPECT_EQ(s.dezavOroraSelectedStage.get(), 2) << "the moved stage is selected";
+    EXPECT_EQ(s.dezavOroraSelectedStage.get(), 2) << "the last stage added is selected";
     EXPECT_EQ(s.instrumentMode.kind, InstrumentMode::Case::custom);
     // The snapshot the controller reads shows the same chain.
     ASSERT_TRUE(test::waitFor([&] { return region[ForthParamBridge::kStageCountAt] == 3; }, 10000));
