@@ -3,6 +3,7 @@
 // the cost of one 256-frame buffer of the real render callback against its 5.33 ms budget.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -71,3 +72,15 @@ inline void reportHeld(benchmark::State& st, double ns)
 }
 
 } // namespace zv::bench
+
+// The program's main: the benchmarks run with the application object the engine state's queues
+// and timers need.
+#define ZV_BENCHMARK_MAIN_WITH_APP()                                                              \
+    int main(int argc, char** argv)                                                             \
+    {                                                                                           \
+        QCoreApplication app(argc, argv);                                                       \
+        benchmark::Initialize(&argc, argv);                                                     \
+        benchmark::RunSpecifiedBenchmarks();                                                    \
+        benchmark::Shutdown();                                                                  \
+        return 0;                                                                               \
+    }

@@ -174,11 +174,4 @@ BENCHMARK(BM_ChorusFourNotes);
 BENCHMARK(BM_MasterArpeggiator128Steps300BPM);
 BENCHMARK(BM_NoteOnLatency)->Iterations(20);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZV_BENCHMARK_MAIN_WITH_APP()

@@ -4,8 +4,6 @@
 // linearly).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include <string>
 #include <vector>
 
@@ -66,11 +64,4 @@ void BM_InstrumentTracksFourNotesEach(benchmark::State& st)
 
 BENCHMARK(BM_EmptyCallback);
 BENCHMARK(BM_InstrumentTracksFourNotesEach)->Arg(1)->Arg(8);
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZV_BENCHMARK_MAIN_WITH_APP()

@@ -111,11 +111,4 @@ BENCHMARK(BM_ControllerHeldNote);
 BENCHMARK(BM_MonoSynthHeldNote);
 BENCHMARK(BM_FlowTick4096)->DenseRange(0, 1);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZV_BENCHMARK_MAIN_WITH_APP()
