@@ -26,10 +26,9 @@ int amplitudeContext(PFunction f)
     }
 }
 
-// Group 0...2 of the running kit: its envelope is the kit's group-th envelope stage, its source
-// the last generator before that envelope.
-// What a hit of a voice group writes: the amplitude of the generator before its envelope (scaled
-// by the velocity), and the envelope back into its attack. Empty without such a group.
+// What a hit of group 0...2 of the running kit writes: the amplitude of its source (scaled by the
+// velocity) and its envelope back into the attack. Its envelope is the kit's group-th envelope
+// stage, its source the last generator before that envelope; nothing without such a group.
 NoteAction groupHit(const EngineState& s, int group)
 {
     NoteAction a;
