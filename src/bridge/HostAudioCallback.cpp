@@ -141,16 +141,8 @@ void renderFactoryPath(AudioCallbackState& s, float* out, int64_t F, DSPHost* h)
     }
     if (ld(s.factoryActive) && h != nullptr && h->factoryLoaded.load(std::memory_order_acquire)) {
         if (h->processFactory(out, F, s.factoryDregState)) {
-            auto* regs = reinterpret_cast<float*>(s.factoryDregState);
-            for (int i = 0; i < 64; ++i) {
-                const float r = regs[i];
-                if (!std::isfinite(r) || (i < 8 && (r > 32.0f || r < -32.0f))) regs[i] = 0.0f;
-            }
-            for (int64_t i = 0; i < 2 * F; ++i) {
-                const float x = out[i];
-                const float a = std::fabs(x);
-                if (a > 0.8f) out[i] = std::copysign(0.8f + 0.2f * std::tanh(3.0f * (a - 0.8f)), x);
-            }
+            DSPHost::calmRegisters(s.factoryDregState);
+            for (int64_t i = 0; i < 2 * F; ++i) out[i] = DSPHost::roundPeak(out[i]);
             // The program's send buses are heard through the callback's sends.
             const int64_t n = std::min<int64_t>(F, static_cast<int64_t>(DSPHost::kSendFloats));
             if (h->sendABuffer != nullptr && h->sendBBuffer != nullptr) {

@@ -43,17 +43,16 @@ bool NoteRecipe::writes(uint16_t word) const
     if (style == Style::none) return false;
     if (style == Style::lanes && gateWord >= 0 && word >= uint16_t(gateWord) && word < uint16_t(gateWord + kLanes))
         return true;
-    const int laneCount = style == Style::lanes ? std::max<int>(lanes, 1) : 1;
-    for (int l = 0; l < laneCount; ++l) {
-        // Every pitch of a lane writes the same words; the first stands for all.
-        for (const NoteAction* a : {&on[std::size_t(l)][60], &off[std::size_t(l)]})
-            for (uint8_t i = 0; i < a->count; ++i)
-                if (a->writes[i].word == word) return true;
-    }
-    if (style == Style::trigger)
-        for (const NoteAction& a : on[0])
-            for (uint8_t i = 0; i < a.count; ++i)
-                if (a.writes[i].word == word) return true;
+    auto in = [word](const NoteAction& a) {
+        for (uint8_t i = 0; i < a.count; ++i)
+            if (a.writes[i].word == word) return true;
+        return false;
+    };
+    // A trigger's pitches hit different groups; every pitch of a lane writes the same words, so
+    // one stands for all.
+    if (style == Style::trigger) return std::any_of(on[0].begin(), on[0].end(), in);
+    for (int l = 0; l < std::max<int>(lanes, 1); ++l)
+        if (in(on[std::size_t(l)][60]) || in(off[std::size_t(l)])) return true;
     return false;
 }
 
@@ -202,24 +201,15 @@ void TrackInstruments::render(DSPHost& host, float* const* trackBuffers, uint32_
         const int32_t track = s.track.load(std::memory_order_acquire);
         if (inst == nullptr) continue;
         if (!host.processInstance(*inst, frames)) continue;
-        // As the current instrument's run: registers that went wild start over, and peaks are
-        // rounded off rather than clipped.
-        auto* regs = reinterpret_cast<float*>(inst->dreg);
-        for (int i = 0; i < 64; ++i) {
-            const float r = regs[i];
-            if (!std::isfinite(r) || (i < 8 && (r > 32.0f || r < -32.0f))) regs[i] = 0.0f;
-        }
+        DSPHost::calmRegisters(inst->dreg);
         if (heard == 0 || track < 0 || uint32_t(track) >= trackCount) continue;
         float* dst = trackBuffers[track];
         const float* src = inst->output;
         for (uint32_t f = 0; f < heard; ++f) {
             const float g = fading_ ? (float(kDeclick - (fadeFrom_ + f)) - 0.5f) / float(kDeclick) : 1.0f;
             for (uint32_t c = 0; c < 2; ++c) {
-                float x = src[2 * f + c];
-                const float a = std::fabs(x);
-                if (!std::isfinite(x)) x = 0.0f;
-                else if (a > 0.8f) x = std::copysign(0.8f + 0.2f * std::tanh(3.0f * (a - 0.8f)), x);
-                dst[2 * f + c] += g * x;
+                const float x = src[2 * f + c];
+                dst[2 * f + c] += std::isfinite(x) ? g * DSPHost::roundPeak(x) : 0.0f;
             }
         }
         const uint32_t n = std::min<uint32_t>(heard, uint32_t(std::min(DSPHost::kSendFloats, std::size_t(AudioCallbackState::kSendFloats))));

@@ -18,6 +18,7 @@
 #include "bridge/dsp/FactoryInstance.h"
 #include "bridge/dsp/FactoryMIDIQueue.h"
 #include "state/EngineState.h"
+#include "state/EngineStateInstrumentSupport.h"
 #include "state/TrackInstrumentHost.h"
 #include "state/TrackInstrumentRecipes.h"
 
@@ -68,7 +69,7 @@ void queuedNoteRecipe(NoteRecipe& out)
 {
     monophonicRecipe(out, [](uint8_t p) {
         NoteAction a;
-        a.freq = 440.0f * std::exp2((float(p) - 69.0f) / 12.0f);
+        a.freq = instr::noteHz(double(p) - 69.0);
         return a;
     });
 }

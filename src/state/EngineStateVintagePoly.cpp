@@ -160,14 +160,20 @@ std::string laneList(const std::vector<uint8_t>& v)
 
 namespace {
 
+// A note's oscillator pitches on a lane shifted by `shift` (a chord's interval) and following
+// the drift of lane `driftLane` (none below 0).
+LanePitch pitchOf(const EngineState& s, uint8_t note, double shift, int64_t driftLane)
+{
+    const double d = driftLane >= 0 ? drift(cb(s), driftLane) : 1.0;
+    const double f = basePitch(s, note) * shift * d;
+    return {static_cast<float>(f * ratio(s, kOsc1Coarse)),
+            static_cast<float>(f * ratio(s, kOsc2Coarse) * ratio(s, kDetune))};
+}
+
 LanePitch lanePitch(EngineState& s, int64_t l, uint8_t note)
 {
     const auto i = static_cast<std::size_t>(l);
-    const int64_t from = s.vintagePolyLaneDriftLane[i];
-    const double d = from >= 0 ? drift(cb(s), from) : 1.0;
-    const double f = basePitch(s, note) * s.vintagePolyLaneShift[i] * d;
-    return {static_cast<float>(f * ratio(s, kOsc1Coarse)),
-            static_cast<float>(f * ratio(s, kOsc2Coarse) * ratio(s, kDetune))};
+    return pitchOf(s, note, s.vintagePolyLaneShift[i], s.vintagePolyLaneDriftLane[i]);
 }
 
 void tuneLane(EngineState& s, int64_t l, double shift, int64_t driftLane)
@@ -822,12 +828,9 @@ void vintagePolyNoteRecipe(EngineState& s, NoteRecipe& out)
     out.lanes = uint8_t(std::max<int64_t>(scanned(s), 1));
     out.gateWord = 116;
     for (int64_t l = 0; l < out.lanes; ++l) {
-        // A lane as a plain note tunes it: no chord shift, the lane's own drift.
-        const double d = drift(cb(s), l);
         for (int p = 0; p < 128; ++p) {
-            const double f = basePitch(s, p) * d;
-            NoteAction a = laneAction(l, {static_cast<float>(f * ratio(s, kOsc1Coarse)),
-                                          static_cast<float>(f * ratio(s, kOsc2Coarse) * ratio(s, kDetune))});
+            // A lane as a plain note tunes it: no chord shift, the lane's own drift.
+            NoteAction a = laneAction(l, pitchOf(s, uint8_t(p), 1.0, l));
             // The level follows the cube of the velocity, as a played note's does.
             a.writes[a.count - 1].how = NoteWrite::velocityCubed;
             out.on[std::size_t(l)][std::size_t(p)] = a;

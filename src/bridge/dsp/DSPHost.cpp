@@ -318,6 +318,14 @@ bool DSPHost::processFactory(float* output, int64_t frames, void* dregState) {
                    factoryContext_, "factory", useNativeFactory_.load(std::memory_order_relaxed));
 }
 
+void DSPHost::calmRegisters(void* dregState) {
+    auto* regs = static_cast<float*>(dregState);
+    for (size_t i = 0; i < kDregBytes / sizeof(float); ++i) {
+        const float r = regs[i];
+        if (!std::isfinite(r) || (i < 8 && (r > 32.0f || r < -32.0f))) regs[i] = 0.0f;
+    }
+}
+
 bool DSPHost::processInstance(FactoryInstance& instance, int64_t frames) {
     if (!jitPage_ || !factoryLoaded.load(std::memory_order_acquire) ||
         slotLoading_[0].load(std::memory_order_acquire) || frames > int64_t(kMaxRenderFrames))

@@ -4,6 +4,7 @@
 // loads code and writes parameters; the audio thread only calls processFactory/processChoir.
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -66,6 +67,16 @@ public:
     // Audio thread. True when the code ran (or, for the factory, its native fallback).
     bool processFactory(float* output, int64_t frames, void* dregState);
     bool processChoir(float* output, int64_t frames, void* dregState);
+    // After a run of the factory code: registers that went wild (not finite, or an oscillator's
+    // beyond ±32) start over. Audio thread.
+    static void calmRegisters(void* dregState);
+    // What the factory code's output is heard as: peaks above 0.8 rounded off towards 1 rather
+    // than clipped.
+    static float roundPeak(float x)
+    {
+        const float a = std::fabs(x);
+        return a > 0.8f ? std::copysign(0.8f + 0.2f * std::tanh(3.0f * (a - 0.8f)), x) : x;
+    }
     // Audio thread: runs the factory code over an instance's own buffers into its output (at most
     // kMaxRenderFrames frames). The instance's program must be one written for this code.
     bool processInstance(FactoryInstance& instance, int64_t frames);
