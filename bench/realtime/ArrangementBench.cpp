@@ -1,7 +1,8 @@
 // Arrangement playback with 64 stereo tracks, one clip each, half of the files at 44.1 kHz (16-bit)
 // and half at 48 kHz (float), written once per run into a temporary folder:
 // - the render callback's cost per 256-frame buffer with every ring filled, as a fraction of the
-//   5.33 ms budget and as a multiple of a plain copy of the buffer measured in the same run;
+//   5.33 ms budget and as a multiple of a plain copy of the buffer measured in the same run; also
+//   with 32 of the tracks running a channel each (equaliser, tape, limiter, two inserts);
 // - the stream reader's fill rate after a seek, as a multiple of what playback consumes;
 // - a minute of playback rendered at a multiple of real time with a seek every five seconds and no
 //   help from serve(): the streams that ran dry;
@@ -29,8 +30,10 @@
 #include <vector>
 
 #include "bridge/HostAudioCallback.h"
+#include "bridge/TrackChains.h"
 #include "bridge/ZelvarEngine.h"
 #include "bridge/arrangement/ArrangementPlayback.h"
+#include "bridge/dsp/effects/EffectCatalogue.h"
 #include "bridge/files/WavWriter.h"
 
 namespace {
@@ -244,16 +247,38 @@ void BM_Memcpy(benchmark::State& st)
     reportBuffer(st, nsSince(t0) / double(n));
 }
 
+// The first `count` tracks each run a channel: equaliser, tape, limiter, a compressor and a delay.
+void chainTracks(size_t count)
+{
+    zv::TrackChains& chains = zv::TrackChains::shared();
+    chains.clearAll();
+    zv::ChannelDsp d;
+    d.eq = true;
+    d.eqCoeffs = {{{1.02f, -1.9f, 0.89f, -1.9f, 0.91f}, {1.01f, -1.7f, 0.8f, -1.7f, 0.81f}, {0.9f, -0.5f, 0.1f, -0.4f, 0.05f}}};
+    d.tape = true;
+    d.tapeParams = {6.0f, 1.0f, 0.5f, 0.2f, 0.1f, 0.5f};
+    d.limiter = true;
+    d.limiterParams = {0.9f, 100.0f};
+    const std::vector<float> comp{0.3f, 0.25f, 0.01f, 0.1f, 1.0f}, delay{4800.0f, 0.3f, 0.3f};
+    for (size_t i = 0; i < count; ++i) {
+        chains.setDsp(int(i), d);
+        chains.setInsert(int(i), 0, zv::fx::processorFor("EFX-COMPRESSOR"), comp, false);
+        chains.setInsert(int(i), 1, zv::fx::processorFor("EFX-DELAY"), delay, false);
+    }
+}
+
 // One 256-frame buffer of the render callback with all 64 clips playing from full rings. The
 // reader is served between batches of buffers, outside the time counted; with `readerAlongside`
 // false it is also held still while the callback runs, so only the callback's own work counts.
-void BM_ArrangementCallback(benchmark::State& st, bool readerAlongside)
+// `chained` tracks run a channel of their own (see chainTracks).
+void BM_ArrangementCallback(benchmark::State& st, bool readerAlongside, size_t chained)
 {
     ClipFiles* files = nullptr;
     const std::unique_ptr<Rig> made = makeRig(st, files);
     if (!made) return;
     Rig& rig = *made;
     rig.publish();
+    chainTracks(chained);
     rig.engine.seek(0);
     rig.engine.play();
     if (!rig.playback().serve()) {
@@ -290,6 +315,7 @@ void BM_ArrangementCallback(benchmark::State& st, bool readerAlongside)
     reportBuffer(st, n > 0 ? ns / double(n) : 0.0);
     // Anything but 0 means some buffers played silence and the figure above is too low.
     st.counters["underruns"] = double(rig.playback().underruns() - underrunsBefore);
+    chainTracks(0);
 }
 
 // The reader filling the two seconds ahead of the playhead for all 64 streams after a seek with
@@ -481,8 +507,10 @@ void BM_OfflineBounce(benchmark::State& st)
 }
 
 BENCHMARK(BM_Memcpy);
-BENCHMARK_CAPTURE(BM_ArrangementCallback, reader_held, false);
-BENCHMARK_CAPTURE(BM_ArrangementCallback, reader_alongside, true);
+BENCHMARK_CAPTURE(BM_ArrangementCallback, reader_held, false, 0);
+BENCHMARK_CAPTURE(BM_ArrangementCallback, reader_alongside, true, 0);
+// 32 of the 64 tracks with a channel each (goal: the chains add under 0.15 of the budget).
+BENCHMARK_CAPTURE(BM_ArrangementCallback, reader_held_32_channels, false, 32);
 BENCHMARK_CAPTURE(BM_ReaderFill, page_cache, false, Rig::Rates::mixed)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond)

@@ -13,6 +13,7 @@
 
 #include "bridge/AudioGraphState.h"
 #include "bridge/SMEBatchProcessor.h"
+#include "bridge/TrackChains.h"
 #include "bridge/arrangement/ArrangementPlayback.h"
 #include "bridge/dsp/DSPHost.h"
 
@@ -70,6 +71,8 @@ T* AudioCallbackState::block(int64_t count) {
 AudioCallbackState::AudioCallbackState(std::shared_ptr<AudioGraphState> graph,
                                        std::shared_ptr<ForthGraphWalkDylib> walk)
     : graphState(std::move(graph)), graphWalk(std::move(walk)) {
+    // The tracks' chains are made here, never by the render callback's first use.
+    (void)TrackChains::shared();
     // No GPU buffers on this platform: the scope halves are ordinary memory.
     scopeBufferA = block<float>(kScopeFloats);
     scopeBufferB = block<float>(kScopeFloats);

@@ -295,6 +295,10 @@ void AudioGraphState::applyMix(void* table, int64_t index) const {
 void AudioGraphState::applyMixAll() {
     for (void* table : {liveNodeEntries.load(), shadowNodeEntries})
         for (int64_t i = 0; i < kMaxNodes; ++i) applyMix(table, i);
+    const bool anySolo = std::any_of(mix_.begin(), mix_.end(), [](const Mix& x) { return x.soloed; });
+    for (int64_t i = 0; i < kMaxNodes; ++i)
+        silenced_[size_t(i)].store(mix_[size_t(i)].muted || (anySolo && !mix_[size_t(i)].soloed),
+                                   std::memory_order_relaxed);
 }
 
 AudioGraphState::NodeMix AudioGraphState::nodeMix(int64_t index) const {
@@ -375,7 +379,19 @@ void AudioGraphState::resetNodeMix(int64_t index) {
     mix_[index] = Mix{};
     mix_[index].touched = true;
     for (auto& bus : sendLevels_) bus[index].store(0.0f, std::memory_order_relaxed);
+    for (auto& bus : sendPre_) bus[index].store(false, std::memory_order_relaxed);
     applyMixAll();
+}
+
+bool AudioGraphState::setNodeSendPreFader(int64_t index, uint32_t bus, bool pre) {
+    if (index < 0 || index >= kMaxNodes || bus > 1) return false;
+    sendPre_[bus][index].store(pre, std::memory_order_relaxed);
+    return true;
+}
+
+bool AudioGraphState::nodeSendPreFader(int64_t index, uint32_t bus) const {
+    if (index < 0 || index >= kMaxNodes || bus > 1) return false;
+    return sendPre_[bus][index].load(std::memory_order_relaxed);
 }
 
 float AudioGraphState::nodeSend(int64_t index, uint32_t bus) const {
@@ -393,7 +409,27 @@ void AudioGraphState::mixSends(float* sendA, float* sendB, uint64_t frames,
         const float* buf = reinterpret_cast<const float*>(bufPtrs[n]);
         for (uint32_t bus = 0; bus < 2; ++bus) {
             const float level = sendLevels_[bus][n].load(std::memory_order_relaxed);
-            if (level <= 0.0f) continue;
+            if (level <= 0.0f || sendPre_[bus][n].load(std::memory_order_relaxed)) continue;
+            float* dst = bus == 0 ? sendA : sendB;
+            if (channels == 2) {
+                for (uint64_t f = 0; f < frames; ++f)
+                    dst[f] += level * 0.5f * (buf[2 * f] + buf[2 * f + 1]);
+            } else {
+                for (uint64_t f = 0; f < frames; ++f) dst[f] += level * buf[f * channels];
+            }
+        }
+    }
+}
+
+void AudioGraphState::mixPreFaderSends(float* sendA, float* sendB, uint64_t frames,
+                                       uint64_t channels) const {
+    const uint32_t tracks = std::min<uint32_t>(trackNodes.load(std::memory_order_acquire), kMaxTrackNodes);
+    for (uint32_t n = 0; n < tracks; ++n) {
+        if (silenced_[n].load(std::memory_order_relaxed)) continue;
+        const float* buf = reinterpret_cast<const float*>(bufPtrs[n]);
+        for (uint32_t bus = 0; bus < 2; ++bus) {
+            const float level = sendLevels_[bus][n].load(std::memory_order_relaxed);
+            if (level <= 0.0f || !sendPre_[bus][n].load(std::memory_order_relaxed)) continue;
             float* dst = bus == 0 ? sendA : sendB;
             if (channels == 2) {
                 for (uint64_t f = 0; f < frames; ++f)

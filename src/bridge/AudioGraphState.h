@@ -70,6 +70,10 @@ public:
     bool setNodeMute(int64_t index, bool muted);
     bool setNodeSolo(int64_t index, bool soloed);
     bool setNodeSend(int64_t index, uint32_t bus, float level);
+    // A send that takes the node's signal before its fader (and pan): mixed by mixPreFaderSends
+    // instead of mixSends. Mute and solo still silence it.
+    bool setNodeSendPreFader(int64_t index, uint32_t bus, bool pre);
+    bool nodeSendPreFader(int64_t index, uint32_t bus) const;
     // Forgets what the mixer set on a node (a track that is gone): unity, centre, no mute or solo.
     void resetNodeMix(int64_t index);
     float nodeSend(int64_t index, uint32_t bus) const;
@@ -84,6 +88,8 @@ public:
     NodeMix nodeMix(int64_t index) const;
     // Audio thread: adds the post-fader node signals of the live walk into the mono send buses.
     void mixSends(float* sendA, float* sendB, uint64_t frames, uint64_t channels) const;
+    // Audio thread, before the walk: adds the pre-fader sends of the arrangement's track nodes.
+    void mixPreFaderSends(float* sendA, float* sendB, uint64_t frames, uint64_t channels) const;
     // Audio thread: raises each walked node's held peak to its post-fader buffer's peak.
     void measureNodePeaks(uint64_t frames, uint64_t channels);
     // Main thread: the highest absolute sample of a node's output since the last take (0 for a
@@ -151,6 +157,9 @@ private:
     std::atomic<int> liveSet_{0};
     std::array<std::atomic<int64_t>, 2> setOrderCount_{};
     std::array<std::array<std::atomic<float>, kMaxNodes>, 2> sendLevels_{};
+    std::array<std::array<std::atomic<bool>, kMaxNodes>, 2> sendPre_{};
+    // Nodes that mute or another node's solo silences (pre-fader sends honour it).
+    std::array<std::atomic<bool>, kMaxNodes> silenced_{};
     std::array<std::atomic<float>, kMaxNodes> nodePeaks_{};
     int64_t swapGeneration_ = 0;
     uint64_t swapHeartbeat_ = 0;

@@ -21,6 +21,7 @@
 #include "bridge/EffectsBus.h"
 #include "bridge/Modulation.h"
 #include "bridge/SMEBatchProcessor.h"
+#include "bridge/TrackChains.h"
 #include "bridge/TrackInstruments.h"
 #include "bridge/arrangement/ArrangementPlayback.h"
 #include "bridge/dsp/DSPHost.h"
@@ -340,7 +341,14 @@ void renderBlock(AudioCallbackState& s, const float* in, float* out, int64_t F, 
     }
     const bool running = ld(s.running);
     bool instrumentsHeard = false;
+    // Tracks that monitor the input play it through their channels; otherwise monitoring joins
+    // the master bus below.
+    TrackChains& chains = TrackChains::shared();
     AudioGraphState* g = s.graphState.get();
+    const bool tracksMonitor = arrangement != nullptr && g != nullptr && s.graphWalk && in != nullptr &&
+                               ld(s.monitorInput) && chains.monitorsInput() &&
+                               g->populated.load(std::memory_order_acquire);
+    bool tracksLive = false;
     if (arrangement != nullptr && g != nullptr && F > 0) {
         const uint32_t tracks = std::min<uint32_t>(g->trackNodes.load(std::memory_order_acquire),
                                                    AudioGraphState::kMaxTrackNodes);
@@ -350,12 +358,18 @@ void renderBlock(AudioCallbackState& s, const float* in, float* out, int64_t F, 
         // by the clips' render only while clips are walked).
         TrackInstruments& instruments = TrackInstruments::shared();
         instrumentsHeard = instruments.beginBlock(running, uint32_t(F)) > 0;
-        if (instrumentsHeard && !arrangement->walking())
+        tracksLive = arrangement->walking() || instrumentsHeard || tracksMonitor;
+        if (tracksLive && !arrangement->walking())
             for (uint32_t i = 0; i < tracks; ++i) std::memset(bufs[i], 0, size_t(F) * 2 * sizeof(float));
         if (h != nullptr)
             instruments.render(*h, instrumentsHeard ? bufs : nullptr, tracks, uint32_t(F), s.sendBufferA, s.sendBufferB);
+        // Each track's own channel, then its sends taken before the fader.
+        if (tracksLive && g->populated.load(std::memory_order_acquire)) {
+            chains.process(bufs, tracks, uint32_t(F), tracksMonitor ? in : nullptr);
+            g->mixPreFaderSends(s.sendBufferA, s.sendBufferB, static_cast<uint64_t>(F), 2);
+        }
     }
-    if (running || instrumentsHeard || (arrangement != nullptr && arrangement->walking())) {
+    if (running || tracksLive) {
         if (g != nullptr && s.graphWalk && g->populated.load(std::memory_order_acquire) && F > 0) {
             if (arrangement != nullptr && arrangement->jumped()) locateLoadedFile(*g, ld(s.position));
             GraphWalkContext ctx = g->makeContext(static_cast<uint64_t>(F), 2);
@@ -372,7 +386,7 @@ void renderBlock(AudioCallbackState& s, const float* in, float* out, int64_t F, 
     if (EffectsBus* fx = s.effectsBus.load(std::memory_order_acquire); fx != nullptr && F > 0)
         fx->process(out, static_cast<uint32_t>(F), s.graphWalk.get());
     // Input monitoring joins the master bus: the master equaliser and gain shape it like the rest.
-    if (in != nullptr && ld(s.monitorInput))
+    if (in != nullptr && ld(s.monitorInput) && !tracksMonitor)
         for (int64_t i = 0; i < 2 * F; ++i) out[i] += in[i];
     const float retA = ld(s.sendReturnA);
     const float retB = ld(s.sendReturnB);

@@ -16,6 +16,7 @@
 
 #include <QVariant>
 
+#include "bridge/TrackChannel.h"
 #include "bridge/files/LoadedAudio.h"
 #include "bridge/files/RecordingController.h"
 
@@ -70,6 +71,8 @@ public:
         std::optional<std::string> instrument;
         uint8_t midiChannel = 0;
         bool recordArmed = false;
+        // Input stage, inserts, equaliser, tape, limiter, sends and routing of the track.
+        TrackChannel channel;
     };
 
     struct ProjectSnapshot {

@@ -215,6 +215,10 @@ void ZelvarEngine::applyProjectTrackMix()
         if (std::isfinite(t.pan)) graphState->setNodePan(n, t.pan);
         graphState->setNodeMute(n, t.muted);
         graphState->setNodeSolo(n, t.soloed);
+        for (uint32_t b = 0; b < uint32_t(TrackChannel::kSends); ++b) {
+            graphState->setNodeSend(n, b, t.channel.sends[b]);
+            graphState->setNodeSendPreFader(n, b, t.channel.sendPreFader[b]);
+        }
     }
 }
 

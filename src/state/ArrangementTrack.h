@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/TrackChannel.h"
 #include "state/EngineTypes.h"
 
 namespace zv {
@@ -36,6 +37,7 @@ struct ArrangementTrack {
     std::optional<ForthInstrument> instrument; // none: an audio track
     uint8_t midiChannel = 0;
     std::vector<ArrangementClip> clips;
+    TrackChannel channel;
     bool operator==(const ArrangementTrack&) const = default;
 };
 

@@ -1420,6 +1420,41 @@ public:
     Published<float> inputPeak{this, 0.0f};
 
     // ============================================================================================
+    // Each project track's own channel: input stage, inserts, equaliser, tape, limiter, sends and
+    // routing, kept with the track and run by the render callback on that track only
+    // (EngineStateChannels.cpp). Insert edits name their chain: a track by index, or the master
+    // chain on the mix (none).
+    using ChainOwner = std::optional<uint32_t>;
+    // The four insert positions of a chain (empty ones for a track that does not exist).
+    std::vector<MasterInsert> insertsOf(ChainOwner owner) const;
+    // Puts the effect (none: nothing) in the position with its default values, not bypassed.
+    void chooseInsert(ChainOwner owner, int64_t slot, const std::optional<std::string>& effectName);
+    // A bypassed insert runs nothing and keeps its values.
+    void toggleInsertBypass(ChainOwner owner, int64_t slot);
+    void setInsertParam(ChainOwner owner, int64_t slot, int64_t paramIndex, float value);
+    void setInsertParamPosition(ChainOwner owner, int64_t slot, int64_t paramIndex, float position);
+    float insertParamPosition(ChainOwner owner, int64_t slot, int64_t paramIndex) const;
+    // The engine values of an occupied position (empty for an empty one).
+    std::vector<float> insertParams(ChainOwner owner, int64_t slot) const;
+    bool setInsertFilter(ChainOwner owner, int64_t slot, FilterShape shape, float freqHz, float gainDb, float q);
+    std::optional<TrackChannel> trackChannel(uint32_t index) const;
+    // Replaces a track's channel settings (a view changes what it read); values are held inside
+    // their ranges. False for a track that does not exist.
+    bool setTrackChannel(uint32_t index, TrackChannel channel);
+    // Whether send 0 (A) or 1 (B) of a track takes its signal before the fader.
+    bool setTrackSendPreFader(uint32_t index, int64_t bus, bool pre);
+    // The inputs a track can take and the outputs it can play to, with those the engine has.
+    static const std::vector<std::string>& trackInputOptions();
+    static const std::vector<std::string>& trackOutputOptions();
+    static bool trackInputAvailable(const std::string& input);
+    static bool trackOutputAvailable(const std::string& output);
+    // Whether a track hears the audio input through its channel now: input monitoring is on (or
+    // the engine records), the track is armed and takes the engine's input.
+    bool trackMonitorsInput(uint32_t index) const;
+    // Hands every track's channel to the render callback (after every change of the tracks).
+    void syncTrackChannels();
+
+    // ============================================================================================
     // Effect graph: modulation routes, the rebuilt graph text, live compilation, and the effects
     // bus that plays the instrument's chain, the inserts and the last compiled graph on the mix
     // (EngineStateEffectGraph.cpp; installed at construction as the effect graph feature)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridge/TrackChains.h"
 #include "bridge/ZelvarEngine.h"
 #include "bridge/arrangement/ArrangementPlayback.h"
 #include "bridge/arrangement/ClipFile.h"
@@ -70,10 +71,12 @@ void EngineState::syncArrangement()
             a.midiChannel = t.midiChannel;
             a.clips.reserve(t.clips.size());
             for (const PC& c : t.clips) a.clips.push_back({c.file, c.startSample, c.endSample, c.offset});
+            a.channel = t.channel;
             out.push_back(std::move(a));
         }
         // What is heard follows what is shown.
         e->publishArrangement();
+        syncTrackChannels();
     }
     noteMissingClipFiles(out);
     if (arrangement.get() != out) arrangement = std::move(out);
@@ -107,6 +110,9 @@ void EngineState::addClipNotice(const std::string& text)
 void EngineState::pollArrangement()
 {
     syncTrackInstruments();
+    // Recording starts and stops monitoring; stages taken out of insert slots are freed.
+    for (int i = 0; i < TrackChains::kTracks; ++i) TrackChains::shared().setMonitor(i, trackMonitorsInput(uint32_t(i)));
+    TrackChains::shared().collect();
     const auto& e = engine.get();
     if (!e) return;
     for (const ArrangementPlayback::Problem& p : e->arrangement->takeProblems()) {

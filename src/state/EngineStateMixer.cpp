@@ -43,8 +43,15 @@ void EngineState::toggleMasterInsertBypass(int64_t slot)
         list[size_t(slot)].bypassed = !list[size_t(slot)].bypassed;
         now = list[size_t(slot)];
     });
-    // Re-enabling sends the effect again, so its parameters start from the defaults.
-    setInsertEffect(slot, now.bypassed ? std::nullopt : now.effect);
+    // Bypass takes the effect out of the chain and keeps its values for when it comes back.
+    if (!now.effect) return;
+    const std::string key = "insert-" + std::to_string(slot);
+    if (!fxChainParams.count(key) || !insertSlotEfxNames.count(slot)) {
+        setInsertEffect(slot, now.bypassed ? std::nullopt : now.effect);
+        return;
+    }
+    fxChainEnabled[key] = !now.bypassed;
+    rebuildFullGraph();
 }
 
 bool EngineState::hasMasterEQ() const { return masterEQ(engine.get()) != nullptr; }
@@ -88,12 +95,18 @@ void EngineState::setInputMonitoring(bool on)
 {
     inputMonitoring = on;
     if (const auto& e = engine.get()) e->setMonitoring(on || e->isRecording());
+    syncTrackChannels();
 }
 
 bool EngineState::setTrackSend(uint32_t index, int64_t bus, float level)
 {
     const auto& e = engine.get();
     if (!e || (bus != 0 && bus != 1) || !std::isfinite(level)) return false;
+    // A project track keeps its sends with its channel (and the project).
+    if (auto c = trackChannel(index)) {
+        c->sends[size_t(bus)] = std::clamp(level, 0.0f, 1.0f);
+        if (!setTrackChannel(index, *c)) return false;
+    }
     return e->setSendLevel(index, uint32_t(bus), std::clamp(level, 0.0f, 1.0f));
 }
 

@@ -8,8 +8,10 @@
 #include <mutex>
 
 #include "bridge/AutomationCurve.h"
+#include "bridge/TrackChains.h"
 #include "bridge/ZelvarEngine.h"
 #include "platform/Log.h"
+#include "state/ChannelRecords.h"
 #include "state/EngineState.h"
 #include "state/project/ProjectFile.h"
 
@@ -44,6 +46,20 @@ pj::TrackData mergeTrack(const pj::TrackData& prev, pj::TrackData fresh)
     t.pan = fresh.pan;
     t.mute = fresh.mute;
     t.solo = fresh.solo;
+    t.input = std::move(fresh.input);
+    t.channel = std::move(fresh.channel);
+    // The inserts are the engine's; effect records that are not inserts of ours stay. An insert
+    // that stays in its slot keeps its record's id.
+    std::vector<pj::EffectData> foreign;
+    channelrecords::insertsOf(prev.effects, &foreign);
+    for (pj::EffectData& d : fresh.effects)
+        for (const pj::EffectData& old : prev.effects)
+            if (old.plugin == d.plugin && old.params == d.params) {
+                d.id = old.id;
+                break;
+            }
+    t.effects = std::move(fresh.effects);
+    t.effects.insert(t.effects.end(), foreign.begin(), foreign.end());
     std::vector<pj::ClipData> clips;
     for (size_t j = 0; j < fresh.clips.size(); ++j) {
         pj::ClipData c = std::move(fresh.clips[j]);
@@ -91,6 +107,9 @@ std::vector<pj::TrackData> EngineState::serializeProjectTracks(const ZelvarEngin
         d.mute = t.muted;
         d.solo = t.soloed;
         d.output = "master";
+        d.input = t.channel.input;
+        d.effects = channelrecords::effectsOf(t.channel.inserts);
+        d.channel = channelrecords::recordOf(t.channel);
         for (const ZelvarEngine::ProjectClip& c : t.clips) {
             pj::ClipData cd;
             cd.id = newId();
@@ -131,6 +150,12 @@ void EngineState::deserializeProjectTracks(ZelvarEngine& engine,
         t.id = d.id;
         t.instrument = d.instrumentId;
         t.midiChannel = static_cast<uint8_t>(std::clamp<int64_t>(d.midiChannel.value_or(0), 0, 15));
+        t.channel.inserts = channelrecords::insertsOf(d.effects);
+        if (d.channel) channelrecords::readRecord(*d.channel, t.channel);
+        if (d.input && std::find(trackInputOptions().begin(), trackInputOptions().end(), *d.input) !=
+                           trackInputOptions().end())
+            t.channel.input = *d.input;
+        t.channel = channelrecords::heldInRange(std::move(t.channel));
         for (const pj::ClipData& c : d.clips) {
             // A clip whose end lies before its start would have a negative length.
             // A gain that is not a number or below zero plays at unity.
@@ -192,6 +217,25 @@ pj::ProjectFile EngineState::buildProjectDocument()
         tracks[i].midiClips = it->second;
     }
     doc.tracks = std::move(tracks);
+
+    // The master chain, in the master bus's effect records.
+    {
+        std::array<ChannelInsert, TrackChannel::kInserts> master{};
+        const auto& list = masterInserts.get();
+        for (size_t i = 0; i < master.size() && i < list.size(); ++i)
+            if (list[i].effect) master[i] = {list[i].effect, insertParams(std::nullopt, int64_t(i)), list[i].bypassed};
+        std::vector<pj::EffectData> foreign;
+        channelrecords::insertsOf(doc.master.effects, &foreign);
+        std::vector<pj::EffectData> effects = channelrecords::effectsOf(master);
+        for (pj::EffectData& d : effects)
+            for (const pj::EffectData& old : doc.master.effects)
+                if (old.plugin == d.plugin && old.params == d.params) {
+                    d.id = old.id;
+                    break;
+                }
+        effects.insert(effects.end(), foreign.begin(), foreign.end());
+        doc.master.effects = std::move(effects);
+    }
 
     doc.modRoutes.reset();
     if (!modRoutes.empty()) {
@@ -305,8 +349,19 @@ void EngineState::applyProjectDocument(const pj::ProjectFile& doc)
             const QByteArray raw = QByteArray::fromBase64(QByteArray::fromStdString(*d.instrumentBlock));
             restoreTrackInstrumentBlock(d.id, std::vector<uint8_t>(raw.begin(), raw.end()));
         }
+    // The opened project's channels start from silence, whatever the last one left in them.
+    TrackChains::shared().clearAll();
     if (const auto& e = engine.get()) deserializeProjectTracks(*e, doc.tracks);
     syncArrangement();
+    // The master chain the project keeps (none: an empty chain).
+    const auto master = channelrecords::insertsOf(doc.master.effects);
+    for (size_t i = 0; i < master.size(); ++i) {
+        const ChannelInsert& in = master[i];
+        const auto now = insertsOf(std::nullopt);
+        if (in.effect || (i < now.size() && now[i].effect)) chooseMasterInsert(int64_t(i), in.effect);
+        for (size_t k = 0; k < in.params.size(); ++k) setInsertParam(int64_t(i), int64_t(k), in.params[k]);
+        if (in.bypassed) toggleMasterInsertBypass(int64_t(i));
+    }
     std::vector<TempoPoint> points;
     for (const pj::TempoPointCodable& p : doc.tempoPoints.value_or(std::vector<pj::TempoPointCodable>{})) {
         TempoPoint t;

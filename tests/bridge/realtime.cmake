@@ -11,7 +11,8 @@ set(ZV_REALTIME_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EngineModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArrangementFixture.h
   ${CMAKE_CURRENT_LIST_DIR}/ArrangementPlaybackTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TrackInstrumentsRealtimeTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TrackInstrumentsRealtimeTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrackChainsRealtimeTest.cpp)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   # Small programs for the DSP host that show what the render callback hands them.
   list(APPEND ZV_REALTIME_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/DSPHostTrampolineProbe.S)

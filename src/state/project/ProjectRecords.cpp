@@ -219,6 +219,7 @@ inline constexpr auto kFields<TrackData> = std::tuple{
     field("midi_clips", &TrackData::midiClips),
     field("midi_channel", &TrackData::midiChannel),
     field("instrument_block", &TrackData::instrumentBlock),
+    field("channel", &TrackData::channel),
 };
 template <>
 inline constexpr auto kFields<MidiNoteData> = std::tuple{

@@ -118,6 +118,8 @@ struct TrackData {
     std::optional<int64_t> midiChannel;
     // An instrument track's own instrument: its parameter block, in base64.
     std::optional<std::string> instrumentBlock;
+    // The track's channel beyond its inserts (input stage, equaliser, tape, limiter, sends).
+    std::optional<AnyCodable> channel;
     UnknownKeys unknownKeys;
     bool operator==(const TrackData&) const = default;
 };

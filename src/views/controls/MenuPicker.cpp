@@ -32,13 +32,24 @@ void MenuPicker::setSelection(const QString& s)
     update();
 }
 
+void MenuPicker::setDisabledItems(const QStringList& items, const QString& reason)
+{
+    disabled_ = items;
+    disabledReason_ = reason;
+}
+
 QMenu* MenuPicker::buildMenu(QWidget* parent) const
 {
     auto* menu = new QMenu(parent);
+    menu->setToolTipsVisible(!disabled_.isEmpty());
     for (const QString& item : items_) {
         QAction* a = menu->addAction(item);
         a->setCheckable(true);
         a->setChecked(item == selection_);
+        if (disabled_.contains(item)) {
+            a->setEnabled(false);
+            a->setToolTip(disabledReason_);
+        }
         connect(a, &QAction::triggered, this, [self = const_cast<MenuPicker*>(this), item] { emit self->chosen(item); });
     }
     return menu;

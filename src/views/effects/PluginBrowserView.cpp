@@ -79,8 +79,9 @@ void PluginBrowserView::saveFavorites(const std::set<std::string>& ids)
     settings.sync();
 }
 
-PluginBrowserView::PluginBrowserView(EngineState& engine, Binding<bool> isPresented, QWidget* parent)
-    : QWidget(parent), engine_(engine), isPresented_(std::move(isPresented))
+PluginBrowserView::PluginBrowserView(EngineState& engine, Binding<bool> isPresented,
+                                     Binding<std::optional<uint32_t>> selectedTrack, QWidget* parent)
+    : QWidget(parent), engine_(engine), isPresented_(std::move(isPresented)), selectedTrack_(std::move(selectedTrack))
 {
     catalogue_.favorites = savedFavorites();
     auto* v = new QVBoxLayout(this);
@@ -231,15 +232,21 @@ bool PluginBrowserView::addToTrack()
 {
     if (!selected_ || !addBlockedReason().isEmpty()) return false;
     const std::string effect = *PluginCatalogue::engineEffect(*selected_);
-    const auto& inserts = engine_.masterInserts.get();
+    const EngineState::ChainOwner owner = selectedTrack_.get();
+    const QString name = QString::fromStdString(selected_->name);
+    if (owner && !engine_.trackChannel(*owner)) {
+        addMessage_->setText(QStringLiteral("The selected track is gone: select a track to add %1").arg(name));
+        static_cast<PluginDetailPanel*>(detail_)->reload();
+        return false;
+    }
+    const auto inserts = engine_.insertsOf(owner);
     for (size_t slot = 0; slot < inserts.size(); ++slot) {
         if (inserts[slot].effect) continue;
-        engine_.chooseMasterInsert(int64_t(slot), effect);
+        engine_.chooseInsert(owner, int64_t(slot), effect);
         isPresented_.set(false);
         return true;
     }
-    addMessage_->setText(QStringLiteral("The insert chain is full: clear a slot to add %1")
-                             .arg(QString::fromStdString(selected_->name)));
+    addMessage_->setText(QStringLiteral("The insert chain is full: clear a slot to add %1").arg(name));
     static_cast<PluginDetailPanel*>(detail_)->reload();
     return false;
 }

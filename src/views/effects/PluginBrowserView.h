@@ -2,10 +2,11 @@
 // The plug-in browser sheet: a search bar (search field, favourites switch, sort menu, result
 // count) over a category sidebar, the grid of effect cards and, while a card is selected, its
 // detail column with "Add to Track", which loads the effect into the first free insert
-// position of the mix. The catalogue state lives while the sheet is shown; the favourites are
-// kept in the settings.
+// position of the window's selected track (of the master chain on the mix without one). The
+// catalogue state lives while the sheet is shown; the favourites are kept in the settings.
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,7 +26,10 @@ class EngineState;
 class PluginBrowserView : public QWidget {
     Q_OBJECT
 public:
-    PluginBrowserView(EngineState& engine, Binding<bool> isPresented, QWidget* parent = nullptr);
+    // `selectedTrack`: the track "Add to Track" loads into (none: the master chain).
+    PluginBrowserView(EngineState& engine, Binding<bool> isPresented,
+                      Binding<std::optional<uint32_t>> selectedTrack = Binding<std::optional<uint32_t>>::constant(std::nullopt),
+                      QWidget* parent = nullptr);
 
     PluginCatalogue& catalogue() { return catalogue_; }
     const std::optional<PluginEntry>& selectedPlugin() const { return selected_; }
@@ -37,8 +41,8 @@ public:
     void toggleFavorite(const std::string& id);
     // Selects the entry, or clears the selection when it is the selected one.
     void toggleSelection(const PluginEntry& entry);
-    // Loads the selected entry into the first free insert position and closes the sheet; false
-    // (with the reason shown) when nothing can be added.
+    // Loads the selected entry into the first free insert position of the selected track's
+    // chain and closes the sheet; false (with the reason shown) when nothing can be added.
     bool addToTrack();
     // Why the selected entry cannot be added, or empty.
     QString addBlockedReason() const;
@@ -67,6 +71,7 @@ private:
 
     EngineState& engine_;
     Binding<bool> isPresented_;
+    Binding<std::optional<uint32_t>> selectedTrack_;
     PluginCatalogue catalogue_;
     std::optional<PluginEntry> selected_;
 

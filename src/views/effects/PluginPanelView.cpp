@@ -198,19 +198,12 @@ void PluginPanelView::toggleBypass()
     if (!panel_.activeEffectId) return;
     const bool on = !panel_.isBypassed;
     panel_.setBypassed(on);
-    // Bypass the insert itself; coming back, the effect restarts from its defaults, so the
-    // panel's values are sent again.
+    // Bypass the insert itself; it keeps its values for when it comes back.
     const int64_t slot = panel_.insertSlot;
     const auto& inserts = engine_.masterInserts.get();
     if (slot >= 0 && size_t(slot) < inserts.size() && inserts[size_t(slot)].effect &&
-        inserts[size_t(slot)].bypassed != on) {
+        inserts[size_t(slot)].bypassed != on)
         engine_.toggleMasterInsertBypass(slot);
-        if (!on && panel_.onParamChange)
-            for (size_t i = 0; i < panel_.params.size(); ++i)
-                panel_.onParamChange(slot, int64_t(i),
-                                     PluginPanelState::convertToEngineValue(panel_.activeEffectName.value_or(""),
-                                                                            int64_t(i), panel_.params[i].value));
-    }
 }
 
 void PluginPanelView::removeEffect() { panel_.clearEffect(); }

@@ -151,7 +151,11 @@ const PanelRegistry& PanelRegistry::application() {
              return new WaveformEditorView(c.engine, c.view.rightTab.binding(), c.view.panelMode.binding());
          }},
         {"SpectrogramView", panel<SpectrogramView>},
-        {"PluginBrowserView", [](const PanelContext& c) { return new PluginBrowserView(c.engine, c.isPresented); }},
+        // "Add to Track" loads into the selected track's chain.
+        {"PluginBrowserView",
+         [](const PanelContext& c) {
+             return new PluginBrowserView(c.engine, c.isPresented, c.view.selectedTrackIndex.binding());
+         }},
         // The window keeps the shown insert effect while other panels are shown.
         {"PluginPanelView",
          [](const PanelContext& c) {

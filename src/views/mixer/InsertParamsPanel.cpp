@@ -14,18 +14,25 @@
 
 namespace zv {
 
-float InsertParamsPanel::currentParamValue(const EngineState& s, int slotIndex, const std::string& effectName, int param)
+float InsertParamsPanel::currentParamValue(const EngineState& s, std::optional<uint32_t> owner, int slotIndex,
+                                           const std::string& effectName, int param)
 {
-    const auto stored = s.fxChainParams.find("insert-" + std::to_string(slotIndex));
-    if (stored != s.fxChainParams.end() && param >= 0 && size_t(param) < stored->second.size())
-        return stored->second[size_t(param)];
+    // The master chain keeps its values with the effect chain's, by position.
+    std::vector<float> stored;
+    if (owner) {
+        stored = s.insertParams(owner, slotIndex);
+    } else if (const auto it = s.fxChainParams.find("insert-" + std::to_string(slotIndex)); it != s.fxChainParams.end()) {
+        stored = it->second;
+    }
+    if (param >= 0 && size_t(param) < stored.size()) return stored[size_t(param)];
     if (const auto def = EngineState::insertDef(effectName); def && param >= 0 && size_t(param) < def->paramDefaults.size())
         return def->paramDefaults[size_t(param)];
     return 0.5f;
 }
 
-InsertParamsPanel::InsertParamsPanel(EngineState& state, int slotIndex, const std::string& effectName, QWidget* parent)
-    : QWidget(parent), state_(state), slot_(slotIndex), effect_(effectName)
+InsertParamsPanel::InsertParamsPanel(EngineState& state, std::optional<uint32_t> owner, int slotIndex,
+                                     const std::string& effectName, QWidget* parent)
+    : QWidget(parent), state_(state), owner_(owner), slot_(slotIndex), effect_(effectName)
 {
     const auto def = EngineState::insertDef(effectName);
     if (!def) return;
@@ -53,7 +60,7 @@ InsertParamsPanel::InsertParamsPanel(EngineState& state, int slotIndex, const st
     for (int i = 0; i < int(def->paramCount) && size_t(i) < def->paramLabels.size(); ++i) {
         auto* slider = new InsertParamSlider(QString::fromStdString(def->paramLabels[size_t(i)]), this);
         slider->onValueChange = [this, i](float position) {
-            state_.setInsertParamPosition(slot_, i, position);
+            state_.setInsertParamPosition(owner_, slot_, i, position);
             refresh();
         };
         rows->addWidget(slider);
@@ -68,7 +75,8 @@ InsertParamsPanel::InsertParamsPanel(EngineState& state, int slotIndex, const st
 void InsertParamsPanel::refresh()
 {
     for (int i = 0; i < int(sliders_.size()); ++i)
-        sliders_[size_t(i)]->setState(currentParamValue(state_, slot_, effect_, i), state_.insertParamPosition(slot_, i));
+        sliders_[size_t(i)]->setState(currentParamValue(state_, owner_, slot_, effect_, i),
+                                      state_.insertParamPosition(owner_, slot_, i));
 }
 
 void InsertParamsPanel::paintEvent(QPaintEvent*)

@@ -19,12 +19,20 @@
 
 namespace zv {
 
-InsertSlotView::InsertSlotView(EngineState& state, int slotIndex, bool isMaster, QWidget* parent)
-    : QWidget(parent), state_(state), slot_(slotIndex), master_(isMaster)
+InsertSlotView::InsertSlotView(EngineState& state, int slotIndex, std::optional<uint32_t> owner, QWidget* parent)
+    : QWidget(parent), state_(state), slot_(slotIndex), owner_(owner)
 {
     setFixedHeight(16);
     setMouseTracking(true);
     hover_ = new EasedFlag(this, 120);
+}
+
+void InsertSlotView::setOwner(std::optional<uint32_t> owner)
+{
+    if (owner == owner_) return;
+    closePopovers();
+    owner_ = owner;
+    update();
 }
 
 bool InsertSlotView::isHovered() const { return hover_->isOn(); }
@@ -59,19 +67,19 @@ QRectF InsertSlotView::buttonRect() const
 QColor InsertSlotView::foregroundColor(bool hovered) const
 {
     if (!isLoaded()) return hovered ? ZelvarColors::accentPrimary() : ZelvarColors::metalLight();
-    return master_ ? ZelvarColors::accentPrimary() : ZelvarColors::chrome();
+    return !owner_ ? ZelvarColors::accentPrimary() : ZelvarColors::chrome();
 }
 
 QColor InsertSlotView::backgroundColor(bool hovered) const
 {
     if (!isLoaded()) return hovered ? ZelvarColors::metalDark() : ZelvarColors::bgInset();
-    return withOpacity(ZelvarColors::accentPrimary(), master_ ? 0.10 : 0.06);
+    return withOpacity(ZelvarColors::accentPrimary(), !owner_ ? 0.10 : 0.06);
 }
 
 QColor InsertSlotView::borderColor(bool hovered) const
 {
     if (!isLoaded()) return hovered ? ZelvarColors::metalMid() : black(0.3);
-    return withOpacity(ZelvarColors::accentPrimary(), master_ ? 0.20 : 0.12);
+    return withOpacity(ZelvarColors::accentPrimary(), !owner_ ? 0.20 : 0.12);
 }
 
 void InsertSlotView::paintEvent(QPaintEvent*)
@@ -83,11 +91,12 @@ void InsertSlotView::paintEvent(QPaintEvent*)
     const qreal hover = isLoaded() ? 0 : hover_->amount();
     const qint64 effect = effect_ ? FaceCache::part(QString::fromStdString(*effect_)) : 0;
     const auto look = [&](bool hovered) {
-        return FaceCache::Layer{FaceKey{{kind, hovered, effect, isLoaded() | bypassed_ << 1 | master_ << 2,
+        return FaceCache::Layer{FaceKey{{kind, hovered, effect, isLoaded() | bypassed_ << 1 | !owner_ << 2,
                                          FaceCache::themePart(), FaceCache::sizePart(size())}},
                                 [this, hovered](QPainter& fp, const QRectF&) { paintLook(fp, hovered); },
                                 hovered ? hover : 1 - hover};
     };
+    if (!isEnabled()) p.setOpacity(0.45);
     FaceCache::paintBlend(p, QRectF(rect()), {look(false), look(true)});
 }
 
@@ -149,7 +158,7 @@ void InsertSlotView::openParams()
 {
     if (!effect_) return;
     closePopovers();
-    auto* panel = new InsertParamsPanel(state_, slot_, *effect_);
+    auto* panel = new InsertParamsPanel(state_, owner_, slot_, *effect_);
     panel->onClear = [this] {
         if (onSelect) onSelect(std::nullopt);
         if (params_) params_->close();

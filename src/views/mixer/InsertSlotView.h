@@ -2,12 +2,14 @@
 // One insert position: a bypass dot (while an effect is loaded) and a button naming the effect
 // ("+" when empty, in parentheses when bypassed). An empty slot opens the effect selector, a
 // loaded one its parameters; choices leave through onSelect and onBypassToggle. Hovering an
-// empty slot fades its colours over 0.12 s.
+// empty slot fades its colours over 0.12 s. The slot belongs to a chain: a track's (by index)
+// or the master chain on the mix (none), which its parameter popover edits and its look shows.
 #include <QPointer>
 
 #include "views/controls/Popover.h"
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +22,12 @@ class EngineState;
 class InsertSlotView : public QWidget {
     Q_OBJECT
 public:
-    InsertSlotView(EngineState& state, int slotIndex, bool isMaster, QWidget* parent = nullptr);
+    // `owner`: the track whose chain this is, or none for the master chain.
+    InsertSlotView(EngineState& state, int slotIndex, std::optional<uint32_t> owner, QWidget* parent = nullptr);
+
+    // Moving to another chain closes an open popover (it edits the old one).
+    void setOwner(std::optional<uint32_t> owner);
+    std::optional<uint32_t> owner() const { return owner_; }
 
     void setEffect(const std::optional<std::string>& name, bool bypassed);
     const std::optional<std::string>& effect() const { return effect_; }
@@ -66,7 +73,7 @@ private:
 
     EngineState& state_;
     int slot_;
-    bool master_;
+    std::optional<uint32_t> owner_;
     std::optional<std::string> effect_;
     bool bypassed_ = false;
     EasedFlag* hover_;

@@ -47,7 +47,7 @@ StereoMasterStripView::StereoMasterStripView(EngineState& state, QWidget* parent
     auto* inserts = new QVBoxLayout;
     inserts->setSpacing(1);
     for (int i = 0; i < EngineState::kMasterInserts; ++i) {
-        auto* slot = new InsertSlotView(state_, i, true, this);
+        auto* slot = new InsertSlotView(state_, i, std::nullopt, this);
         slot->setFixedWidth(96);
         slot->onSelect = [this, i](std::optional<std::string> name) { state_.chooseMasterInsert(i, name); };
         slot->onBypassToggle = [this, i] { state_.toggleMasterInsertBypass(i); };

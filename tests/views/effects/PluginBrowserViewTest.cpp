@@ -47,7 +47,8 @@ protected:
         view.reset();
         presented = true;
         view = std::make_unique<PluginBrowserView>(
-            s, Binding<bool>([this] { return presented; }, [this](const bool& v) { presented = v; }));
+            s, Binding<bool>([this] { return presented; }, [this](const bool& v) { presented = v; }),
+            Binding<std::optional<uint32_t>>([this] { return selectedTrack; }, [](const std::optional<uint32_t>&) {}));
         view->resize(1000, 700);
         view->show();
         drainEvents();
@@ -91,6 +92,7 @@ protected:
     TempHome home;
     EngineState s{48000, 256};
     bool presented = true;
+    std::optional<uint32_t> selectedTrack; // the window's selected track
     std::unique_ptr<PluginBrowserView> view;
 };
 
@@ -232,6 +234,45 @@ TEST_F(Browser, AddToTrackFillsTheFirstFreeInsertAndIsHeard)
     EXPECT_TRUE(presented);
     EXPECT_EQ(view->addMessage()->text().toStdString(), "The insert chain is full: clear a slot to add Reverb");
     EXPECT_EQ(s.masterInserts.get()[0].effect, std::optional<std::string>("Tremolo"));
+}
+
+TEST_F(Browser, AddToTrackFillsTheSelectedTracksFirstFreeInsert)
+{
+    ASSERT_TRUE(s.engine->startHeadless());
+    ASSERT_TRUE(s.addArrangementTrack("One", std::nullopt, 0));
+    ASSERT_TRUE(s.addArrangementTrack("Two", std::nullopt, 1));
+    const auto effects = [&](EngineState::ChainOwner owner) {
+        std::vector<std::optional<std::string>> out;
+        for (const auto& in : s.insertsOf(owner)) out.push_back(in.effect);
+        return out;
+    };
+    const std::optional<std::string> none;
+    selectedTrack = 1u;
+    s.chooseInsert(1u, 0, "Reverb");
+    open();
+    clickCard("Delay (Native)");
+    EXPECT_TRUE(view->addToTrack());
+    EXPECT_FALSE(presented);
+    EXPECT_EQ(effects(1u), (std::vector<std::optional<std::string>>{"Reverb", "Delay", none, none}));
+    EXPECT_EQ(effects(0u), (std::vector<std::optional<std::string>>(4, none))) << "the other track";
+    EXPECT_EQ(effects(std::nullopt), (std::vector<std::optional<std::string>>(4, none))) << "the master chain";
+
+    // A full track chain says so; a track that has gone takes nothing and says why.
+    for (int slot = 0; slot < 4; ++slot) s.chooseInsert(1u, slot, "Tremolo");
+    const std::tuple<std::optional<uint32_t>, const char*> cases[] = {
+        {1u, "The insert chain is full: clear a slot to add Reverb"},
+        {7u, "The selected track is gone: select a track to add Reverb"},
+    };
+    for (const auto& [track, message] : cases) {
+        selectedTrack = track;
+        open();
+        clickCard("Reverb");
+        EXPECT_FALSE(view->addToTrack());
+        EXPECT_TRUE(presented);
+        EXPECT_EQ(view->addMessage()->text().toStdString(), message);
+    }
+    EXPECT_EQ(effects(0u), (std::vector<std::optional<std::string>>(4, none)));
+    EXPECT_EQ(effects(std::nullopt), (std::vector<std::optional<std::string>>(4, none)));
 }
 
 TEST_F(Browser, LooksRightInBothThemes)

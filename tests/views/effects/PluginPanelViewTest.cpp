@@ -140,7 +140,8 @@ TEST_F(Panel, BypassKeepsTheValuesAndRemoveEmptiesTheSlot)
     drainEvents();
     EXPECT_TRUE(state.isBypassed);
     EXPECT_TRUE(s.masterInserts.get()[0].bypassed);
-    EXPECT_TRUE(slotValues().empty()) << "a bypassed insert runs nothing";
+    EXPECT_FALSE(s.fxChainEnabled.at("insert-0")) << "a bypassed insert runs nothing";
+    EXPECT_FLOAT_EQ(slotValues()[0], 2400) << "and keeps its values";
     QTest::mouseClick(view->bypassButton(), Qt::LeftButton);
     drainEvents();
     EXPECT_FALSE(state.isBypassed);

@@ -1,9 +1,12 @@
 // The channel strip inspector: the dB and pan texts (tables), clamped drawing of its controls,
-// the track lookup, every wired control reaching its engine operation (one table) and every
-// other control disabled with its reason, the engine-follow rule of fader and pan, the
-// equaliser's response curve, what the render callback plays after a fader and pan move, the
-// ways the window opens it, and the strip drawn in both themes at both pixel ratios.
+// the track lookup, every wired control reaching its engine operation (one table), the channel
+// controls changing the shown track's channel only (one table), the inserts addressing that
+// track's chain, the controls disabled with their reasons without a track, the routing menus
+// refusing what the engine lacks, the engine-follow rule of fader and pan, the equaliser's
+// response curve, what the render callback plays after a fader and pan move, the ways the window
+// opens it, and the strip drawn in both themes at both pixel ratios.
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <cmath>
@@ -15,12 +18,20 @@
 #include "support/Tones.h"
 #include "views/controls/GainText.h"
 #include "views/controls/HorizontalSlider.h"
+#include "views/controls/MenuPicker.h"
 #include "views/controls/MuteSoloButton.h"
 #include "views/controls/PanKnobView.h"
 #include "views/controls/PanText.h"
+#include "views/controls/Popover.h"
+#include "views/controls/SegmentButton.h"
+#include "views/controls/ToggleButton.h"
 #include "views/controls/VerticalFaderView.h"
 #include "views/controls/VerticalMeterView.h"
+#include "views/mixer/InsertParamSlider.h"
+#include "views/mixer/InsertParamsPanel.h"
+#include "views/mixer/InsertSelectorList.h"
 #include "views/mixer/InsertSlotView.h"
+#include "views/mixer/MenuRowButton.h"
 #include "views/mixer/LiveChannelStripView.h"
 #include "views/mixer/MixerView.h"
 #include "views/mixer/StripText.h"
@@ -186,7 +197,7 @@ TEST_F(ChannelStripTest, EveryWiredControlReachesItsEngineOperation)
     showStrip(0u);
     publish();
     AudioGraphState& graph = *s.engine->graphState;
-    s.chooseMasterInsert(1, std::string(EngineState::availableInsertEffectNames().front()));
+    s.chooseInsert(0u, 1, std::string(EngineState::availableInsertEffectNames().front()));
     drainEvents();
     EXPECT_EQ(strip->trackName(), QStringLiteral("Bass"));
     EXPECT_EQ(strip->nameLabel()->text(), QStringLiteral("BASS"));
@@ -211,7 +222,7 @@ TEST_F(ChannelStripTest, EveryWiredControlReachesItsEngineOperation)
          [&] { return std::fabs(graph.nodeSend(0, 0) - 0.5f) < 0.02f; }},
         {"send AUX 2", [&] { pressSlider(strip->sendSlider(1), 1.0); }, [&] { return graph.nodeSend(0, 1) == 1.0f; }},
         {"insert bypass", [&] { pressAt(strip->insertSlot(1), strip->insertSlot(1)->dotRect().center().toPoint()); },
-         [&] { return s.masterInserts.get()[1].bypassed; }},
+         [&] { return s.insertsOf(0u)[1].bypassed; }},
         {"name", [&] {
              QTest::mouseDClick(strip->nameLabel(), Qt::LeftButton);
              strip->nameEdit()->setText(QStringLiteral("Low End"));
@@ -237,24 +248,9 @@ TEST_F(ChannelStripTest, EveryWiredControlReachesItsEngineOperation)
     QTest::mouseClick(strip->soloButton(), Qt::LeftButton);
     EXPECT_FALSE(graph.nodeMix(0).soloed);
 
-    // Everything else is disabled and says why.
-    const QStringList disabledSliders{"Input Trim",      "HPF Frequency",   "EQ Low Gain", "EQ Mid Gain", "EQ High Gain",
-                                      "Tape Drive",      "Limiter Ceiling", "Limiter Release", "Send 3", "Send 4"};
-    for (const QString& name : disabledSliders) {
-        HorizontalSlider* sl = sliderNamed(name);
-        ASSERT_NE(sl, nullptr) << name.toStdString();
-        EXPECT_FALSE(sl->isEnabled()) << name.toStdString();
-        EXPECT_FALSE(sl->toolTip().isEmpty()) << name.toStdString();
-    }
-    // Two menus, phase, trim, the HPF switch and frequency; EQ on and three gains; tape on,
-    // drive, three speeds, four character sliders; limiter on, ceiling, release; two sends.
-    EXPECT_EQ(strip->disabledControls().size(), 24u);
-    for (QWidget* w : strip->disabledControls()) {
-        EXPECT_FALSE(w->isEnabled());
-        EXPECT_TRUE(w->toolTip().contains("not available") || w->toolTip().contains("two send buses"))
-            << w->toolTip().toStdString();
-    }
-    for (const char* enabled : {"Send 1", "Send 2"}) EXPECT_TRUE(sliderNamed(QString::fromLatin1(enabled))->isEnabled());
+    // With a timeline track only the sends without an engine bus are disabled, saying why.
+    EXPECT_EQ(strip->disabledControls(), (std::vector<QWidget*>{strip->sendSlider(2), strip->sendSlider(3)}));
+    for (QWidget* w : strip->disabledControls()) EXPECT_TRUE(w->toolTip().contains("two send buses"));
 }
 
 TEST_F(ChannelStripTest, WithoutATrackNothingReachesTheEngine)
@@ -273,7 +269,7 @@ TEST_F(ChannelStripTest, WithoutATrackNothingReachesTheEngine)
     QTest::mouseClick(strip->soloButton(), Qt::LeftButton);
     pressSlider(strip->sendSlider(0), 1.0);
     EXPECT_FLOAT_EQ(strip->faderValue(), 1.0f) << "the fader still moves";
-    EXPECT_EQ(strip->sendReadout(0)->text(), QStringLiteral("0.0 dB"));
+    EXPECT_EQ(strip->sendReadout(0)->text(), QStringLiteral("-10.5 dB")) << "a send needs a track";
     EXPECT_EQ(graph.nodeMix(0).gain, 1.0f);
     EXPECT_FALSE(graph.nodeMix(0).soloed || graph.nodeMix(0).muted);
     EXPECT_EQ(graph.nodeSend(0, 0), 0.0f);
@@ -302,6 +298,228 @@ TEST_F(ChannelStripTest, ARefusedSoloLeavesTheButtonUnlit)
     EXPECT_FALSE(strip->isSoloed());
     EXPECT_FALSE(strip->armButton()->isEnabled()) << "no timeline track to arm";
     EXPECT_FALSE(strip->armButton()->toolTip().isEmpty());
+}
+
+// Two timeline tracks, the strip on `shown`.
+class ChannelTest : public ChannelStripTest {
+protected:
+    void twoTracks(uint32_t shown)
+    {
+        ASSERT_TRUE(s.addArrangementTrack("One", std::nullopt, 0));
+        ASSERT_TRUE(s.addArrangementTrack("Two", std::nullopt, 1));
+        tracks = {track(1, 0), track(2, 1)};
+        publish();
+        showStrip(shown);
+        publish();
+    }
+    TrackChannel channel(uint32_t index) { return s.trackChannel(index).value_or(TrackChannel{}); }
+    // Triggers the menu's action for `item` as a click on it does (nothing for a disabled one).
+    static QAction* menuItem(MenuPicker* picker, const QString& item, std::unique_ptr<QMenu>& menu)
+    {
+        menu.reset(picker->buildMenu(nullptr));
+        for (QAction* a : menu->actions())
+            if (a->text() == item) return a;
+        return nullptr;
+    }
+};
+
+TEST_F(ChannelTest, EachChannelControlChangesTheShownTrackOnly)
+{
+    twoTracks(0u);
+    ASSERT_TRUE(s.trackChannel(0) && s.trackChannel(1));
+    const TrackChannel other = channel(1);
+    std::unique_ptr<QMenu> menu;
+    struct Row {
+        const char* control;
+        std::function<void()> act;
+        std::function<bool(const TrackChannel&)> reached;
+        std::function<bool()> shown;
+    };
+    const Row rows[] = {
+        {"phase", [&] { QTest::mouseClick(strip->phaseButton(), Qt::LeftButton); },
+         [](const TrackChannel& c) { return c.phaseInverted; }, [&] { return strip->phaseButton()->isOn(); }},
+        {"trim", [&] { pressSlider(strip->trimSlider(), 1.0); }, [](const TrackChannel& c) { return c.trim == 2.0f; },
+         [&] { return strip->trimReadout()->text() == "6.0 dB" && strip->trimSlider()->value() == 1.0f; }},
+        {"HPF switch", [&] { QTest::mouseClick(strip->hpfButton(), Qt::LeftButton); },
+         [](const TrackChannel& c) { return c.hpfEnabled; }, [&] { return strip->hpfButton()->isOn(); }},
+        {"HPF frequency", [&] { pressSlider(strip->hpfSlider(), 0.5); },
+         [](const TrackChannel& c) { return std::fabs(c.hpfPosition - 0.5f) < 0.01f; },
+         [&] { return strip->hpfReadout()->text() == QString::asprintf("%.0f Hz", channel(0).hpfPosition * 480.0 + 20.0); }},
+        {"EQ low", [&] { pressSlider(strip->eqGainSlider(0), 1.0); }, [](const TrackChannel& c) { return c.eqLowGain == 12.0f; },
+         [&] { return strip->eqGainReadout(0)->text() == "+12.0 dB" && strip->eqCurve()->settings().lowGain == 0; }},
+        {"EQ on", [&] { QTest::mouseClick(strip->eqSwitch(), Qt::LeftButton); },
+         [](const TrackChannel& c) { return c.eqEnabled; },
+         [&] { return strip->eqSwitch()->isOn() && strip->eqCurve()->settings().lowGain == 12; }},
+        {"EQ mid", [&] { pressSlider(strip->eqGainSlider(1), 0.0); }, [](const TrackChannel& c) { return c.eqMidGain == -12.0f; },
+         [&] { return strip->eqGainReadout(1)->text() == "-12.0 dB" && strip->eqCurve()->settings().midGain == -12; }},
+        {"EQ high", [&] { pressSlider(strip->eqGainSlider(2), 1.0); }, [](const TrackChannel& c) { return c.eqHighGain == 12.0f; },
+         [&] { return strip->eqFrequencyText(2)->text() == "10000 Hz"; }},
+        {"tape on", [&] { QTest::mouseClick(strip->tapeSwitch(), Qt::LeftButton); },
+         [](const TrackChannel& c) { return c.tapeEnabled; }, [&] { return strip->tapeSwitch()->isOn(); }},
+        {"tape drive", [&] { pressSlider(strip->tapeDriveSlider(), 1.0); },
+         [](const TrackChannel& c) { return c.tapeDrive == 24.0f; }, [&] { return strip->tapeDriveReadout()->text() == "24.0 dB"; }},
+        {"tape speed 30", [&] { QTest::mouseClick(strip->tapeSpeedButton(2), Qt::LeftButton); },
+         [](const TrackChannel& c) { return c.tapeSpeed == 2; },
+         [&] {
+             return !strip->tapeSpeedButton(0)->isChecked() && !strip->tapeSpeedButton(1)->isChecked() &&
+                    strip->tapeSpeedButton(2)->isChecked();
+         }},
+        {"tape speed 30 again", [&] { QTest::mouseClick(strip->tapeSpeedButton(2), Qt::LeftButton); },
+         [](const TrackChannel& c) { return c.tapeSpeed == 2; }, [&] { return strip->tapeSpeedButton(2)->isChecked(); }},
+        {"tape bias", [&] { pressAt(strip->tapeCharacterFader(0), {12, 0}); },
+         [](const TrackChannel& c) { return c.tapeBias == 1.0f; }, [&] { return strip->tapeCharacterFader(0)->value() == 1.0f; }},
+        {"tape flutter", [&] { pressAt(strip->tapeCharacterFader(2), {12, 20}); },
+         [](const TrackChannel& c) { return c.tapeFlutter == 0.5f; }, [&] { return strip->tapeCharacterFader(2)->value() == 0.5f; }},
+        {"limiter on", [&] { QTest::mouseClick(strip->limiterSwitch(), Qt::LeftButton); },
+         [](const TrackChannel& c) { return c.limiterEnabled; }, [&] { return strip->limiterSwitch()->isOn(); }},
+        {"limiter ceiling", [&] { pressSlider(strip->ceilingSlider(), 0.0); },
+         [](const TrackChannel& c) { return c.limiterCeiling == -3.0f; }, [&] { return strip->ceilingReadout()->text() == "-3.0 dB"; }},
+        {"limiter release", [&] { pressSlider(strip->releaseSlider(), 1.0); },
+         [](const TrackChannel& c) { return c.limiterRelease == 500.0f; }, [&] { return strip->releaseReadout()->text() == "500 ms"; }},
+        {"AUX 2 pre", [&] { QTest::mouseClick(strip->sendPreButton(1), Qt::LeftButton); },
+         [](const TrackChannel& c) { return c.sendPreFader[1] && !c.sendPreFader[0]; },
+         [&] { return strip->sendPreButton(1)->isOn() && !strip->sendPreButton(0)->isOn(); }},
+        {"input None", [&] { menuItem(strip->inputMenu(), "None", menu)->trigger(); },
+         [](const TrackChannel& c) { return c.input == "None"; }, [&] { return strip->inputMenu()->selection() == "None"; }},
+    };
+    for (const Row& r : rows) {
+        r.act();
+        EXPECT_TRUE(r.reached(channel(0))) << r.control;
+        EXPECT_TRUE(r.shown()) << r.control << " shown at once";
+        publish();
+        EXPECT_TRUE(r.shown()) << r.control << " shown after the engine's update";
+        EXPECT_EQ(channel(1), other) << r.control << " left the other track alone";
+    }
+    // The switches flip back: what the strip lights is the engine's flag.
+    for (ToggleButton* b : {strip->phaseButton(), strip->eqSwitch(), strip->limiterSwitch(), strip->sendPreButton(1)})
+        QTest::mouseClick(b, Qt::LeftButton);
+    publish();
+    const TrackChannel c = channel(0);
+    EXPECT_FALSE(c.phaseInverted || c.eqEnabled || c.limiterEnabled || c.sendPreFader[1]);
+    EXPECT_FALSE(strip->phaseButton()->isOn() || strip->eqSwitch()->isOn() || strip->limiterSwitch()->isOn() ||
+                 strip->sendPreButton(1)->isOn());
+    EXPECT_EQ(strip->eqCurve()->settings().highGain, 0) << "the curve is flat while the equaliser is off";
+    EXPECT_EQ(s.arrangement.get()[0].channel, c) << "the timeline row carries the channel";
+
+    // Another track's values are shown when the strip moves to it.
+    strip->setTrackIndex(1u);
+    EXPECT_EQ(strip->trimReadout()->text(), QStringLiteral("0.0 dB"));
+    EXPECT_EQ(strip->inputMenu()->selection(), QStringLiteral("Input 1-2"));
+    EXPECT_TRUE(strip->tapeSpeedButton(1)->isChecked());
+}
+
+TEST_F(ChannelTest, TheRoutingMenusOfferOnlyWhatTheEngineHas)
+{
+    twoTracks(0u);
+    std::unique_ptr<QMenu> menu;
+    const std::tuple<MenuPicker*, const char*, bool> cases[] = {
+        // menu, item, can be chosen
+        {strip->inputMenu(), "Input 1-2", true},  {strip->inputMenu(), "None", true},
+        {strip->inputMenu(), "Input 3-4", false}, {strip->inputMenu(), "Bus 2", false},
+        {strip->outputMenu(), "Stereo Out", true}, {strip->outputMenu(), "Bus 1", false},
+        {strip->outputMenu(), "Headphones", false}, {strip->outputMenu(), "None", false},
+    };
+    for (const auto& [picker, item, choosable] : cases) {
+        QAction* a = menuItem(picker, QString::fromLatin1(item), menu);
+        ASSERT_NE(a, nullptr) << item;
+        EXPECT_EQ(a->isEnabled(), choosable) << item;
+        EXPECT_EQ(a->toolTip().contains("engine"), !choosable) << item << ": " << a->toolTip().toStdString();
+    }
+    EXPECT_EQ(strip->outputMenu()->items().size(), 6);
+    // A choice of a missing input that reaches the strip anyway changes nothing.
+    emit strip->inputMenu()->chosen(QStringLiteral("Input 3-4"));
+    emit strip->outputMenu()->chosen(QStringLiteral("Bus 1"));
+    publish();
+    EXPECT_EQ(channel(0).input, "Input 1-2");
+    EXPECT_EQ(channel(0).output, "Stereo Out");
+    EXPECT_EQ(strip->inputMenu()->selection(), QStringLiteral("Input 1-2"));
+}
+
+TEST_F(ChannelTest, TheInsertsLoadIntoTheShownTracksChain)
+{
+    twoTracks(1u);
+    EXPECT_EQ(strip->insertsTitle()->toolTip(), QStringLiteral("Inserts of this track"));
+    InsertSlotView* slot = strip->insertSlot(0);
+    QTest::mouseClick(slot, Qt::LeftButton, {}, QPoint(40, 11));
+    ASSERT_NE(slot->selector(), nullptr);
+    auto* list = qobject_cast<InsertSelectorList*>(slot->selector()->content());
+    ASSERT_NE(list, nullptr);
+    list->rows()[3]->click(); // Delay
+    drainEvents();
+    EXPECT_EQ(s.insertsOf(1u)[0].effect, std::optional<std::string>("Delay"));
+    for (const auto& in : s.insertsOf(0u)) EXPECT_FALSE(in.effect) << "the other track's chain";
+    for (const auto& in : s.masterInserts.get()) EXPECT_FALSE(in.effect) << "the master chain";
+    EXPECT_EQ(slot->slotLabel(), QStringLiteral("Delay"));
+
+    // Its popover edits the track's insert.
+    QTest::mouseClick(slot, Qt::LeftButton, {}, QPoint(60, 11));
+    ASSERT_NE(slot->params(), nullptr);
+    auto* params = qobject_cast<InsertParamsPanel*>(slot->params()->content());
+    ASSERT_NE(params, nullptr);
+    const std::vector<float> before = s.insertParams(1u, 0);
+    ASSERT_EQ(params->sliders().size(), before.size());
+    InsertParamSlider* feedback = params->sliders()[1];
+    const QRectF track = feedback->track();
+    QTest::mousePress(feedback, Qt::LeftButton, {}, QPoint(int(track.width()), int(track.center().y())));
+    QTest::mouseRelease(feedback, Qt::LeftButton, {}, QPoint(int(track.width()), int(track.center().y())));
+    const std::vector<float> edited = s.insertParams(1u, 0);
+    ASSERT_EQ(edited.size(), before.size());
+    EXPECT_NE(edited[1], before[1]);
+    EXPECT_EQ(feedback->valueText(), QString::asprintf("%.2f", double(edited[1])));
+    EXPECT_FALSE(s.fxChainParams.contains("insert-0")) << "the master chain's values are untouched";
+    slot->params()->close();
+    drainEvents();
+
+    // Bypass keeps the values and comes back with them.
+    for (bool bypassed : {true, false}) {
+        QTest::mouseClick(slot, Qt::LeftButton, {}, slot->dotRect().center().toPoint());
+        publish();
+        EXPECT_EQ(s.insertsOf(1u)[0].bypassed, bypassed);
+        EXPECT_EQ(slot->isBypassed(), bypassed);
+        EXPECT_EQ(s.insertParams(1u, 0), edited);
+    }
+
+    // Without a track the slots are the master chain's again.
+    strip->setTrackIndex(std::nullopt);
+    EXPECT_EQ(strip->insertsTitle()->toolTip(), QStringLiteral("The insert chain plays on the whole mix"));
+    EXPECT_FALSE(slot->isLoaded());
+    EXPECT_FALSE(slot->owner().has_value());
+}
+
+TEST_F(ChannelTest, WithoutATimelineTrackTheChannelIsDisabledWithTheReason)
+{
+    // None: the inserts are the master chain's; index 5: nothing stands behind any of it.
+    twoTracks(0u);
+    const std::tuple<std::optional<uint32_t>, bool> cases[] = {{std::nullopt, true}, {5u, false}};
+    for (const auto& [index, insertsAct] : cases) {
+        SCOPED_TRACE(index ? int(*index) : -1);
+        strip->setTrackIndex(index);
+        std::vector<QWidget*> channelControls{strip->inputMenu(),      strip->outputMenu(),    strip->phaseButton(),
+                                              strip->trimSlider(),     strip->hpfButton(),     strip->hpfSlider(),
+                                              strip->eqSwitch(),       strip->tapeSwitch(),    strip->tapeDriveSlider(),
+                                              strip->limiterSwitch(),  strip->ceilingSlider(), strip->releaseSlider(),
+                                              strip->sendSlider(0),    strip->sendSlider(1),   strip->sendPreButton(0),
+                                              strip->sendPreButton(1)};
+        for (int i = 0; i < 3; ++i) channelControls.push_back(strip->eqGainSlider(i));
+        for (int i = 0; i < 3; ++i) channelControls.push_back(strip->tapeSpeedButton(i));
+        for (int i = 0; i < 4; ++i) channelControls.push_back(strip->tapeCharacterFader(i));
+        for (QWidget* w : channelControls) {
+            EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+            EXPECT_EQ(w->toolTip(), ChannelStripView::noChannelReason()) << w->metaObject()->className();
+        }
+        for (int i = 0; i < EngineState::kMasterInserts; ++i) EXPECT_EQ(strip->insertSlot(i)->isEnabled(), insertsAct);
+        const auto disabled = strip->disabledControls();
+        EXPECT_EQ(disabled.size(), channelControls.size() + (insertsAct ? 0 : 4) + 2) << "and AUX 3, AUX 4";
+        for (QWidget* w : disabled) EXPECT_FALSE(w->toolTip().isEmpty());
+        // A disabled control takes no click.
+        QTest::mouseClick(strip->phaseButton(), Qt::LeftButton);
+        pressSlider(strip->trimSlider(), 1.0);
+        EXPECT_EQ(channel(0), TrackChannel{});
+        // Back on a track, everything acts again.
+        strip->setTrackIndex(0u);
+        for (QWidget* w : channelControls) EXPECT_TRUE(w->isEnabled() && w->toolTip().isEmpty());
+        EXPECT_EQ(strip->disabledControls().size(), 2u);
+    }
 }
 
 TEST_F(ChannelStripTest, FaderAndPanFollowTheEngineBeyondAHundredth)

@@ -337,10 +337,13 @@ TEST_F(MixerViewTest, TheSelectorOffersTheCatalogueAndTheMasterChainRunsTheChoic
     drainEvents();
     EXPECT_TRUE(slot1->isBypassed());
     EXPECT_EQ(slot1->slotLabel(), QStringLiteral("(Reverb)"));
-    EXPECT_FALSE(s.insertSlotEfxNames.contains(1));
+    EXPECT_FALSE(s.fxChainEnabled.at("insert-1")) << "the chain runs nothing in its place";
+    const std::vector<float> kept = s.fxChainParams.at("insert-1");
     QTest::mouseClick(slot1, Qt::LeftButton, {}, slot1->dotRect().center().toPoint());
     drainEvents();
+    EXPECT_TRUE(s.fxChainEnabled.at("insert-1"));
     EXPECT_EQ(s.insertSlotEfxNames[1], "EFX-REVERB");
+    EXPECT_EQ(s.fxChainParams.at("insert-1"), kept) << "bypass keeps the values";
 }
 
 TEST_F(MixerViewTest, TheMasterEqualiserReachesTheEngineAndIsHeard)

@@ -62,5 +62,8 @@ extern const EffectProcessor kTremoloEffect;
 extern const EffectProcessor kMorpherEffect;
 extern const EffectProcessor kDriveEffect;
 extern const EffectProcessor kPitchShiftEffect;
+// The channel strip's tape machine and limiter; not words of the graph language.
+extern const EffectProcessor kTapeEffect;
+extern const EffectProcessor kLimiterEffect;
 
 } // namespace zv::fx

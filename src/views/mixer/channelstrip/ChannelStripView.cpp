@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 
 #include "views/controls/GainText.h"
 #include "views/controls/HorizontalSlider.h"
@@ -72,12 +71,12 @@ QHBoxLayout* row(QVBoxLayout* into, int spacing = 6)
     return r;
 }
 
-const QString kRoutingReason = QStringLiteral("Input and output routing is not available yet");
-const QString kInputReason = QStringLiteral("The channel input stage is not available yet");
-const QString kEqReason = QStringLiteral("The channel equaliser is not available yet");
-const QString kTapeReason = QStringLiteral("The tape machine is not available yet");
-const QString kLimiterReason = QStringLiteral("The channel limiter is not available yet");
+const QString kNoChannelReason = QStringLiteral("Select a track to shape its channel");
 const QString kSendReason = QStringLiteral("The engine has two send buses: AUX 1 and AUX 2");
+const QString kInputMissingReason = QStringLiteral("The engine opens one stereo input: channels 1-2 of the audio device");
+const QString kOutputMissingReason = QStringLiteral("The engine plays every track to its stereo output");
+const QString kTrackInsertsTip = QStringLiteral("Inserts of this track");
+const QString kMasterInsertsTip = QStringLiteral("The insert chain plays on the whole mix");
 const QString kArmReason = QStringLiteral("Record arm is available for the timeline's tracks");
 
 } // namespace
@@ -111,26 +110,48 @@ ChannelStripView::ChannelStripView(EngineState& s, Binding<std::optional<uint32_
     scroll_->setWidget(content);
     content->setAutoFillBackground(false); // the panel paints the background
     outer->addWidget(scroll_, 1);
+    showChannel(current_);
 
     trackIndexBinding_.onChange(this, [this] { setTrackIndex(trackIndexBinding_.get()); });
 }
 
-void ChannelStripView::unavailable(QWidget* control, const QString& reason)
+QString ChannelStripView::noChannelReason() { return kNoChannelReason; }
+
+void ChannelStripView::setAvailable(QWidget* control, bool available, const QString& reason)
 {
-    control->setEnabled(false);
-    ZelvarEffects::tooltip(control, reason);
-    disabled_.push_back(control);
+    if (control->isEnabled() == available && (available || control->toolTip() == reason)) return;
+    control->setEnabled(available);
+    ZelvarEffects::tooltip(control, available ? QString() : reason);
 }
 
-SectionBox* ChannelStripView::switchedSection(const QString& title, const QString& reason)
+template <class W>
+W* ChannelStripView::channelControl(W* control)
+{
+    channelControls_.push_back(control);
+    setAvailable(control, false, kNoChannelReason);
+    return control;
+}
+
+std::vector<QWidget*> ChannelStripView::disabledControls() const
+{
+    std::vector<QWidget*> out;
+    const auto add = [&](QWidget* w) {
+        if (!w->isEnabled()) out.push_back(w);
+    };
+    for (QWidget* w : channelControls_) add(w);
+    for (QWidget* w : inserts_) add(w);
+    for (QWidget* w : neverAvailable_) add(w);
+    return out;
+}
+
+SectionBox* ChannelStripView::switchedSection(const QString& title, ToggleButton*& on)
 {
     auto* box = new SectionBox(this);
     QHBoxLayout* header = row(box->body());
     header->addWidget(sectionLabel(box, title));
     header->addStretch(1);
-    auto* on = new ToggleButton(QStringLiteral("ON"), box);
+    on = channelControl(new ToggleButton(QStringLiteral("ON"), box));
     header->addWidget(on);
-    unavailable(on, reason);
     return box;
 }
 
@@ -212,17 +233,28 @@ QWidget* ChannelStripView::buildRoutingSection()
 {
     auto* box = new SectionBox(this);
     box->body()->addWidget(sectionLabel(box, QStringLiteral("ROUTING")));
-    const QStringList inputs{"Input 1-2", "Input 3-4", "Input 5-6", "Input 7-8", "Bus 1", "Bus 2", "None"};
-    const QStringList outputs{"Stereo Out", "Bus 1", "Bus 2", "Bus 3", "Headphones", "None"};
-    for (const auto& [name, items] : {std::pair{QStringLiteral("IN"), inputs}, std::pair{QStringLiteral("OUT"), outputs}}) {
+    const auto menu = [&](const QString& name, const std::vector<std::string>& options, bool (*available)(const std::string&),
+                          const QString& missing) {
+        QStringList items, absent;
+        for (const std::string& o : options) {
+            items << QString::fromStdString(o);
+            if (!available(o)) absent << items.back();
+        }
         QHBoxLayout* r = row(box->body());
         r->addWidget(text(box, name, 8, QFont::DemiBold, &ThemePalette::textDisabled, 28));
-        auto* menu = new MenuPicker(items, box);
-        menu->setSelection(items.front());
-        menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        r->addWidget(menu, 1);
-        unavailable(menu, kRoutingReason);
-    }
+        auto* picker = channelControl(new MenuPicker(items, box));
+        picker->setSelection(items.front());
+        picker->setDisabledItems(absent, missing);
+        picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        r->addWidget(picker, 1);
+        return picker;
+    };
+    inputMenu_ = menu(QStringLiteral("IN"), EngineState::trackInputOptions(), &EngineState::trackInputAvailable,
+                      kInputMissingReason);
+    outputMenu_ = menu(QStringLiteral("OUT"), EngineState::trackOutputOptions(), &EngineState::trackOutputAvailable,
+                       kOutputMissingReason);
+    connect(inputMenu_, &MenuPicker::chosen, this, &ChannelStripView::chooseInput);
+    connect(outputMenu_, &MenuPicker::chosen, this, &ChannelStripView::chooseOutput);
     return box;
 }
 
@@ -232,40 +264,32 @@ QWidget* ChannelStripView::buildInputSection()
     QHBoxLayout* header = row(box->body());
     header->addWidget(sectionLabel(box, QStringLiteral("INPUT")));
     header->addStretch(1);
-    auto* phase = new ToggleButton(QString::fromUtf8("\u00D8"), box);
-    phase->setFixedSize(28, 22);
-    header->addWidget(phase);
-    unavailable(phase, kInputReason);
+    phase_ = channelControl(new ToggleButton(QString::fromUtf8("\u00D8"), box));
+    phase_->setFixedSize(28, 22);
+    header->addWidget(phase_);
+    connect(phase_, &QAbstractButton::clicked, this,
+            [this] { editChannel([](TrackChannel& c) { c.phaseInverted = !c.phaseInverted; }); });
 
-    const float trim = 1.0f, hpf = 0.1f;
-    struct Line {
-        const char* label;
-        const char* slider;
-        float position;
-        QString readout;
-    };
-    const Line lines[] = {{"TRIM", "Input Trim", (trim - 0.5f) / 1.5f, format("%.1f dB", 20.0 * std::log10(trim))},
-                          {"HPF", "HPF Frequency", hpf, format("%.0f Hz", hpf * 480.0 + 20.0)}};
-    for (const Line& l : lines) {
+    const auto line = [&](QWidget* lead, const char* slider, HorizontalSlider*& s, StripText*& readout) {
         QHBoxLayout* r = row(box->body());
-        QWidget* lead = nullptr;
-        if (std::string_view(l.label) == "HPF") {
-            auto* toggle = new ToggleButton(QStringLiteral("HPF"), box);
-            toggle->setFixedWidth(36);
-            unavailable(toggle, kInputReason);
-            lead = toggle;
-        } else {
-            lead = text(box, QString::fromLatin1(l.label), 8, QFont::DemiBold, &ThemePalette::textDisabled, 36);
-        }
         r->addWidget(lead);
-        auto* slider = new HorizontalSlider(QString::fromLatin1(l.slider), box);
-        slider->setFixedHeight(18);
-        slider->setValue(l.position);
-        r->addWidget(slider, 1);
-        unavailable(slider, kInputReason);
-        r->addWidget(text(box, l.readout, 8, QFont::Medium, &ThemePalette::textSecondary, 52,
-                          Qt::AlignRight | Qt::AlignVCenter));
-    }
+        s = channelControl(new HorizontalSlider(QString::fromLatin1(slider), box));
+        s->setFixedHeight(18);
+        r->addWidget(s, 1);
+        readout = text(box, {}, 8, QFont::Medium, &ThemePalette::textSecondary, 52, Qt::AlignRight | Qt::AlignVCenter);
+        r->addWidget(readout);
+    };
+    line(text(box, QStringLiteral("TRIM"), 8, QFont::DemiBold, &ThemePalette::textDisabled, 36), "Input Trim", trim_,
+         trimReadout_);
+    hpf_ = channelControl(new ToggleButton(QStringLiteral("HPF"), box));
+    hpf_->setFixedWidth(36);
+    line(hpf_, "HPF Frequency", hpfFreq_, hpfReadout_);
+    connect(trim_, &HorizontalSlider::edited, this,
+            [this](float p) { editFromPosition(p, [](TrackChannel& c, float v) { c.trim = 0.5f + 1.5f * v; }); });
+    connect(hpf_, &QAbstractButton::clicked, this,
+            [this] { editChannel([](TrackChannel& c) { c.hpfEnabled = !c.hpfEnabled; }); });
+    connect(hpfFreq_, &HorizontalSlider::edited, this,
+            [this](float p) { editFromPosition(p, [](TrackChannel& c, float v) { c.hpfPosition = v; }); });
     return box;
 }
 
@@ -275,17 +299,18 @@ QWidget* ChannelStripView::buildInsertSection()
 {
     auto* box = new SectionBox(this);
     box->body()->setSpacing(4);
-    auto* title = sectionLabel(box, QStringLiteral("INSERTS"));
-    ZelvarEffects::tooltip(title, QStringLiteral("The insert chain plays on the whole mix"));
-    box->body()->addWidget(title);
+    insertsTitle_ = sectionLabel(box, QStringLiteral("INSERTS"));
+    ZelvarEffects::tooltip(insertsTitle_, trackIndex_ ? kTrackInsertsTip : kMasterInsertsTip);
+    box->body()->addWidget(insertsTitle_);
     for (int i = 0; i < EngineState::kMasterInserts; ++i) {
         QHBoxLayout* r = row(box->body(), 0);
         r->addWidget(text(box, QString::number(i + 1), 8, QFont::Bold, &ThemePalette::textDisabled, 16));
-        auto* slot = new InsertSlotView(state_, i, true, box);
+        auto* slot = new InsertSlotView(state_, i, chainOwner(), box);
         slot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         slot->setFixedHeight(22);
-        slot->onSelect = [this, i](std::optional<std::string> name) { state_.chooseMasterInsert(i, name); };
-        slot->onBypassToggle = [this, i] { state_.toggleMasterInsertBypass(i); };
+        // The slot's own chain: the one it showed when clicked.
+        slot->onSelect = [this, slot, i](std::optional<std::string> name) { state_.chooseInsert(slot->owner(), i, name); };
+        slot->onBypassToggle = [this, slot, i] { state_.toggleInsertBypass(slot->owner(), i); };
         inserts_[std::size_t(i)] = slot;
         r->addWidget(slot, 1);
     }
@@ -296,32 +321,38 @@ QWidget* ChannelStripView::buildInsertSection()
 
 QWidget* ChannelStripView::buildEqSection()
 {
-    auto* box = switchedSection(QStringLiteral("EQ"), kEqReason);
+    auto* box = switchedSection(QStringLiteral("EQ"), eqOn_);
+    connect(eqOn_, &QAbstractButton::clicked, this,
+            [this] { editChannel([](TrackChannel& c) { c.eqEnabled = !c.eqEnabled; }); });
+    using Gain = float TrackChannel::*;
     struct Band {
         const char* name;
-        float freq, gain;
         const char* slider;
+        Gain gain;
     };
-    const Band bands[] = {{"LOW", eq_.lowFreq, eq_.lowGain, "EQ Low Gain"},
-                          {"MID", eq_.midFreq, eq_.midGain, "EQ Mid Gain"},
-                          {"HIGH", eq_.highFreq, eq_.highGain, "EQ High Gain"}};
-    for (const Band& b : bands) {
+    const Band bands[] = {{"LOW", "EQ Low Gain", &TrackChannel::eqLowGain},
+                          {"MID", "EQ Mid Gain", &TrackChannel::eqMidGain},
+                          {"HIGH", "EQ High Gain", &TrackChannel::eqHighGain}};
+    for (std::size_t b = 0; b < 3; ++b) {
         auto* group = new QVBoxLayout;
         group->setSpacing(3);
         box->body()->addLayout(group);
         auto* r = new QHBoxLayout;
         group->addLayout(r);
-        r->addWidget(text(box, QString::fromLatin1(b.name), 7, QFont::DemiBold, &ThemePalette::textDisabled, 32));
-        r->addWidget(text(box, QString::number(long(b.freq)) + QStringLiteral(" Hz"), 7, QFont::Medium,
-                          &ThemePalette::textSecondary, 50));
+        r->addWidget(text(box, QString::fromLatin1(bands[b].name), 7, QFont::DemiBold, &ThemePalette::textDisabled, 32));
+        eqFreq_[b] = text(box, {}, 7, QFont::Medium, &ThemePalette::textSecondary, 50);
+        r->addWidget(eqFreq_[b]);
         r->addStretch(1);
-        r->addWidget(text(box, format("%+.1f dB", b.gain), 7, QFont::Medium, &ThemePalette::textSecondary, 52,
-                          Qt::AlignRight | Qt::AlignVCenter));
-        auto* slider = new HorizontalSlider(QString::fromLatin1(b.slider), box);
+        eqGainReadout_[b] = text(box, {}, 7, QFont::Medium, &ThemePalette::textSecondary, 52, Qt::AlignRight | Qt::AlignVCenter);
+        r->addWidget(eqGainReadout_[b]);
+        auto* slider = channelControl(new HorizontalSlider(QString::fromLatin1(bands[b].slider), box));
         slider->setFixedHeight(14);
-        slider->setValue((b.gain + 12) / 24);
         group->addWidget(slider);
-        unavailable(slider, kEqReason);
+        eqGain_[b] = slider;
+        const Gain gain = bands[b].gain;
+        connect(slider, &HorizontalSlider::edited, this, [this, gain](float p) {
+            editFromPosition(p, [gain](TrackChannel& c, float v) { c.*gain = v * 24 - 12; });
+        });
     }
     eqCurve_ = new EqCurveView(box);
     eqCurve_->setFixedHeight(60);
@@ -334,17 +365,17 @@ QWidget* ChannelStripView::buildEqSection()
 
 namespace {
 
-// A label, a slider at `position` and the value's read-out; the slider is the caller's to wire.
+// A label, a slider and the value's read-out; the slider is the caller's to wire.
 HorizontalSlider* valueRow(QWidget* box, QVBoxLayout* into, const char* label, int labelWidth, const char* slider,
-                           float position, const QString& readout)
+                           StripText*& readout)
 {
     QHBoxLayout* r = row(into);
     r->addWidget(text(box, QString::fromLatin1(label), 8, QFont::DemiBold, &ThemePalette::textDisabled, labelWidth));
     auto* s = new HorizontalSlider(QString::fromLatin1(slider), box);
     s->setFixedHeight(16);
-    s->setValue(position);
     r->addWidget(s, 1);
-    r->addWidget(text(box, readout, 8, QFont::Medium, &ThemePalette::textSecondary, 48, Qt::AlignRight | Qt::AlignVCenter));
+    readout = text(box, {}, 8, QFont::Medium, &ThemePalette::textSecondary, 48, Qt::AlignRight | Qt::AlignVCenter);
+    r->addWidget(readout);
     return s;
 }
 
@@ -352,9 +383,12 @@ HorizontalSlider* valueRow(QWidget* box, QVBoxLayout* into, const char* label, i
 
 QWidget* ChannelStripView::buildTapeSection()
 {
-    auto* box = switchedSection(QStringLiteral("TAPE"), kTapeReason);
-    const float drive = 0;
-    unavailable(valueRow(box, box->body(), "DRIVE", 42, "Tape Drive", drive / 24, format("%.1f dB", drive)), kTapeReason);
+    auto* box = switchedSection(QStringLiteral("TAPE"), tapeOn_);
+    connect(tapeOn_, &QAbstractButton::clicked, this,
+            [this] { editChannel([](TrackChannel& c) { c.tapeEnabled = !c.tapeEnabled; }); });
+    tapeDrive_ = channelControl(valueRow(box, box->body(), "DRIVE", 42, "Tape Drive", tapeDriveReadout_));
+    connect(tapeDrive_, &HorizontalSlider::edited, this,
+            [this](float p) { editFromPosition(p, [](TrackChannel& c, float v) { c.tapeDrive = v * 24; }); });
 
     QHBoxLayout* speed = row(box->body());
     speed->addWidget(text(box, QStringLiteral("SPEED"), 8, QFont::DemiBold, &ThemePalette::textDisabled, 42));
@@ -363,41 +397,57 @@ QWidget* ChannelStripView::buildTapeSection()
     look.cornerRadius = 3;
     int index = 0;
     for (const char* label : {"7.5", "15", "30"}) {
-        auto* b = new SegmentButton(QString::fromLatin1(label), look, box);
+        auto* b = channelControl(new SegmentButton(QString::fromLatin1(label), look, box));
         b->setCheckable(true);
-        b->setChecked(index++ == 1);
         b->setFixedHeight(20);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         speed->addWidget(b, 1);
-        unavailable(b, kTapeReason);
+        // The channel's speed decides which one is lit, also after a click on the lit one.
+        connect(b, &QAbstractButton::clicked, this, [this, index] {
+            editChannel([index](TrackChannel& c) { c.tapeSpeed = index; });
+            showChannel(current_); // a click unchecks a lit button by itself
+        });
+        tapeSpeed_[std::size_t(index++)] = b;
     }
     speed->addWidget(text(box, QStringLiteral("IPS"), 7, QFont::Medium, &ThemePalette::textSecondary, 24,
                           Qt::AlignRight | Qt::AlignVCenter));
 
     QHBoxLayout* character = row(box->body(), 4);
-    const std::pair<const char*, float> columns[] = {{"BIAS", 0.5f}, {"WOW", 0.0f}, {"FLUT", 0.0f}, {"HARM", 0.5f}};
-    for (const auto& [label, value] : columns) {
+    using Field = float TrackChannel::*;
+    const std::pair<const char*, Field> columns[] = {{"BIAS", &TrackChannel::tapeBias},
+                                                     {"WOW", &TrackChannel::tapeWow},
+                                                     {"FLUT", &TrackChannel::tapeFlutter},
+                                                     {"HARM", &TrackChannel::tapeHarmonic}};
+    for (std::size_t i = 0; i < 4; ++i) {
         auto* col = new QVBoxLayout;
         col->setSpacing(2);
-        col->addWidget(text(box, QString::fromLatin1(label), 7, QFont::DemiBold, &ThemePalette::textDisabled, 0, Qt::AlignCenter));
-        auto* mini = new VerticalFaderView(box);
+        col->addWidget(text(box, QString::fromLatin1(columns[i].first), 7, QFont::DemiBold, &ThemePalette::textDisabled, 0,
+                            Qt::AlignCenter));
+        auto* mini = channelControl(new VerticalFaderView(box));
         mini->setFixedSize(24, 40);
-        mini->setValue(value);
         col->addWidget(mini, 0, Qt::AlignHCenter);
-        unavailable(mini, kTapeReason);
         character->addLayout(col, 1);
+        tapeCharacter_[i] = mini;
+        const Field field = columns[i].second;
+        connect(mini, &VerticalFaderView::edited, this,
+                [this, field](float p) { editFromPosition(p, [field](TrackChannel& c, float v) { c.*field = v; }); });
     }
     return box;
 }
 
 QWidget* ChannelStripView::buildLimiterSection()
 {
-    auto* box = switchedSection(QStringLiteral("LIMITER"), kLimiterReason);
-    const float ceiling = -0.3f, release = 100.0f;
-    unavailable(valueRow(box, box->body(), "CEIL", 36, "Limiter Ceiling", (ceiling + 3) / 2.9f, format("%.1f dB", ceiling)),
-                kLimiterReason);
-    unavailable(valueRow(box, box->body(), "REL", 36, "Limiter Release", (release - 50) / 450, format("%.0f ms", release)),
-                kLimiterReason);
+    auto* box = switchedSection(QStringLiteral("LIMITER"), limiterOn_);
+    connect(limiterOn_, &QAbstractButton::clicked, this,
+            [this] { editChannel([](TrackChannel& c) { c.limiterEnabled = !c.limiterEnabled; }); });
+    ceiling_ = channelControl(valueRow(box, box->body(), "CEIL", 36, "Limiter Ceiling", ceilingReadout_));
+    release_ = channelControl(valueRow(box, box->body(), "REL", 36, "Limiter Release", releaseReadout_));
+    connect(ceiling_, &HorizontalSlider::edited, this, [this](float p) {
+        editFromPosition(p, [](TrackChannel& c, float v) { c.limiterCeiling = v * 2.9f - 3; });
+    });
+    connect(release_, &HorizontalSlider::edited, this, [this](float p) {
+        editFromPosition(p, [](TrackChannel& c, float v) { c.limiterRelease = 50 + v * 450; });
+    });
     return box;
 }
 
@@ -418,11 +468,23 @@ QWidget* ChannelStripView::buildSendSection()
         r->addWidget(readout);
         sends_[std::size_t(i)] = slider;
         sendReadouts_[std::size_t(i)] = readout;
+        constexpr int kPreWidth = 32;
         if (i < kEngineSends) {
+            auto* pre = channelControl(new ToggleButton(QStringLiteral("PRE"), box));
+            pre->setFixedSize(kPreWidth, 16);
+            r->addWidget(pre);
+            channelControl(slider);
+            sendPre_[std::size_t(i)] = pre;
             connect(slider, &HorizontalSlider::edited, this, [this, i](float v) { userSend(i, v); });
+            connect(pre, &QAbstractButton::clicked, this, [this, i] {
+                const auto c = trackIndex_ ? state_.trackChannel(*trackIndex_) : std::nullopt;
+                if (c && state_.setTrackSendPreFader(*trackIndex_, i, !c->sendPreFader[std::size_t(i)])) reread();
+            });
         } else {
+            r->addSpacing(kPreWidth + r->spacing()); // lined up with the sends that have a PRE switch
             sendLevels_[std::size_t(i)] = 0;
-            unavailable(slider, kSendReason);
+            setAvailable(slider, false, kSendReason);
+            neverAvailable_.push_back(slider);
         }
         showSend(i);
     }
@@ -508,7 +570,7 @@ ChannelStripSnapshot ChannelStripView::read(const EngineState& s) const
 {
     ChannelStripSnapshot snap;
     snap.index = trackIndex_;
-    snap.inserts = s.masterInserts.get();
+    snap.inserts = s.insertsOf(trackIndex_);
     if (!trackIndex_) return snap;
     snap.track = findTrack(s.tracks.get(), trackIndex_);
     const auto& rows = s.arrangement.get();
@@ -521,6 +583,7 @@ ChannelStripSnapshot ChannelStripView::read(const EngineState& s) const
         snap.rowMuted = t.muted;
         snap.rowSoloed = t.soloed;
         snap.rowArmed = t.recordArmed;
+        snap.channel = t.channel;
     }
     for (int b = 0; b < kEngineSends; ++b) snap.sends[std::size_t(b)] = s.trackSendLevel(*trackIndex_, b);
     return snap;
@@ -567,7 +630,92 @@ void ChannelStripView::apply(const ChannelStripSnapshot& now, const ChannelStrip
         const auto m = std::size_t(i) < now.inserts.size() ? now.inserts[std::size_t(i)] : EngineState::MasterInsert{};
         inserts_[std::size_t(i)]->setEffect(m.effect, m.bypassed);
     }
+    showChannel(now);
     if (!isEditingName()) showName();
+}
+
+std::optional<uint32_t> ChannelStripView::chainOwner() const { return trackIndex_; }
+
+void ChannelStripView::showChannel(const ChannelStripSnapshot& s)
+{
+    const bool has = s.channel.has_value();
+    const TrackChannel c = s.channel.value_or(TrackChannel{});
+    for (QWidget* w : channelControls_) setAvailable(w, has, kNoChannelReason);
+    // Without a track the inserts are the master chain's; a track needs its timeline row.
+    const bool insertsAct = !s.index || has;
+    for (InsertSlotView* slot : inserts_) {
+        slot->setOwner(chainOwner());
+        setAvailable(slot, insertsAct, kNoChannelReason);
+    }
+    ZelvarEffects::tooltip(insertsTitle_, s.index ? kTrackInsertsTip : kMasterInsertsTip);
+
+    inputMenu_->setSelection(QString::fromStdString(c.input));
+    outputMenu_->setSelection(QString::fromStdString(c.output));
+    phase_->setOn(c.phaseInverted);
+    trim_->setValue((c.trim - 0.5f) / 1.5f);
+    trimReadout_->setText(format("%.1f dB", 20.0 * std::log10(double(c.trim))));
+    hpf_->setOn(c.hpfEnabled);
+    hpfFreq_->setValue(c.hpfPosition);
+    hpfReadout_->setText(format("%.0f Hz", c.hpfPosition * 480.0 + 20.0));
+
+    eqOn_->setOn(c.eqEnabled);
+    const float freqs[] = {c.eqLowFreq, c.eqMidFreq, c.eqHighFreq};
+    const float gains[] = {c.eqLowGain, c.eqMidGain, c.eqHighGain};
+    for (std::size_t b = 0; b < 3; ++b) {
+        eqFreq_[b]->setText(QString::number(long(freqs[b])) + QStringLiteral(" Hz"));
+        eqGain_[b]->setValue((gains[b] + 12) / 24);
+        eqGainReadout_[b]->setText(format("%+.1f dB", gains[b]));
+    }
+    // The curve is what the track plays through: flat while the equaliser is off.
+    eq_ = {c.eqLowFreq, c.eqEnabled ? c.eqLowGain : 0.0f, c.eqMidFreq, c.eqEnabled ? c.eqMidGain : 0.0f,
+           c.eqMidQ,    c.eqHighFreq,                      c.eqEnabled ? c.eqHighGain : 0.0f};
+    eqCurve_->setSettings(eq_);
+
+    tapeOn_->setOn(c.tapeEnabled);
+    tapeDrive_->setValue(c.tapeDrive / 24);
+    tapeDriveReadout_->setText(format("%.1f dB", c.tapeDrive));
+    for (int i = 0; i < 3; ++i) tapeSpeed_[std::size_t(i)]->setChecked(c.tapeSpeed == i);
+    const float character[] = {c.tapeBias, c.tapeWow, c.tapeFlutter, c.tapeHarmonic};
+    for (std::size_t i = 0; i < 4; ++i) tapeCharacter_[i]->setValue(character[i]);
+
+    limiterOn_->setOn(c.limiterEnabled);
+    ceiling_->setValue((c.limiterCeiling + 3) / 2.9f);
+    ceilingReadout_->setText(format("%.1f dB", c.limiterCeiling));
+    release_->setValue((c.limiterRelease - 50) / 450);
+    releaseReadout_->setText(format("%.0f ms", c.limiterRelease));
+
+    for (std::size_t b = 0; b < std::size_t(kEngineSends); ++b) sendPre_[b]->setOn(c.sendPreFader[b]);
+}
+
+void ChannelStripView::editChannel(const std::function<void(TrackChannel&)>& change)
+{
+    if (!trackIndex_) return;
+    auto c = state_.trackChannel(*trackIndex_);
+    if (!c) return;
+    change(*c);
+    if (state_.setTrackChannel(*trackIndex_, *c)) reread();
+}
+
+void ChannelStripView::editFromPosition(float position, const std::function<void(TrackChannel&, float)>& set)
+{
+    if (!std::isfinite(position)) return;
+    const float p = std::clamp(position, 0.0f, 1.0f);
+    editChannel([&](TrackChannel& c) { set(c, p); });
+}
+
+void ChannelStripView::chooseInput(const QString& input)
+{
+    // The menu lists the engine's missing inputs disabled; a choice of one changes nothing.
+    const std::string name = input.toStdString();
+    if (!EngineState::trackInputAvailable(name)) return;
+    editChannel([&](TrackChannel& c) { c.input = name; });
+}
+
+void ChannelStripView::chooseOutput(const QString& output)
+{
+    const std::string name = output.toStdString();
+    if (!EngineState::trackOutputAvailable(name)) return;
+    editChannel([&](TrackChannel& c) { c.output = name; });
 }
 
 void ChannelStripView::showEvent(QShowEvent* e)

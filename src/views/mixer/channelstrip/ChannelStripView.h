@@ -3,14 +3,17 @@
 // header, the track's name, mute / solo / record-arm, and the boxed sections routing, input,
 // inserts, equaliser, tape, limiter, sends, level (fader and meter) and pan.
 //
-// What the engine can do is wired to it: gain, pan, mute, solo, record arm and the name of a
-// timeline track, the track's two sends, and the insert chain (one chain on the mix, shared by
-// every track). The controls no engine behaviour stands behind are shown faded and disabled,
-// each with a tool tip saying so. The track is the one selected in the window, found by the
-// `index` of the engine's track records; the fader and the knob follow the engine's values.
+// Gain, pan, mute, solo, record arm and the name act on the engine's track. Routing, input,
+// inserts, equaliser, tape, limiter and the two sends act on the timeline track's own channel
+// (read from its timeline row, written back whole through setTrackChannel); with no track the
+// inserts act on the master chain and the rest is disabled with the reason. Routing choices
+// the engine does not have, and AUX 3 and 4, are disabled with theirs. The track is the one
+// selected in the window, found by the `index` of the engine's track records; the fader and
+// the knob follow the engine's values.
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +51,7 @@ struct ChannelStripSnapshot {
     float rowVolume = 1, rowPan = 0;
     bool rowMuted = false, rowSoloed = false, rowArmed = false;
     std::array<float, 2> sends{};
+    std::optional<TrackChannel> channel; // the timeline track's channel, when there is a row
     std::vector<EngineState::MasterInsert> inserts;
     bool operator==(const ChannelStripSnapshot&) const = default;
 };
@@ -95,9 +99,36 @@ public:
     HorizontalSlider* sendSlider(int send) const { return sends_[std::size_t(send)]; }
     StripText* sendReadout(int send) const { return sendReadouts_[std::size_t(send)]; }
     InsertSlotView* insertSlot(int slot) const { return inserts_[std::size_t(slot)]; }
+    StripText* insertsTitle() const { return insertsTitle_; }
     EqCurveView* eqCurve() const { return eqCurve_; }
-    // Every control shown disabled because no engine behaviour stands behind it.
-    const std::vector<QWidget*>& disabledControls() const { return disabled_; }
+    MenuPicker* inputMenu() const { return inputMenu_; }
+    MenuPicker* outputMenu() const { return outputMenu_; }
+    ToggleButton* phaseButton() const { return phase_; }
+    ToggleButton* hpfButton() const { return hpf_; }
+    HorizontalSlider* trimSlider() const { return trim_; }
+    HorizontalSlider* hpfSlider() const { return hpfFreq_; }
+    StripText* trimReadout() const { return trimReadout_; }
+    StripText* hpfReadout() const { return hpfReadout_; }
+    ToggleButton* eqSwitch() const { return eqOn_; }
+    HorizontalSlider* eqGainSlider(int band) const { return eqGain_[std::size_t(band)]; }
+    StripText* eqGainReadout(int band) const { return eqGainReadout_[std::size_t(band)]; }
+    StripText* eqFrequencyText(int band) const { return eqFreq_[std::size_t(band)]; }
+    ToggleButton* tapeSwitch() const { return tapeOn_; }
+    HorizontalSlider* tapeDriveSlider() const { return tapeDrive_; }
+    StripText* tapeDriveReadout() const { return tapeDriveReadout_; }
+    SegmentButton* tapeSpeedButton(int speed) const { return tapeSpeed_[std::size_t(speed)]; }
+    // BIAS, WOW, FLUT, HARM.
+    VerticalFaderView* tapeCharacterFader(int i) const { return tapeCharacter_[std::size_t(i)]; }
+    ToggleButton* limiterSwitch() const { return limiterOn_; }
+    HorizontalSlider* ceilingSlider() const { return ceiling_; }
+    HorizontalSlider* releaseSlider() const { return release_; }
+    StripText* ceilingReadout() const { return ceilingReadout_; }
+    StripText* releaseReadout() const { return releaseReadout_; }
+    ToggleButton* sendPreButton(int send) const { return sendPre_[std::size_t(send)]; }
+    // Every control shown disabled now (each carries its reason as a tool tip).
+    std::vector<QWidget*> disabledControls() const;
+    // Why the channel's controls are disabled without a timeline track.
+    static QString noChannelReason();
     QScrollArea* scrollArea() const { return scroll_; }
 
     // Opens and commits the name field (what a double click and Return do).
@@ -124,10 +155,13 @@ private:
     QWidget* buildSendSection();
     QWidget* buildLevelSection();
     QWidget* buildPanSection();
-    // Fades and disables a control no engine behaviour stands behind, with its reason.
-    void unavailable(QWidget* control, const QString& reason);
-    // A section whose header holds its title and an "ON" switch without an engine behind it.
-    SectionBox* switchedSection(const QString& title, const QString& reason);
+    // A section whose header holds its title and an "ON" switch.
+    SectionBox* switchedSection(const QString& title, ToggleButton*& on);
+    // A control that needs the track's channel: enabled only while there is one.
+    template <class W>
+    W* channelControl(W* control);
+    // Enables or disables a control, with the reason as its tool tip while disabled.
+    static void setAvailable(QWidget* control, bool available, const QString& reason);
 
     std::optional<float> engineGain(const ChannelStripSnapshot& s) const;
     std::optional<float> enginePan(const ChannelStripSnapshot& s) const;
@@ -137,6 +171,14 @@ private:
     void userFader(float v);
     void userPan(float p);
     void userSend(int send, float v);
+    // Reads the track's channel from the engine, changes it and writes it back whole.
+    void editChannel(const std::function<void(TrackChannel&)>& change);
+    // A slider's position 0...1 (nothing for a non-finite one) turned into the field's value.
+    void editFromPosition(float position, const std::function<void(TrackChannel&, float)>& set);
+    void showChannel(const ChannelStripSnapshot& s);
+    void chooseInput(const QString& input);
+    void chooseOutput(const QString& output);
+    std::optional<uint32_t> chainOwner() const;
     void showName();
     // Reads the engine again at once, for a change the strip made itself (another track).
     void reread();
@@ -168,8 +210,34 @@ private:
     std::array<HorizontalSlider*, kSends> sends_{};
     std::array<StripText*, kSends> sendReadouts_{};
     std::array<InsertSlotView*, EngineState::kMasterInserts> inserts_{};
+    StripText* insertsTitle_ = nullptr;
     EqCurveView* eqCurve_ = nullptr;
-    std::vector<QWidget*> disabled_;
+    MenuPicker* inputMenu_ = nullptr;
+    MenuPicker* outputMenu_ = nullptr;
+    ToggleButton* phase_ = nullptr;
+    ToggleButton* hpf_ = nullptr;
+    HorizontalSlider* trim_ = nullptr;
+    HorizontalSlider* hpfFreq_ = nullptr;
+    StripText* trimReadout_ = nullptr;
+    StripText* hpfReadout_ = nullptr;
+    ToggleButton* eqOn_ = nullptr;
+    std::array<HorizontalSlider*, 3> eqGain_{};
+    std::array<StripText*, 3> eqGainReadout_{};
+    std::array<StripText*, 3> eqFreq_{};
+    ToggleButton* tapeOn_ = nullptr;
+    HorizontalSlider* tapeDrive_ = nullptr;
+    StripText* tapeDriveReadout_ = nullptr;
+    std::array<SegmentButton*, 3> tapeSpeed_{};
+    std::array<VerticalFaderView*, 4> tapeCharacter_{};
+    ToggleButton* limiterOn_ = nullptr;
+    HorizontalSlider* ceiling_ = nullptr;
+    HorizontalSlider* release_ = nullptr;
+    StripText* ceilingReadout_ = nullptr;
+    StripText* releaseReadout_ = nullptr;
+    std::array<ToggleButton*, kEngineSends> sendPre_{};
+    // The controls that act on the track's channel, and those that never act.
+    std::vector<QWidget*> channelControls_;
+    std::vector<QWidget*> neverAvailable_;
 };
 
 } // namespace zv
