@@ -86,13 +86,18 @@ void PluginPanelState::selectEffect(const std::string& name, uint32_t nodeId)
 void PluginPanelState::clearEffect()
 {
     const int64_t slot = insertSlot;
+    closeEffect();
+    if (onEffectCleared) onEffectCleared(slot);
+}
+
+void PluginPanelState::closeEffect()
+{
     activeEffectName.reset();
     activeEffectId.reset();
     params.clear();
     isLoading = false;
     isBypassed = false;
     emit changed();
-    if (onEffectCleared) onEffectCleared(slot);
 }
 
 void PluginPanelState::applyParam(const std::string& id, float value)

@@ -36,6 +36,8 @@ public:
 
     void selectEffect(const std::string& name, uint32_t nodeId);
     void clearEffect();
+    // Stops showing the effect and leaves it in its slot.
+    void closeEffect();
     void applyParam(const std::string& id, float value);
     void setBypassed(bool on);
 

@@ -207,7 +207,7 @@ void PluginPanelView::toggleBypass()
 }
 
 void PluginPanelView::removeEffect() { panel_.clearEffect(); }
-void PluginPanelView::closePanel() { panel_.clearEffect(); }
+void PluginPanelView::closePanel() { panel_.closeEffect(); }
 
 void PluginPanelView::showEvent(QShowEvent* e)
 {

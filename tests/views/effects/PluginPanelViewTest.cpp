@@ -1,6 +1,6 @@
 // The insert parameter panel driven as a user does: the effect list (search, category chips,
 // unavailable rows), loading an effect into insert slot 0, its knobs writing engine values,
-// bypass, remove and close.
+// bypass, remove, and close (which leaves the effect in its slot).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -129,7 +129,7 @@ TEST_F(Panel, ChoosingLoadsSlotZeroAndKnobsWriteEngineValues)
     EXPECT_FLOAT_EQ(slotValues()[1], 10.5f);
 }
 
-TEST_F(Panel, BypassKeepsTheValuesAndRemoveEmptiesTheSlot)
+TEST_F(Panel, BypassKeepsTheValuesRemoveEmptiesTheSlotAndCloseKeepsIt)
 {
     choose("Delay");
     view->setParam(0, 2400);
@@ -147,12 +147,17 @@ TEST_F(Panel, BypassKeepsTheValuesAndRemoveEmptiesTheSlot)
     EXPECT_FALSE(state.isBypassed);
     EXPECT_FLOAT_EQ(slotValues()[0], 2400) << "the panel's values come back with the effect";
 
-    for (QAbstractButton* (PluginPanelView::*button)() const : {&PluginPanelView::removeButton, &PluginPanelView::closeButton}) {
+    struct Row {
+        QAbstractButton* (PluginPanelView::*button)() const;
+        bool keeps;
+    };
+    for (const Row row : {Row{&PluginPanelView::closeButton, true}, Row{&PluginPanelView::removeButton, false}}) {
         if (!view->showsEffect()) choose("Delay");
-        QTest::mouseClick((view.get()->*button)(), Qt::LeftButton);
+        QTest::mouseClick((view.get()->*row.button)(), Qt::LeftButton);
         drainEvents();
         EXPECT_FALSE(view->showsEffect());
-        EXPECT_FALSE(s.masterInserts.get()[0].effect);
+        // Closing the panel leaves the insert playing; removing empties its slot.
+        EXPECT_EQ(s.masterInserts.get()[0].effect.has_value(), row.keeps);
         EXPECT_FALSE(view->effectRows().empty()) << "back to the list";
     }
 }
