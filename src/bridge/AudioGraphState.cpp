@@ -21,6 +21,15 @@ using graphwalk::SourceRecord;
 
 namespace {
 
+// A node's signal into a mono send bus: the mean of a stereo pair, else the first channel.
+void addToSend(float* dst, const float* buf, float level, uint64_t frames, uint64_t channels) {
+    if (channels == 2) {
+        for (uint64_t f = 0; f < frames; ++f) dst[f] += level * 0.5f * (buf[2 * f] + buf[2 * f + 1]);
+    } else {
+        for (uint64_t f = 0; f < frames; ++f) dst[f] += level * buf[f * channels];
+    }
+}
+
 void* zeroedBlock(size_t bytes) {
     void* p = std::aligned_alloc(64, (bytes + 63) / 64 * 64);
     if (p == nullptr) std::abort();
@@ -410,13 +419,7 @@ void AudioGraphState::mixSends(float* sendA, float* sendB, uint64_t frames,
         for (uint32_t bus = 0; bus < 2; ++bus) {
             const float level = sendLevels_[bus][n].load(std::memory_order_relaxed);
             if (level <= 0.0f || sendPre_[bus][n].load(std::memory_order_relaxed)) continue;
-            float* dst = bus == 0 ? sendA : sendB;
-            if (channels == 2) {
-                for (uint64_t f = 0; f < frames; ++f)
-                    dst[f] += level * 0.5f * (buf[2 * f] + buf[2 * f + 1]);
-            } else {
-                for (uint64_t f = 0; f < frames; ++f) dst[f] += level * buf[f * channels];
-            }
+            addToSend(bus == 0 ? sendA : sendB, buf, level, frames, channels);
         }
     }
 }
@@ -430,13 +433,7 @@ void AudioGraphState::mixPreFaderSends(float* sendA, float* sendB, uint64_t fram
         for (uint32_t bus = 0; bus < 2; ++bus) {
             const float level = sendLevels_[bus][n].load(std::memory_order_relaxed);
             if (level <= 0.0f || !sendPre_[bus][n].load(std::memory_order_relaxed)) continue;
-            float* dst = bus == 0 ? sendA : sendB;
-            if (channels == 2) {
-                for (uint64_t f = 0; f < frames; ++f)
-                    dst[f] += level * 0.5f * (buf[2 * f] + buf[2 * f + 1]);
-            } else {
-                for (uint64_t f = 0; f < frames; ++f) dst[f] += level * buf[f * channels];
-            }
+            addToSend(bus == 0 ? sendA : sendB, buf, level, frames, channels);
         }
     }
 }

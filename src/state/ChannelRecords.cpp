@@ -3,6 +3,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <variant>
 
 #include "state/EngineState.h"
@@ -139,24 +140,62 @@ std::array<ChannelInsert, TrackChannel::kInserts> insertsOf(const std::vector<pr
     return out;
 }
 
+namespace {
+
+// Every value of the channel but the inserts and the sends: the object it sits in ("" for the
+// record itself) and its key.
+struct Field {
+    const char* object;
+    const char* key;
+    std::variant<float TrackChannel::*, bool TrackChannel::*, int32_t TrackChannel::*> member;
+};
+const Field kFields[] = {
+    {"", "trim", &TrackChannel::trim},
+    {"", "phase_inverted", &TrackChannel::phaseInverted},
+    {"", "hpf_enabled", &TrackChannel::hpfEnabled},
+    {"", "hpf_position", &TrackChannel::hpfPosition},
+    {"eq", "enabled", &TrackChannel::eqEnabled},
+    {"eq", "low_freq", &TrackChannel::eqLowFreq},
+    {"eq", "low_gain", &TrackChannel::eqLowGain},
+    {"eq", "mid_freq", &TrackChannel::eqMidFreq},
+    {"eq", "mid_gain", &TrackChannel::eqMidGain},
+    {"eq", "mid_q", &TrackChannel::eqMidQ},
+    {"eq", "high_freq", &TrackChannel::eqHighFreq},
+    {"eq", "high_gain", &TrackChannel::eqHighGain},
+    {"tape", "enabled", &TrackChannel::tapeEnabled},
+    {"tape", "drive", &TrackChannel::tapeDrive},
+    {"tape", "speed", &TrackChannel::tapeSpeed},
+    {"tape", "bias", &TrackChannel::tapeBias},
+    {"tape", "wow", &TrackChannel::tapeWow},
+    {"tape", "flutter", &TrackChannel::tapeFlutter},
+    {"tape", "harmonic", &TrackChannel::tapeHarmonic},
+    {"limiter", "enabled", &TrackChannel::limiterEnabled},
+    {"limiter", "ceiling", &TrackChannel::limiterCeiling},
+    {"limiter", "release", &TrackChannel::limiterRelease},
+};
+
+} // namespace
+
 AnyCodable recordOf(const TrackChannel& c)
 {
-    const auto d = [](float v) { return AnyCodable(double(v)); };
     AnyCodable::Map m;
-    m["trim"] = d(c.trim);
-    m["phase_inverted"] = c.phaseInverted;
-    m["hpf_enabled"] = c.hpfEnabled;
-    m["hpf_position"] = d(c.hpfPosition);
-    m["eq"] = AnyCodable::Map{{"enabled", c.eqEnabled},      {"low_freq", d(c.eqLowFreq)},
-                              {"low_gain", d(c.eqLowGain)},  {"mid_freq", d(c.eqMidFreq)},
-                              {"mid_gain", d(c.eqMidGain)},  {"mid_q", d(c.eqMidQ)},
-                              {"high_freq", d(c.eqHighFreq)}, {"high_gain", d(c.eqHighGain)}};
-    m["tape"] = AnyCodable::Map{{"enabled", c.tapeEnabled}, {"drive", d(c.tapeDrive)},
-                                {"speed", AnyCodable(int64_t(c.tapeSpeed))}, {"bias", d(c.tapeBias)},
-                                {"wow", d(c.tapeWow)},       {"flutter", d(c.tapeFlutter)},
-                                {"harmonic", d(c.tapeHarmonic)}};
-    m["limiter"] = AnyCodable::Map{{"enabled", c.limiterEnabled}, {"ceiling", d(c.limiterCeiling)},
-                                   {"release", d(c.limiterRelease)}};
+    for (const Field& f : kFields) {
+        AnyCodable value = std::visit(
+            [&](auto member) -> AnyCodable {
+                using T = std::remove_cvref_t<decltype(c.*member)>;
+                if constexpr (std::is_same_v<T, float>) return double(c.*member);
+                else if constexpr (std::is_same_v<T, int32_t>) return int64_t(c.*member);
+                else return bool(c.*member);
+            },
+            f.member);
+        if (*f.object == 0) {
+            m[f.key] = std::move(value);
+            continue;
+        }
+        AnyCodable& object = m[f.object];
+        if (!std::holds_alternative<AnyCodable::Map>(object.value)) object = AnyCodable::Map{};
+        std::get<AnyCodable::Map>(object.value)[f.key] = std::move(value);
+    }
     m["sends"] = list(c.sends.data(), c.sends.size());
     m["send_pre_fader"] = AnyCodable::List{c.sendPreFader[0], c.sendPreFader[1]};
     return m;
@@ -166,33 +205,9 @@ void readRecord(const AnyCodable& record, TrackChannel& c)
 {
     const auto* m = std::get_if<AnyCodable::Map>(&record.value);
     if (m == nullptr) return;
-    read(*m, "trim", c.trim);
-    read(*m, "phase_inverted", c.phaseInverted);
-    read(*m, "hpf_enabled", c.hpfEnabled);
-    read(*m, "hpf_position", c.hpfPosition);
-    if (const auto* eq = mapAt(*m, "eq")) {
-        read(*eq, "enabled", c.eqEnabled);
-        read(*eq, "low_freq", c.eqLowFreq);
-        read(*eq, "low_gain", c.eqLowGain);
-        read(*eq, "mid_freq", c.eqMidFreq);
-        read(*eq, "mid_gain", c.eqMidGain);
-        read(*eq, "mid_q", c.eqMidQ);
-        read(*eq, "high_freq", c.eqHighFreq);
-        read(*eq, "high_gain", c.eqHighGain);
-    }
-    if (const auto* tape = mapAt(*m, "tape")) {
-        read(*tape, "enabled", c.tapeEnabled);
-        read(*tape, "drive", c.tapeDrive);
-        read(*tape, "speed", c.tapeSpeed);
-        read(*tape, "bias", c.tapeBias);
-        read(*tape, "wow", c.tapeWow);
-        read(*tape, "flutter", c.tapeFlutter);
-        read(*tape, "harmonic", c.tapeHarmonic);
-    }
-    if (const auto* lim = mapAt(*m, "limiter")) {
-        read(*lim, "enabled", c.limiterEnabled);
-        read(*lim, "ceiling", c.limiterCeiling);
-        read(*lim, "release", c.limiterRelease);
+    for (const Field& f : kFields) {
+        const AnyCodable::Map* object = *f.object == 0 ? m : mapAt(*m, f.object);
+        if (object != nullptr) std::visit([&](auto member) { read(*object, f.key, c.*member); }, f.member);
     }
     if (const AnyCodable* s = member(*m, "sends"))
         if (const auto* l = std::get_if<AnyCodable::List>(&s->value))
