@@ -35,6 +35,13 @@ function(zelvar_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JACK_NO_START_SERVER=1")
+  # A JACK program also runs whole, so a fault one test leaves for the next (a client of a server
+  # that has gone) shows.
+  if(name MATCHES "_jack$")
+    add_test(NAME ${name}.whole COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}.whole PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 900
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JACK_NO_START_SERVER=1")
+  endif()
 endfunction()
 
 # A Google Benchmark program; built with everything, run by hand.

@@ -700,6 +700,8 @@ ZV_EXPORT int64_t _zv_audio_start(void) {
             say("audio: failed to start");
             return 0;
         }
+        // After a stop the stream is closed: open it again with the configuration in force.
+        if (!host.audio && !openOutput()) return 0;
         return startOutput();
     } catch (...) {
         say("audio: failed to start");
@@ -710,6 +712,9 @@ ZV_EXPORT int64_t _zv_audio_start(void) {
 ZV_EXPORT void _zv_audio_stop(void) {
     try {
         stopOutput();
+        // The client goes with the engine: a server that ends after this leaves nothing of ours
+        // to close, and the next start opens a client on whatever server runs then.
+        releaseStream();
     } catch (...) {
     }
 }

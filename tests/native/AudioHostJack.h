@@ -13,16 +13,14 @@
 #include <optional>
 #include <regex>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include <fftw3.h>
-
-extern char** environ;
 
 namespace zv::test {
 
@@ -35,7 +33,8 @@ inline bool jackServerAnswers(const std::string& name) {
     return true;
 }
 
-// A private dummy-backend jackd; killed by its PID when the object goes.
+// A private dummy-backend jackd; killed by its PID when the object goes, or by the kernel when
+// the test process ends.
 class PrivateJackd {
 public:
     // `sync`: the server waits for every client each cycle, so a client that runs late on a
@@ -63,14 +62,22 @@ public:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, "jackd", &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        if (rc != 0) return false;
+        // The server ends with the test process, also when a test crashes: the kernel sends it
+        // SIGTERM when its parent goes. Only async-signal-safe calls between fork and exec.
+        const pid_t parent = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(127);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            ::execvp("jackd", argv.data());
+            ::_exit(127);
+        }
         pid_ = pid;
         for (int i = 0; i < 100; ++i) {
             if (jackServerAnswers(name_)) return true;
