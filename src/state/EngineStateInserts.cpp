@@ -82,6 +82,7 @@ void EngineState::setInsertParam(int64_t insertSlot, int64_t paramIndex, float v
     if (paramIndex < 0 || paramIndex >= static_cast<int64_t>(it->second.size())) return;
     it->second[static_cast<size_t>(paramIndex)] = value;
     deliverInsertParams(insertSlot);
+    announceChange(); // an open insert panel shows it
 }
 
 void EngineState::setInsertParamPosition(int64_t insertSlot, int64_t paramIndex, float position)
@@ -112,6 +113,7 @@ bool EngineState::setInsertFilter(int64_t insertSlot, FilterShape shape, float f
     const auto c = EffectParamAdapter::biquad(shape, freqHz, gainDb, q);
     values->second.assign(c.begin(), c.end());
     deliverInsertParams(insertSlot);
+    announceChange();
     return true;
 }
 

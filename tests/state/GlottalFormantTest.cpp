@@ -1,6 +1,7 @@
 // The LF glottal source (the shared model and the slots the state writes from it) and the
 // formant filters: designs, the vowel and family tables, glides, the singer's formant, the nasal
 // notch and the subglottal resonance.
+#include <array>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -107,26 +108,58 @@ TEST(LFModel, TimingsOutsideTheModelAreBroughtIntoIt)
 // ---------------------------------------------------------------------------------------------
 // What the state writes.
 
+// Slots 66-72 hold the pulse's shape in the order the choir code reads it (lfmodel::Shape):
+// 66 te, 67 alpha, 68 eps, 69 E0, 70 1/tp, 71 e^(-eps (1 - te)), 72 K. Both the Rd path and the
+// quotient path write them so. The choir ends the open phase at slot 66 and runs its sine at
+// slot 70 times the phase, so 66 must be te (not tp) and 70 must be 1/tp (not 1/OQ); it also
+// takes slot 66 equal to the te of slot 19's Rd as "an Rd shape" and lets each voice derive its
+// own from its Rd.
 TEST_F(VocalTest, LFParamsFromRdFillTheirSlots)
 {
+    // Worked out apart from the code, in double precision, with the period T0 = 1: Fant's
+    // regression Ra = (4.8 Rd - 1) / 100, Rk = (11.8 Rd + 22.4) / 100,
+    // Rg = Rk / (4 (0.11 Rd / (0.5 + 1.2 Rk) - Ra)), tp = 1 / (2 Rg), te = tp (1 + Rk), ta = Ra;
+    // eps from eps ta = 1 - e^(-eps (1 - te)) and alpha from zero net flow (Simpson's rule over
+    // the open and return phases), both by bisection; E0 = 1 / (e^(0.85 alpha tp) sin(0.85 pi)),
+    // K = E0 e^(alpha te) sin(pi te / tp) / (1 - e^(-eps (1 - te))).
+    struct Golden {
+        float rd, tp, ta;
+        std::array<float, 7> shape; // slots 66 ... 72
+    };
+    const Golden golden[] = {
+        {0.3f, 0.27969516f, 0.0044f, {0.3522481f, 10.03871f, 227.2727f, 0.2025167f, 3.575321f, 0.0f, -5.05959f}},
+        {1.0f, 0.48436263f, 0.038f, {0.6500147f, 2.806519f, 26.31315f, 0.6936499f, 2.064569f, 1.001122e-4f, -3.780968f}},
+        {2.7f, 0.51017173f, 0.1196f, {0.7869909f, 0.4217684f, 6.062998f, 1.834516f, 1.960124f, 0.2748654f, -3.49427f}},
+    };
+    // The table's instants are the regression's (guards the table against a slip).
+    for (const auto& g : golden) {
+        const double rd = g.rd, ra = (4.8 * rd - 1) / 100, rk = (11.8 * rd + 22.4) / 100;
+        const double rg = rk / (4 * (0.11 * rd / (0.5 + 1.2 * rk) - ra));
+        EXPECT_NEAR(g.tp, 1 / (2 * rg), 1e-6) << g.rd;
+        EXPECT_NEAR(g.shape[0], (1 + rk) / (2 * rg), 1e-6) << g.rd;
+        EXPECT_NEAR(g.ta, ra, 1e-7) << g.rd;
+        EXPECT_NEAR(g.shape[4] * g.tp, 1.0f, 1e-6f) << g.rd;
+    }
+
+    // Rd outside 0.3 ... 2.7 is clamped, one that is no number is the laxest voice.
     struct Row {
-        float rd, written;
-    } rows[] = {{1.0f, 1.0f}, {0.1f, 0.3f}, {3.0f, 2.7f}, {std::numeric_limits<float>::quiet_NaN(), 2.7f}, {1.6f, 1.6f}};
+        float rd;
+        std::size_t golden;
+    } rows[] = {{0.3f, 0}, {0.1f, 0}, {1.0f, 1}, {2.7f, 2}, {3.0f, 2}, {std::numeric_limits<float>::quiet_NaN(), 2}};
     for (const auto& r : rows) {
+        const Golden& g = golden[r.golden];
         SCOPED_TRACE(r.rd);
         ASSERT_TRUE(s.computeLFParams(r.rd));
-        const auto g = shapeOf(lfmodel::fromRd(r.written));
-        EXPECT_FLOAT_EQ(u(19), r.written);
-        const float want[7] = {g.te, g.alpha, g.eps, g.e0, g.invTp, g.endValue, g.k};
-        for (int i = 0; i < 7; ++i) EXPECT_NEAR(u(66 + i), want[i], 1e-5f * std::fabs(want[i]) + 1e-6f) << 66 + i;
-        const float dyn[4] = {r.written, 0.15f, 0.0005f, 0.0001f};
+        EXPECT_FLOAT_EQ(u(19), g.rd);
+        // 2e-5 relative: float arithmetic and the solver's iterations stay within about 1.5e-6
+        // of double precision; another regression, period or slot order moves them far more.
+        for (int i = 0; i < 7; ++i) {
+            const float want = g.shape[std::size_t(i)];
+            EXPECT_NEAR(u(66 + i), want, 2e-5f * std::fabs(want) + 1e-6f) << 66 + i;
+        }
+        const float dyn[4] = {g.rd, 0.15f, 0.0005f, 0.0001f};
         for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(u(258 + i), dyn[i]) << 258 + i;
     }
-    // te stays below 0.95 and Ra above 0.001 inside the clamp
-    s.computeLFParams(0.3f);
-    EXPECT_NEAR(u(68), 1.0f / 0.0044f, 2.0f);
-    s.computeLFParams(2.7f);
-    EXPECT_LE(u(66), 0.95f);
 }
 
 TEST_F(VocalTest, LFParamsFromQuotientsLeaveTheRdSlotsAlone)

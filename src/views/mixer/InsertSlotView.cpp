@@ -168,6 +168,10 @@ void InsertSlotView::openParams()
         if (params_) params_->close();
         QMetaObject::invokeMethod(this, [this] { openSelector(); }, Qt::QueuedConnection);
     };
+    // A popover for an effect that has left the position would edit nothing.
+    panel->onGone = [this] {
+        if (params_) params_->close();
+    };
     params_ = new Popover(this, panel);
     params_->setAttribute(Qt::WA_DeleteOnClose);
     params_->open();

@@ -1,8 +1,10 @@
 // The sample player's state object on a headless engine: defaults, the play-mode numbers, each
 // settings change reaching the engine as one call (and an unchanged value as none), the loop
-// fractions scaled to the playable second, what a load shows, and the text functions.
+// fractions scaled to the playable second, what a load shows, the kept sample played again over
+// the wave-bend table through the render callback, and the text functions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -205,6 +207,72 @@ TEST_F(SamplerStateTest, ALoadShowsWhatTheEnginePublished)
     EXPECT_EQ(st.waveformData().size(), 1024u);
     EXPECT_EQ(st.sampleName(), "02_rainfall.wav");
     EXPECT_EQ(st.totalFrames(), 10);
+}
+
+// The sample lives in the delay buffer beside the wave-bend table, which other instruments write
+// over its middle; the state's own copy puts it back when the sample player is chosen again.
+TEST_F(SamplerStateTest, TheKeptSampleComesBackOverTheWaveBendTable)
+{
+    // One second of 750 Hz, long enough to cover the table's part of the buffer.
+    std::vector<float> tone(48000);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(float(i) * 0.09817477f);
+    const std::string path = writeFloatWav((home.path() + "/tone.wav").toStdString(), tone, 1, 48000);
+    s.arcadeLoadSample(path);
+    ASSERT_TRUE(waitFor([&] { return s.arcadeSampleName.get() == "tone.wav"; }));
+    ASSERT_EQ(s.arcadeSampleData(), tone);
+    const float* delay = s.dspHost().delayBuffer;
+    auto held = [&](std::size_t from, std::size_t to) { return std::vector<float>(delay + from, delay + to); };
+    ASSERT_EQ(held(0, 48000), tone);
+
+    // A bake while the sample plays waits aside.
+    s.bakeVuzuVedaTable();
+    EXPECT_EQ(held(0, 48000), tone);
+
+    const std::size_t t0 = DSPHost::kWaveTableFloat, t1 = t0 + DSPHost::kWaveTableFloats;
+    const std::vector<float> middle(tone.begin() + std::ptrdiff_t(t0), tone.begin() + std::ptrdiff_t(t1));
+    std::vector<float> square(1024);
+    for (std::size_t i = 0; i < square.size(); ++i) square[i] = i < 512 ? 0.7f : -0.7f;
+    struct Row {
+        const char* what;
+        std::function<void()> overwrite;
+    };
+    const Row rows[] = {
+        {"the wavetable instrument's table", [&] { s.selectInstrument(FI::wavetable); }},
+        {"a waveform drawn on the wave-bend editor", [&] {
+             s.activateInstrumentForTab("vuzuveda");
+             s.setVuzuvedaPlayMode(EngineState::VuzuvedaPlayMode::synth);
+             s.setVuzuvedaWaveform(square);
+             EXPECT_EQ(held(t0, t1), EngineState::vuzuvedaSynthTable(square));
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.overwrite();
+        drainEvents();
+        ASSERT_NE(s.forthInstrument, FI::arcade);
+        ASSERT_NE(held(t0, t1), middle) << "the table is over the sample";
+        EXPECT_EQ(s.arcadeSampleData(), tone);
+
+        // Chosen again, it plays a stretch across the table's part from its own copy.
+        s.arcadeLoopStart = 32000.0f;
+        s.arcadeLoopEnd = 34400.0f;
+        s.activateInstrumentForTab("arcade");
+        ASSERT_EQ(s.forthInstrument, FI::arcade);
+        EXPECT_EQ(held(0, 48000), tone);
+        s.arcadeSetPlayMode(0);
+        s.arcadeSetRate(1.0f);
+        s.arcadeSetGain(1.0f);
+        s.arcadePlay();
+        // One-shot from frame 32000 to 34400 at unity rate and gain, through the master gain; a
+        // table left in the buffer would be heard from the 768th frame on.
+        const float master = cb()->masterGain.load();
+        ASSERT_GT(master, 0.1f);
+        const std::vector<float> out = render(0, 2560);
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < 2400; ++i) worst = std::max(worst, std::fabs(out[i] - master * tone[32000 + i]));
+        EXPECT_LT(worst, 1e-5f);
+        for (std::size_t i = 2400; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << "ended at the loop end, frame " << i;
+    }
 }
 
 } // namespace
