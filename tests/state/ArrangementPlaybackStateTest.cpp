@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ArrangementSession.h"
 #include "LifecycleFixture.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
@@ -51,51 +52,7 @@ constexpr float kTrackVolume = 0.8f;
 // What counts as heard: the instrument is off, so silence is zero.
 constexpr float kLoud = 0.01f;
 
-// An engine state whose render callback the test runs buffer by buffer, every clip stream read
-// ahead before each buffer (as an offline render does).
-class Session {
-public:
-    explicit Session(const test::TempHome& home) { test::useHeadlessHost(s, home); }
-    ~Session()
-    {
-        if (const auto& e = s.engine.get()) e->stop();
-    }
-
-    // Tracks are made before the engine starts; see TheFirstTrackOnARunningEngineIsHeard.
-    bool start(uint32_t audioTracks = 2)
-    {
-        for (uint32_t i = 0; i < audioTracks; ++i) s.addArrangementTrack(i == 0 ? "One" : "Two", std::nullopt, 0);
-        if (!s.engine->startHeadless()) return false;
-        s.setMasterGain(1.0f);
-        return true;
-    }
-    AudioCallbackState& cb() { return *s.engine->callbackState; }
-    AudioGraphState& graph() { return *s.engine->graphState; }
-
-    std::vector<float> render(size_t frames, uint32_t block = kBlock)
-    {
-        std::vector<float> out(frames * 2, 0.0f);
-        for (size_t done = 0; done < frames;) {
-            const uint32_t n = uint32_t(std::min<size_t>(block, frames - done));
-            EXPECT_TRUE(s.engine->arrangement->serve()) << "the reader did not answer";
-            hostAudioCallback(nullptr, out.data() + 2 * done, n, 0);
-            done += n;
-        }
-        return out;
-    }
-    std::vector<float> playFrom(uint64_t at, size_t frames, uint32_t block = kBlock)
-    {
-        s.seek(at);
-        s.play();
-        std::vector<float> out = render(frames, block);
-        // The stop's fade plays out, so the next start begins clean.
-        s.transportStop();
-        render(kBlock);
-        return out;
-    }
-
-    EngineState s;
-};
+using Session = test::ArrangementSession;
 
 class ArrangementPlaybackState : public ::testing::Test {
 protected:

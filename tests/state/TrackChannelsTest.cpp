@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ArrangementSession.h"
 #include "LifecycleFixture.h"
 #include "bridge/AudioCallbackState.h"
 #include "bridge/AudioGraphState.h"
@@ -41,44 +42,19 @@ constexpr size_t kFrames = 36000;
 constexpr size_t kFrom = 8000;
 constexpr size_t kCount = 16384;
 
-class Session {
+// The tracks at unity and no send returns: what comes out is the tracks through their channels.
+class Session : public test::ArrangementSession {
 public:
-    explicit Session(const test::TempHome& home) { test::useHeadlessHost(s, home); }
-    ~Session()
-    {
-        if (const auto& e = s.engine.get()) e->stop();
-    }
+    using ArrangementSession::ArrangementSession;
     bool start(uint32_t tracks = 2)
     {
-        for (uint32_t i = 0; i < tracks; ++i) s.addArrangementTrack(i == 0 ? "One" : "Two", std::nullopt, 0);
-        if (!s.engine->startHeadless()) return false;
-        s.setMasterGain(1.0f);
+        if (!ArrangementSession::start(tracks)) return false;
         s.setSendReturnLevel(0, 0.0f);
         s.setSendReturnLevel(1, 0.0f);
         for (uint32_t i = 0; i < tracks; ++i) s.setTrackGain(i, 1.0f);
         return true;
     }
-    std::vector<float> render(size_t frames, const float* input = nullptr)
-    {
-        std::vector<float> out(frames * 2, 0.0f);
-        for (size_t done = 0; done < frames;) {
-            const uint32_t n = uint32_t(std::min<size_t>(kBlock, frames - done));
-            EXPECT_TRUE(s.engine->arrangement->serve());
-            hostAudioCallback(input != nullptr ? input + 2 * done : nullptr, out.data() + 2 * done, n, 0);
-            done += n;
-        }
-        return out;
-    }
-    std::vector<float> play(size_t frames = kFrames)
-    {
-        s.seek(0);
-        s.play();
-        std::vector<float> out = render(frames);
-        s.transportStop();
-        render(kBlock);
-        return out;
-    }
-    EngineState s;
+    std::vector<float> play(size_t frames = kFrames) { return playFrom(0, frames); }
 };
 
 class TrackChannelsTest : public ::testing::Test {
@@ -293,7 +269,7 @@ TEST_F(TrackChannelsTest, AnArmedTrackMonitorsTheInputThroughItsOwnChannel)
     const std::vector<float> input = test::stereoTone({{1000.0, 0.2}}, 8192);
     editChannel(r.s, 0, [](TrackChannel& c) { c.trim = 0.5f; });
     r.s.setInputMonitoring(true);
-    auto heard = [&] { return amplitudeAt(test::channelOf(r.render(8192, input.data()), 0), 1000, 2048, 4096); };
+    auto heard = [&] { return amplitudeAt(test::channelOf(r.render(8192, kBlock, input.data()), 0), 1000, 2048, 4096); };
     // Not armed: the input joins the master bus as it is.
     EXPECT_NEAR(heard(), 0.2, 0.002);
     ASSERT_TRUE(r.s.setArrangementTrackRecordArmed(0, true));
