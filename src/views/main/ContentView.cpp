@@ -111,8 +111,11 @@ void ContentView::tabChanged() {
     const std::string tab = state_.rightTab.get();
     engine_.activePanel = tab;
     updateCover();
-    // The panel's instrument, once the views have followed the change.
-    QTimer::singleShot(0, this, [this, tab] { engine_.activateInstrumentForTab(tab); });
+    // The panel's instrument, once the views have followed the change; not for a panel already
+    // left again: its instrument would call its panel back over the one now shown.
+    QTimer::singleShot(0, this, [this, tab] {
+        if (state_.rightTab.get() == tab) engine_.activateInstrumentForTab(tab);
+    });
 }
 
 void ContentView::panelModeChanged() { updateCover(); }

@@ -214,6 +214,20 @@ TEST_F(Files, AFailedSaveIsSaid) {
     dialog->reject();
 }
 
+// Two instrument panels shown one after the other before the first one's instrument starts (a
+// quick pick, a loaded machine): the second panel and its instrument stay, and no panel switch
+// comes back from the first.
+TEST_F(Files, APanelLeftBeforeItsInstrumentStartsIsNotCalledBack) {
+    std::vector<std::string> tabs;
+    state().watch(ViewFieldId::rightTab, view.get(), [&] { tabs.push_back(state().rightTab.get()); });
+    state().rightTab.set("arcade");
+    state().rightTab.set("universal-synth");
+    for (int i = 0; i < 20; ++i) drainEvents();
+    EXPECT_EQ(state().rightTab.get(), "universal-synth");
+    EXPECT_EQ(engine.forthInstrument, ForthInstrument::universal);
+    EXPECT_EQ(tabs, (std::vector<std::string>{"arcade", "universal-synth"}));
+}
+
 TEST_F(Files, GalleryShowsTwelvePagesAndRestoresTheTab) {
     state().rightTab.set("stems");
     std::vector<std::string> tabs;
