@@ -108,8 +108,8 @@ void TrackChains::setInsert(int track, int slot, const fx::EffectProcessor* proc
 void TrackChains::setMonitor(int track, bool on)
 {
     if (track < 0 || track >= kTracks) return;
-    (*tracks_)[size_t(track)].monitor.store(on, std::memory_order_relaxed);
-    updateMonitoring();
+    // The poll sets every track's flag each time; only a change needs the summary again.
+    if ((*tracks_)[size_t(track)].monitor.exchange(on, std::memory_order_relaxed) != on) updateMonitoring();
 }
 
 void TrackChains::updateMonitoring()

@@ -102,10 +102,10 @@ bool EngineState::setTrackSend(uint32_t index, int64_t bus, float level)
 {
     const auto& e = engine.get();
     if (!e || (bus != 0 && bus != 1) || !std::isfinite(level)) return false;
-    // A project track keeps its sends with its channel (and the project).
+    // A project track keeps its sends with its channel (and the project), which sets the node's.
     if (auto c = trackChannel(index)) {
         c->sends[size_t(bus)] = std::clamp(level, 0.0f, 1.0f);
-        if (!setTrackChannel(index, *c)) return false;
+        return setTrackChannel(index, *c) && e->graphState != nullptr;
     }
     return e->setSendLevel(index, uint32_t(bus), std::clamp(level, 0.0f, 1.0f));
 }

@@ -45,7 +45,7 @@ using zv::test::waitFor;
 
 namespace {
 
-constexpr uint32_t kBlock = 512;
+constexpr uint32_t kBlock = test::ArrangementSession::kBlock;
 // Tracks made by the timeline play at this volume.
 constexpr float kTrackVolume = 0.8f;
 

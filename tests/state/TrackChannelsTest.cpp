@@ -36,7 +36,7 @@ using zv::test::dB;
 
 namespace {
 
-constexpr uint32_t kBlock = 512;
+constexpr uint32_t kBlock = test::ArrangementSession::kBlock;
 constexpr size_t kFrames = 36000;
 // Where the clips play steadily (the clips start at 1000).
 constexpr size_t kFrom = 8000;
